@@ -1,0 +1,48 @@
+#pragma once
+// A component attached to a scene object; behaviour components override the engine's hooks.
+#include <string>
+
+#include "platform/engine/describe.h"
+#include "platform/engine/handle.h"
+
+namespace kestrane {
+
+class GameObject;
+class Transform;
+
+class Component : public Handled, public Describable {
+ public:
+  Component() = default;
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  // Behaviours and colliders only run their hooks while enabled.
+  bool enabled = true;
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // Hooks, in the order the engine calls them.
+  virtual void Awake() {}        // at creation (or first activation of its object)
+  virtual void OnEnable() {}     // whenever it becomes active and enabled
+  virtual void Start() {}        // once, before its first frame
+  virtual void FixedUpdate() {}  // every physics step
+  virtual void Update() {}       // every frame
+  virtual void LateUpdate() {}   // after every frame
+  virtual void OnDisable() {}    // whenever it stops being active and enabled
+  virtual void OnDestroy() {}    // when destroyed
+
+  static const TypeInfo& Type();
+  const TypeInfo& type() const override { return Type(); }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledNotified_ = false;  // OnEnable sent and OnDisable not yet
+};
+
+}  // namespace kestrane

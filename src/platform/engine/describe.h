@@ -1,0 +1,295 @@
+#pragma once
+// One description per class: the public fields and operations of every component and action,
+// written once, drive content loading, validation, --dump and calling operations by name.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace kestrane {
+
+using json = nlohmann::json;
+class TypeInfo;
+class GameObject;
+class Component;
+
+// Everything that content can place: components and state-machine actions.
+class Describable {
+ public:
+  virtual ~Describable() = default;
+  virtual const TypeInfo& type() const = 0;
+};
+
+// Bad content: thrown while loading only, caught by the loader, reported once.
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a field codec may ask of the loader while it reads a value.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  // Throws ContentError naming the file and the current JSON path.
+  [[noreturn]] virtual void fail(const std::string& expected) = 0;
+  // Descends into a key or index for error messages; pop with leave().
+  virtual void enter(const std::string& key) = 0;
+  virtual void enter(size_t index) = 0;
+  virtual void leave() = 0;
+  // Objects of the scene being loaded, by path; fails on no match or an ambiguous path.
+  virtual GameObject* resolvePath(const std::string& path) = 0;
+  virtual int layerByName(const std::string& name) = 0;  // -1 when unknown
+  virtual bool tagExists(const std::string& tag) = 0;
+  virtual bool spriteExists(const std::string& name) = 0;
+  virtual bool audioExists(const std::string& name) = 0;
+  // The object and the component or action whose fields are being read.
+  virtual GameObject* currentObject() = 0;
+  // Opaque context of the layer being loaded (the state machine while its actions load).
+  void* machine = nullptr;
+};
+
+// Scoped JSON path step for error messages.
+class PathStep {
+ public:
+  template <class K>
+  PathStep(LoadContext& c, K key) : c_(c) { c_.enter(key); }
+  ~PathStep() { c_.leave(); }
+  PathStep(const PathStep&) = delete;
+  PathStep& operator=(const PathStep&) = delete;
+ private:
+  LoadContext& c_;
+};
+
+// Reads and writes one kind of field.
+class FieldCodec {
+ public:
+  virtual ~FieldCodec() = default;
+  virtual std::string kind() const = 0;  // "float", "vector3", "object reference", ...
+  virtual void load(const json& j, void* field, LoadContext& ctx) const = 0;
+  virtual json dump(const void* field) const = 0;
+};
+
+template <class T, class Enable = void>
+struct CodecFor;  // specialised per field type: static const FieldCodec& get();
+
+// Names of an enumeration, by value starting at 0; specialise with
+// `static constexpr std::array names{"A", "B"};`
+template <class E>
+struct EnumNames;
+
+template <class E, class = void>
+struct HasEnumNames : std::false_type {};
+template <class E>
+struct HasEnumNames<E, std::void_t<decltype(EnumNames<E>::names)>> : std::true_type {};
+
+enum FieldFlags : uint32_t {
+  kFieldDefault = 0,
+  kFieldReadOnly = 1,  // working state: dumped, never read from content
+};
+
+struct FieldInfo {
+  std::string name;
+  const FieldCodec* codec;
+  std::function<void*(Describable*)> address;
+  uint32_t flags = kFieldDefault;
+  const void* addressOf(const Describable* d) const { return address(const_cast<Describable*>(d)); }
+};
+
+struct MethodInfo {
+  std::string name;
+  std::function<void(Describable*)> call;
+};
+
+enum class TypeCategory { Component, Action };
+
+// Optional whole-object loading and dumping for types whose content is not a flat field list
+// (the state machine component).
+struct CustomIO {
+  // Reads the keys the type handles itself; returns the keys it consumed.
+  std::function<std::vector<std::string>(Describable*, const json&, LoadContext&)> load;
+  std::function<void(const Describable*, json&)> dump;
+};
+
+class TypeInfo {
+ public:
+  std::string name;
+  TypeCategory category = TypeCategory::Component;
+  const TypeInfo* base = nullptr;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  std::function<std::unique_ptr<Describable>()> create;
+  CustomIO custom;
+  bool hidden = false;  // created by the runtime, never written by content
+
+  // Fields of the bases first, then this type's, in declaration order.
+  std::vector<const FieldInfo*> allFields() const;
+  const FieldInfo* findField(std::string_view n) const;
+  const MethodInfo* findMethod(std::string_view n) const;
+  bool isA(const TypeInfo& other) const;
+  // Calls a public argument-less operation; false when the type has none of that name.
+  bool invoke(Describable* d, std::string_view method) const;
+  json dump(const Describable* d) const;
+};
+
+template <class C>
+class TypeBuilder {
+ public:
+  TypeBuilder(const char* name, TypeCategory cat) {
+    t_.name = name;
+    t_.category = cat;
+    if constexpr (!std::is_abstract_v<C>) {
+      t_.create = [] { return std::unique_ptr<Describable>(new C()); };
+    }
+  }
+  TypeBuilder& base(const TypeInfo& b) { t_.base = &b; return *this; }
+  template <class F, class Owner>
+  TypeBuilder& field(const char* name, F Owner::*member, uint32_t flags = kFieldDefault) {
+    static_assert(std::is_base_of_v<Owner, C>);
+    t_.fields.push_back(FieldInfo{name, &CodecFor<F>::get(),
+                                  [member](Describable* d) -> void* {
+                                    return &(static_cast<C*>(d)->*member);
+                                  },
+                                  flags});
+    return *this;
+  }
+  template <class Owner>
+  TypeBuilder& method(const char* name, void (Owner::*fn)()) {
+    t_.methods.push_back(MethodInfo{name, [fn](Describable* d) { (static_cast<C*>(d)->*fn)(); }});
+    return *this;
+  }
+  TypeBuilder& custom(CustomIO io) { t_.custom = std::move(io); return *this; }
+  TypeBuilder& hidden() { t_.hidden = true; return *this; }
+  TypeInfo build() { return std::move(t_); }
+
+ private:
+  TypeInfo t_;
+};
+
+// Declares the description of a class; define it with KESTRANE_DESCRIBE in the source file.
+#define KESTRANE_TYPE(Class)                                        \
+ public:                                                            \
+  static const ::kestrane::TypeInfo& Type();                        \
+  const ::kestrane::TypeInfo& type() const override { return Type(); }
+
+// KESTRANE_DESCRIBE(BallMoving, Action) { return std::move(b.field(...).field(...)); }
+#define KESTRANE_DESCRIBE(Class, Category)                                               \
+  static ::kestrane::TypeInfo Class##_describe(::kestrane::TypeBuilder<Class>& b);        \
+  const ::kestrane::TypeInfo& Class::Type() {                                             \
+    static const ::kestrane::TypeInfo t = [] {                                            \
+      ::kestrane::TypeBuilder<Class> b(#Class, ::kestrane::TypeCategory::Category);       \
+      return Class##_describe(b);                                                         \
+    }();                                                                                  \
+    return t;                                                                             \
+  }                                                                                       \
+  static ::kestrane::TypeInfo Class##_describe(::kestrane::TypeBuilder<Class>& b)
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& instance();
+  void add(const TypeInfo& t);
+  template <class T>
+  void add() { add(T::Type()); }
+  const TypeInfo* find(std::string_view name) const;
+  const std::vector<const TypeInfo*>& all() const { return types_; }
+
+ private:
+  std::vector<const TypeInfo*> types_;
+};
+
+// ---- codecs of the plain kinds --------------------------------------------------------
+
+template <class T>
+class SimpleCodec : public FieldCodec {
+ public:
+  using Loader = void (*)(const json&, T&, LoadContext&);
+  using Dumper = json (*)(const T&);
+  SimpleCodec(const char* kind, Loader l, Dumper d) : kind_(kind), load_(l), dump_(d) {}
+  std::string kind() const override { return kind_; }
+  void load(const json& j, void* f, LoadContext& c) const override { load_(j, *static_cast<T*>(f), c); }
+  json dump(const void* f) const override { return dump_(*static_cast<const T*>(f)); }
+ private:
+  const char* kind_;
+  Loader load_;
+  Dumper dump_;
+};
+
+template <class E>
+class EnumCodec : public FieldCodec {
+ public:
+  std::string kind() const override { return "enumeration"; }
+  void load(const json& j, void* f, LoadContext& c) const override {
+    const auto& names = EnumNames<E>::names;
+    if (j.is_number_integer()) {
+      auto v = j.get<int64_t>();
+      if (v >= 0 && v < static_cast<int64_t>(names.size())) {
+        *static_cast<E*>(f) = static_cast<E>(v);
+        return;
+      }
+    } else if (j.is_string()) {
+      for (size_t i = 0; i < names.size(); ++i)
+        if (j.get<std::string>() == names[i]) {
+          *static_cast<E*>(f) = static_cast<E>(i);
+          return;
+        }
+    }
+    std::string expected = "one of";
+    for (size_t i = 0; i < names.size(); ++i) expected += std::string(i ? ", " : " ") + names[i];
+    c.fail(expected);
+  }
+  json dump(const void* f) const override {
+    auto v = static_cast<size_t>(*static_cast<const E*>(f));
+    const auto& names = EnumNames<E>::names;
+    return v < names.size() ? json(names[v]) : json(static_cast<int64_t>(v));
+  }
+};
+
+template <class E>
+struct CodecFor<E, std::enable_if_t<std::is_enum_v<E> && HasEnumNames<E>::value>> {
+  static const FieldCodec& get() {
+    static const EnumCodec<E> c;
+    return c;
+  }
+};
+
+#define KESTRANE_DECLARE_CODEC(T) \
+  template <>                     \
+  struct CodecFor<T> {            \
+    static const FieldCodec& get(); \
+  }
+
+struct Vector2;
+struct Vector3;
+struct Quaternion;
+struct Color;
+KESTRANE_DECLARE_CODEC(bool);
+KESTRANE_DECLARE_CODEC(int);
+KESTRANE_DECLARE_CODEC(float);
+KESTRANE_DECLARE_CODEC(std::string);
+KESTRANE_DECLARE_CODEC(Vector2);
+KESTRANE_DECLARE_CODEC(Vector3);
+KESTRANE_DECLARE_CODEC(Quaternion);
+KESTRANE_DECLARE_CODEC(Color);
+
+// Helpers for codecs of other layers.
+float readFloat(const json& j, LoadContext& c);
+int readInt(const json& j, LoadContext& c);
+bool readBool(const json& j, LoadContext& c);
+std::string readString(const json& j, LoadContext& c);
+Vector2 readVector2(const json& j, LoadContext& c);
+Vector3 readVector3(const json& j, LoadContext& c);
+Quaternion readQuaternion(const json& j, LoadContext& c);
+Color readColor(const json& j, LoadContext& c);
+json dumpVector2(const Vector2& v);
+json dumpVector3(const Vector3& v);
+json dumpQuaternion(const Quaternion& q);
+json dumpColor(const Color& c);
+// Floats are single precision: dump the shortest decimal that reads back as the same float.
+json dumpFloat(float f);
+
+}  // namespace kestrane

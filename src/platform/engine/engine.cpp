@@ -1,0 +1,296 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/references.h"
+
+namespace kestrane {
+
+Engine::Engine() = default;
+Engine::~Engine() {
+  for (auto& r : routines_) r.handle.destroy();
+}
+
+Engine& Engine::get() {
+  static Engine e;
+  return e;
+}
+
+void Engine::reset() {
+  for (EngineSystem* s : systems_) s->clear();
+  for (auto& r : routines_) r.handle.destroy();
+  routines_.clear();
+  live_.clear();
+  staged_.clear();
+  components_.clear();
+  stagedComponents_.clear();
+  // Children before parents is not needed: every object is owned here, none by another.
+  owned_.clear();
+  staging_ = false;
+  destroyPending_ = false;
+  time = TimeState{};
+  log = Log{};
+  random.setSeed(0);
+  scenes = SceneManager{};
+  application = Application{};
+  settings = ProjectSettings{};
+  trace = nullptr;
+}
+
+void Application::OpenURL(const std::string& url) {
+  if (openUrl) openUrl(url);
+  else engine().log.info("Open URL: " + url);
+}
+
+GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
+  owned_.push_back(std::make_unique<GameObject>(name));
+  GameObject* o = owned_.back().get();
+  if (staging_ || (parent && parent->staged_)) {
+    o->staged_ = true;
+    staged_.push_back(o);
+  } else {
+    live_.push_back(o);
+  }
+  if (parent) o->setParent(parent);
+  return o;
+}
+
+GameObject* Engine::find(const std::string& path) const {
+  for (GameObject* o : live_)
+    if (o->alive() && o->path() == path) return o;
+  return nullptr;
+}
+
+static void markDestroyed(GameObject* o) {
+  o->markDestroyRequested();
+  for (auto& c : o->components()) c->markDestroyRequested();
+  for (GameObject* ch : o->children()) markDestroyed(ch);
+}
+
+void Engine::destroy(GameObject* o) {
+  if (!o || !o->alive()) return;
+  markDestroyed(o);
+  destroyPending_ = true;
+}
+
+void Engine::destroy(Component* c) {
+  if (!c || !c->alive()) return;
+  c->markDestroyRequested();
+  destroyPending_ = true;
+}
+
+void Engine::componentAdded(Component* c) {
+  if (c->owner_->staged_) {
+    stagedComponents_.push_back(c);
+    return;
+  }
+  components_.push_back(c);
+  awaken(c);
+}
+
+// Awake once the object is active; OnEnable whenever it is active and enabled.
+void Engine::awaken(Component* c) {
+  if (!c->alive() || !c->owner_->activeInHierarchy() || c->owner_->staged_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->enabled && !c->enabledNotified_ && c->alive() && c->owner_->activeInHierarchy()) {
+    c->enabledNotified_ = true;
+    c->OnEnable();
+  }
+}
+
+void Engine::commitStaged() {
+  std::vector<GameObject*> objs;
+  objs.swap(staged_);
+  std::vector<Component*> comps;
+  comps.swap(stagedComponents_);
+  for (GameObject* o : objs) {
+    o->staged_ = false;
+    live_.push_back(o);
+  }
+  for (GameObject* o : objs)
+    if (!o->parent()) o->refreshActive(true);
+  components_.insert(components_.end(), comps.begin(), comps.end());
+  for (Component* c : comps) awaken(c);
+}
+
+void Engine::discardStaged() {
+  for (GameObject* o : staged_) markDestroyed(o);
+  for (GameObject* o : staged_) o->staged_ = false;
+  live_.insert(live_.end(), staged_.begin(), staged_.end());
+  components_.insert(components_.end(), stagedComponents_.begin(), stagedComponents_.end());
+  staged_.clear();
+  stagedComponents_.clear();
+  destroyPending_ = true;
+  freeDestroyed();
+}
+
+void Engine::unloadScene() {
+  for (GameObject* o : live_)
+    if (!o->parent() && !o->dontDestroyOnLoad) destroy(o);
+}
+
+void Engine::addSystem(EngineSystem* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+void Engine::removeSystem(EngineSystem* s) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
+
+float Engine::headlessDeltaTime() const {
+  int rate = application.targetFrameRate > 0 ? application.targetFrameRate : 60;
+  return 1.0f / static_cast<float>(rate);
+}
+
+void Engine::step() { step(headlessDeltaTime()); }
+
+void Engine::runStarts() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+template <class F>
+static void forEachRunning(const std::vector<Component*>& list, F&& f) {
+  size_t n = list.size();  // components added during the pass wait for the next one
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->isActiveAndEnabled() && c->started()) f(c);
+  }
+}
+
+void Engine::step(float dt) {
+  time.fixedDeltaTime = settings.fixedDeltaTime;
+  time.maximumDeltaTime = settings.maximumDeltaTime;
+  dt = std::min(dt, time.maximumDeltaTime);
+  time.deltaTime = dt;
+  time.time += dt;
+  ++time.frameCount;
+
+  scenes.advance();
+  runStarts();
+
+  // Physics steps from the accumulator, at most as many as fit in the longest frame.
+  const float fixed = time.fixedDeltaTime;
+  const int maxSteps = std::max(1, static_cast<int>(std::ceil(time.maximumDeltaTime / fixed)));
+  time.accumulator += dt;
+  int steps = 0;
+  while (time.accumulator + 1e-7 >= fixed && steps < maxSteps) {
+    time.inFixedStep = true;
+    for (EngineSystem* s : systems_) s->simulate(fixed);
+    forEachRunning(components_, [](Component* c) { c->FixedUpdate(); });
+    time.inFixedStep = false;
+    time.accumulator -= fixed;
+    ++steps;
+  }
+  if (steps == maxSteps) time.accumulator = std::min<double>(time.accumulator, fixed);
+
+  forEachRunning(components_, [](Component* c) { c->Update(); });
+  resumeRoutines(RoutineWait::NextFrame);
+  forEachRunning(components_, [](Component* c) { c->LateUpdate(); });
+
+  for (EngineSystem* s : systems_) s->draw();
+  resumeRoutines(RoutineWait::EndOfFrame);
+
+  freeDestroyed();
+}
+
+void Engine::startRoutine(Component* owner, Routine r) {
+  Routine::Handle h = r.release();
+  if (!h) return;
+  h.resume();
+  if (h.done()) {
+    h.destroy();
+    return;
+  }
+  routines_.push_back({h, Ref<Component>(owner), time.frameCount});
+}
+
+// Resumes every routine that waits for this phase (or whose operation is done); a routine that
+// starts waiting during this pass is resumed in a later one.
+void Engine::resumeRoutines(RoutineWait phase) {
+  resumeScratch_.clear();
+  size_t kept = 0;
+  for (RoutineEntry& e : routines_) {
+    Component* owner = e.owner.get();
+    if (!owner || !owner->gameObject().activeInHierarchy()) {
+      e.handle.destroy();
+      continue;
+    }
+    auto& p = e.handle.promise();
+    bool ready = false;
+    if (phase == RoutineWait::EndOfFrame) {
+      ready = p.wait == RoutineWait::EndOfFrame;
+    } else if (e.frame < time.frameCount) {
+      ready = p.wait == RoutineWait::NextFrame ||
+              (p.wait == RoutineWait::Operation && (!p.operation || p.operation->isDone));
+    }
+    if (ready) resumeScratch_.push_back(e);
+    else routines_[kept++] = e;
+  }
+  routines_.resize(kept);
+  for (RoutineEntry& e : resumeScratch_) {
+    auto& p = e.handle.promise();
+    p.wait = RoutineWait::None;
+    p.operation.reset();
+    e.handle.resume();
+    if (e.handle.done()) {
+      e.handle.destroy();
+    } else {
+      e.frame = time.frameCount;
+      routines_.push_back(e);
+    }
+  }
+  resumeScratch_.clear();
+}
+
+void Engine::freeDestroyed() {
+  while (destroyPending_) {
+    destroyPending_ = false;
+    for (EngineSystem* s : systems_) s->beforeFree();
+    // Last hooks, in creation order; a hook may destroy more, handled in the next round.
+    std::vector<Component*> dying;
+    for (Component* c : components_)
+      if (!c->alive()) dying.push_back(c);
+    for (Component* c : dying) {
+      if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+    }
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return !c->alive(); }),
+                      components_.end());
+    // Components destroyed on their own, on objects that stay.
+    for (GameObject* o : live_) {
+      if (!o->alive()) continue;
+      auto& cs = o->components_;
+      cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return !c->alive(); }), cs.end());
+    }
+    // Objects: leave a surviving parent, then free.
+    for (GameObject* o : live_) {
+      if (o->alive()) continue;
+      GameObject* p = o->parent_;
+      if (p && p->alive()) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+      }
+    }
+    live_.erase(std::remove_if(live_.begin(), live_.end(), [](GameObject* o) { return !o->alive(); }),
+                live_.end());
+    owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
+                                [](auto& o) { return !o->alive() && !o->staged_; }),
+                 owned_.end());
+  }
+}
+
+}  // namespace kestrane

@@ -1,0 +1,138 @@
+#pragma once
+// The engine: owns every scene object, runs the frame loop and the clocks.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/math.h"
+#include "platform/engine/random.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
+
+namespace kestrane {
+
+// Settings from project.json that the engine and its systems read.
+struct ProjectSettings {
+  std::string firstScene = "Menu";
+  std::vector<std::string> tags{"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
+                                "GameController"};
+  std::map<std::string, int> layers{{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2},
+                                    {"Water", 4}, {"UI", 5}};
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 0.3333f;
+  Vector2 gravity{0, -9.81f};
+  bool queriesHitTriggers = true;
+  bool queriesStartInColliders = true;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  json services = json::object();
+  std::string contentDir;
+};
+
+// A part of the runtime that the frame loop drives (2D physics, 3D physics, rendering).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // One physics step: simulate and report contacts; the engine then calls FixedUpdate hooks.
+  virtual void simulate(float /*dt*/) {}
+  // After the frame's after-frame hooks.
+  virtual void draw() {}
+  // Just before destroyed objects are freed at the end of the frame.
+  virtual void beforeFree() {}
+  // The engine is about to drop everything (reset).
+  virtual void clear() {}
+};
+
+class Application {
+ public:
+  int targetFrameRate = -1;  // -1: not set; headless runs use 60
+  bool quitRequested = false;
+  void Quit() { quitRequested = true; }
+  static void DontDestroyOnLoad(GameObject* o) { if (o) o->dontDestroyOnLoad = true; }
+  // The desktop opener or a recording stand-in, set by the services layer.
+  std::function<void(const std::string&)> openUrl;
+  void OpenURL(const std::string& url);
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  static Engine& get();
+
+  // Drops every object, routine and log entry and starts the clocks again.
+  void reset();
+
+  GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+  // Marks the object, its descendants and their components absent now; frees them at frame end.
+  void destroy(GameObject* o);
+  void destroy(Component* c);
+  // Live objects, in creation order (staged ones excluded).
+  const std::vector<GameObject*>& objects() const { return live_; }
+  GameObject* find(const std::string& path) const;
+
+  // Objects made while staging wait, without hooks, until commitStaged() puts them in the scene.
+  void beginStaging() { staging_ = true; }
+  void endStaging() { staging_ = false; }
+  void commitStaged();
+  void discardStaged();
+  // Destroys every live object that does not survive scene loads.
+  void unloadScene();
+
+  // One headless frame: Δt is exactly 1 / target frame rate (60 when none is set).
+  void step();
+  void step(float dt);
+  float headlessDeltaTime() const;
+
+  void addSystem(EngineSystem* s);
+  void removeSystem(EngineSystem* s);
+
+  // Routines: run now until their first wait, dropped when their owner is destroyed.
+  void startRoutine(Component* owner, Routine r);
+  size_t routineCount() const { return routines_.size(); }
+
+  // Registered by the component base: called when a component joins the scene.
+  void componentAdded(Component* c);
+
+  TimeState time;
+  Log log;
+  Random random;
+  SceneManager scenes;
+  Application application;
+  ProjectSettings settings;
+  // Machine events for --trace, one JSON line each; empty when not tracing.
+  std::function<void(const std::string&)> trace;
+
+ private:
+  void runStarts();
+  void resumeRoutines(RoutineWait phase);
+  void freeDestroyed();
+  void awaken(Component* c);
+  friend class GameObject;
+  friend class Component;
+
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> live_;
+  std::vector<GameObject*> staged_;
+  std::vector<Component*> components_;  // live components, creation order
+  std::vector<Component*> stagedComponents_;
+  std::vector<EngineSystem*> systems_;
+  bool staging_ = false;
+  bool destroyPending_ = false;
+  struct RoutineEntry {
+    Routine::Handle handle;
+    Ref<Component> owner;
+    int64_t frame;  // when it last started waiting
+  };
+  std::vector<RoutineEntry> routines_;
+  std::vector<RoutineEntry> resumeScratch_;
+};
+
+inline Engine& engine() { return Engine::get(); }
+
+}  // namespace kestrane

@@ -1,0 +1,84 @@
+#pragma once
+// Generational handles: a stored reference to an object or component resolves to the live
+// thing or to nothing, once it has been destroyed, everywhere at once.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kestrane {
+
+struct Id {
+  uint32_t index = 0;  // 0 is never a live slot
+  uint32_t generation = 0;
+  constexpr explicit operator bool() const { return index != 0; }
+  constexpr bool operator==(const Id&) const = default;
+};
+
+class Handled;
+
+// The slots of every live object and component.
+class HandleTable {
+ public:
+  HandleTable() { slots_.push_back({}); }
+  Id add(Handled* h);
+  void remove(Id id);
+  Handled* resolve(Id id) const {
+    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.ptr : nullptr;
+  }
+  size_t liveCount() const { return slots_.size() - 1 - free_.size(); }
+
+ private:
+  struct Slot {
+    Handled* ptr = nullptr;
+    uint32_t generation = 0;
+  };
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+};
+
+HandleTable& handles();
+
+// Base of everything a handle can name.
+class Handled {
+ public:
+  Handled() : id_(handles().add(this)) {}
+  virtual ~Handled() { handles().remove(id_); }
+  Handled(const Handled&) = delete;
+  Handled& operator=(const Handled&) = delete;
+  Id id() const { return id_; }
+  // Destroyed objects and components count as absent as soon as destruction is requested.
+  bool alive() const { return !destroyRequested_; }
+  void markDestroyRequested() { destroyRequested_ = true; }
+
+ private:
+  Id id_;
+  bool destroyRequested_ = false;
+};
+
+// A non-owning reference that resolves to nothing once its target is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(T* p) : id_(p ? static_cast<const Handled*>(p)->id() : Id{}) {}  // NOLINT
+  T* get() const {
+    Handled* h = handles().resolve(id_);
+    return h && h->alive() ? static_cast<T*>(h) : nullptr;
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return id_ == o.id_; }
+  bool operator==(const T* p) const { return get() == p; }
+  Id id() const { return id_; }
+  bool isSet() const { return static_cast<bool>(id_); }  // set, alive or not
+  void reset() { id_ = {}; }
+
+ private:
+  Id id_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,288 @@
+#include "platform/engine/references.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+namespace {
+
+json dumpObject(const GameObject* o) { return o ? json(o->path()) : json(nullptr); }
+
+GameObject* readObject(const json& j, LoadContext& c) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) c.fail("an object path or null");
+  return c.resolvePath(j.get<std::string>());
+}
+
+class ObjectRefCodec : public FieldCodec {
+ public:
+  std::string kind() const override { return "object reference"; }
+  void load(const json& j, void* f, LoadContext& c) const override {
+    *static_cast<Ref<GameObject>*>(f) = readObject(j, c);
+  }
+  json dump(const void* f) const override { return dumpObject(static_cast<const Ref<GameObject>*>(f)->get()); }
+};
+
+class ComponentRefCodec : public FieldCodec {
+ public:
+  ComponentRefCodec(const TypeInfo& t, void (*a)(void*, Component*), Component* (*r)(const void*))
+      : wanted_(t), assign_(a), read_(r) {}
+  std::string kind() const override { return "reference to a " + wanted_.name; }
+  void load(const json& j, void* f, LoadContext& c) const override {
+    if (j.is_null()) {
+      assign_(f, nullptr);
+      return;
+    }
+    if (!j.is_object() || !j.contains("object") || !j["object"].is_string())
+      c.fail("{\"object\": PATH, \"component\": TYPE} or null");
+    for (auto& [k, v] : j.items())
+      if (k != "object" && k != "component") {
+        PathStep s(c, k);
+        c.fail("only the keys \"object\" and \"component\"");
+      }
+    std::string typeName = wanted_.name;
+    if (j.contains("component")) {
+      PathStep s(c, "component");
+      if (!j["component"].is_string()) c.fail("a component type name");
+      typeName = j["component"].get<std::string>();
+    }
+    const TypeInfo* t = TypeRegistry::instance().find(typeName);
+    if (!t || !t->isA(wanted_)) {
+      PathStep s(c, "component");
+      c.fail("a component type that is a " + wanted_.name);
+    }
+    GameObject* o;
+    {
+      PathStep s(c, "object");
+      o = c.resolvePath(j["object"].get<std::string>());
+    }
+    Component* comp = o->GetComponent(*t);
+    if (!comp) c.fail("an object that has a " + t->name + " (\"" + o->path() + "\" has none)");
+    assign_(f, comp);
+  }
+  json dump(const void* f) const override {
+    Component* comp = read_(f);
+    if (!comp) return nullptr;
+    return json{{"object", comp->gameObject().path()}, {"component", comp->type().name}};
+  }
+
+ private:
+  const TypeInfo& wanted_;
+  void (*assign_)(void*, Component*);
+  Component* (*read_)(const void*);
+};
+
+}  // namespace
+
+const FieldCodec& CodecFor<Ref<GameObject>>::get() {
+  static const ObjectRefCodec c;
+  return c;
+}
+
+const FieldCodec& componentRefCodec(const TypeInfo& wanted, void (*assign)(void*, Component*),
+                                    Component* (*read)(const void*)) {
+  // One codec per wanted type, made on first use and kept for the run.
+  static std::vector<std::unique_ptr<ComponentRefCodec>> made;
+  static std::vector<const TypeInfo*> keys;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] == &wanted) return *made[i];
+  keys.push_back(&wanted);
+  made.push_back(std::make_unique<ComponentRefCodec>(wanted, assign, read));
+  return *made.back();
+}
+
+const FieldCodec& CodecFor<TransformRef>::get() {
+  static const SimpleCodec<TransformRef> c(
+      "transform reference", [](const json& j, TransformRef& v, LoadContext& ctx) { v.object = readObject(j, ctx); },
+      [](const TransformRef& v) -> json { return dumpObject(v.object.get()); });
+  return c;
+}
+
+const FieldCodec& CodecFor<LayerMask>::get() {
+  static const SimpleCodec<LayerMask> c(
+      "layer mask",
+      [](const json& j, LayerMask& v, LoadContext& ctx) {
+        v.value = 0;
+        if (j.is_object()) {
+          if (j.size() != 1 || !j.contains("mask") || !j["mask"].is_number_integer())
+            ctx.fail("{\"mask\": N} or an array of layers");
+          v.value = static_cast<uint32_t>(j["mask"].get<int64_t>());
+          return;
+        }
+        if (!j.is_array()) ctx.fail("an array of layer numbers or names, or {\"mask\": N}");
+        for (size_t i = 0; i < j.size(); ++i) {
+          PathStep s(ctx, i);
+          int layer = -1;
+          if (j[i].is_number_integer()) layer = j[i].get<int>();
+          else if (j[i].is_string()) layer = ctx.layerByName(j[i].get<std::string>());
+          if (layer < 0 || layer > 31) ctx.fail("a layer number 0-31 or a layer name from project.json");
+          v.value |= 1u << layer;
+        }
+      },
+      [](const LayerMask& v) -> json { return json{{"mask", v.value}}; });
+  return c;
+}
+
+const FieldCodec& CodecFor<SpriteRef>::get() {
+  static const SimpleCodec<SpriteRef> c(
+      "sprite",
+      [](const json& j, SpriteRef& v, LoadContext& ctx) {
+        if (j.is_null()) { v.name.clear(); return; }
+        if (!j.is_string() || !ctx.spriteExists(j.get<std::string>()))
+          ctx.fail("the name of a sprite in sprites/ (or \"circle\", \"square\"), or null");
+        v.name = j.get<std::string>();
+      },
+      [](const SpriteRef& v) -> json { return v.isNone() ? json(nullptr) : json(v.name); });
+  return c;
+}
+
+const FieldCodec& CodecFor<AudioClipRef>::get() {
+  static const SimpleCodec<AudioClipRef> c(
+      "audio clip",
+      [](const json& j, AudioClipRef& v, LoadContext& ctx) {
+        if (j.is_null()) { v.name.clear(); return; }
+        if (!j.is_string() || !ctx.audioExists(j.get<std::string>()))
+          ctx.fail("the name of an audio clip in audio/, or null");
+        v.name = j.get<std::string>();
+      },
+      [](const AudioClipRef& v) -> json { return v.isNone() ? json(nullptr) : json(v.name); });
+  return c;
+}
+
+// ---- event lists ----------------------------------------------------------------------
+
+static FsmEventSender g_fsmSender = nullptr;
+void setFsmEventSender(FsmEventSender s) { g_fsmSender = s; }
+
+void EventList::Invoke() const {
+  for (const EventCall& call : calls) {
+    GameObject* o = call.object.get();
+    if (!o) continue;
+    if (!call.method.empty()) {
+      const TypeInfo* t = TypeRegistry::instance().find(call.component);
+      Component* c = t ? o->GetComponent(*t) : nullptr;
+      if (c) c->type().invoke(c, call.method);
+      else engine().log.warning("Missing component: " + call.component + " on: " + o->name);
+    } else if (g_fsmSender) {
+      g_fsmSender(o, call.fsm, call.event);
+    }
+  }
+}
+
+const FieldCodec& CodecFor<EventList>::get() {
+  static const SimpleCodec<EventList> c(
+      "event list",
+      [](const json& j, EventList& v, LoadContext& ctx) {
+        v.calls.clear();
+        if (!j.is_array()) ctx.fail("an array of calls");
+        for (size_t i = 0; i < j.size(); ++i) {
+          PathStep s(ctx, i);
+          const json& e = j[i];
+          const char* shape =
+              "{\"object\": PATH, \"component\": TYPE, \"method\": NAME} or {\"object\": PATH, \"fsm\": NAME, "
+              "\"event\": NAME}";
+          if (!e.is_object() || !e.contains("object") || !e["object"].is_string()) ctx.fail(shape);
+          EventCall call;
+          bool method = e.contains("method"), event = e.contains("event");
+          if (method == event) ctx.fail(shape);
+          for (auto& [k, val] : e.items()) {
+            bool known = k == "object" || (method ? (k == "component" || k == "method") : (k == "fsm" || k == "event"));
+            PathStep ks(ctx, k);
+            if (!known) ctx.fail(std::string("only the keys of ") + shape);
+            if (!val.is_string()) ctx.fail("a string");
+          }
+          GameObject* o;
+          {
+            PathStep os(ctx, "object");
+            o = ctx.resolvePath(e["object"].get<std::string>());
+          }
+          call.object = o;
+          if (method) {
+            call.component = e.value("component", "");
+            call.method = e["method"].get<std::string>();
+            const TypeInfo* t = TypeRegistry::instance().find(call.component);
+            if (!t) { PathStep cs(ctx, "component"); ctx.fail("a component type name"); }
+            if (!t->findMethod(call.method)) {
+              PathStep ms(ctx, "method");
+              ctx.fail("an operation of " + t->name);
+            }
+          } else {
+            call.fsm = e.value("fsm", "");
+            call.event = e["event"].get<std::string>();
+          }
+          v.calls.push_back(std::move(call));
+        }
+      },
+      [](const EventList& v) -> json {
+        json out = json::array();
+        for (const EventCall& c : v.calls) {
+          json e{{"object", dumpObject(c.object.get())}};
+          if (!c.method.empty()) {
+            e["component"] = c.component;
+            e["method"] = c.method;
+          } else {
+            e["fsm"] = c.fsm;
+            e["event"] = c.event;
+          }
+          out.push_back(std::move(e));
+        }
+        return out;
+      });
+  return c;
+}
+
+// ---- curves ---------------------------------------------------------------------------
+
+float AnimationCurve::Evaluate(float t) const {
+  if (keys.empty()) return 0;
+  if (t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
+  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+  const Keyframe& b = *it;
+  const Keyframe& a = *(it - 1);
+  float dt = b.time - a.time;
+  if (dt <= 0) return b.value;
+  float s = (t - a.time) / dt;
+  float s2 = s * s, s3 = s2 * s;
+  float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
+  return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+}
+
+AnimationCurve readCurve(const json& j, LoadContext& c) {
+  const char* shape = "{\"keys\": [[time, value, inTangent, outTangent], ...]}";
+  if (!j.is_object() || j.size() != 1 || !j.contains("keys") || !j["keys"].is_array()) c.fail(shape);
+  AnimationCurve curve;
+  PathStep ks(c, "keys");
+  const json& keys = j["keys"];
+  for (size_t i = 0; i < keys.size(); ++i) {
+    PathStep s(c, i);
+    const json& k = keys[i];
+    if (!k.is_array() || k.size() != 4) c.fail("[time, value, inTangent, outTangent]");
+    float f[4];
+    for (size_t n = 0; n < 4; ++n) {
+      if (!k[n].is_number()) c.fail("[time, value, inTangent, outTangent]");
+      f[n] = static_cast<float>(k[n].get<double>());
+    }
+    if (!curve.keys.empty() && f[0] < curve.keys.back().time) c.fail("keys in order of time");
+    curve.keys.push_back({f[0], f[1], f[2], f[3]});
+  }
+  return curve;
+}
+
+json dumpCurve(const AnimationCurve& curve) {
+  json keys = json::array();
+  for (const Keyframe& k : curve.keys)
+    keys.push_back({dumpFloat(k.time), dumpFloat(k.value), dumpFloat(k.inTangent), dumpFloat(k.outTangent)});
+  return json{{"keys", keys}};
+}
+
+const FieldCodec& CodecFor<AnimationCurve>::get() {
+  static const SimpleCodec<AnimationCurve> c(
+      "curve", [](const json& j, AnimationCurve& v, LoadContext& ctx) { v = readCurve(j, ctx); },
+      [](const AnimationCurve& v) -> json { return dumpCurve(v); });
+  return c;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,72 @@
+#pragma once
+// Resumable routines as coroutines: they wait for the next frame, the end of the frame or an
+// asynchronous operation, and are dropped with the component that started them.
+#include <coroutine>
+#include <memory>
+#include <utility>
+
+namespace kestrane {
+
+// Something that finishes later (a scene load, a web request).
+class AsyncOperation {
+ public:
+  virtual ~AsyncOperation() = default;
+  bool isDone = false;
+  float progress = 0;
+};
+
+enum class RoutineWait { None, NextFrame, EndOfFrame, Operation };
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineWait wait = RoutineWait::None;
+    std::shared_ptr<AsyncOperation> operation;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { throw; }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) { destroy(); h_ = std::exchange(o.h_, {}); }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { destroy(); }
+  Handle release() { return std::exchange(h_, {}); }
+
+ private:
+  void destroy() { if (h_) h_.destroy(); }
+  Handle h_;
+};
+
+namespace detail {
+template <RoutineWait W>
+struct WaitFor {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = W; }
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+using NextFrame = detail::WaitFor<RoutineWait::NextFrame>;
+using EndOfFrame = detail::WaitFor<RoutineWait::EndOfFrame>;
+
+// co_await WaitUntilDone{op}: resumes in the frame the operation is done in.
+struct WaitUntilDone {
+  std::shared_ptr<AsyncOperation> op;
+  bool await_ready() const noexcept { return !op || op->isDone; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = RoutineWait::Operation;
+    h.promise().operation = op;
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace kestrane

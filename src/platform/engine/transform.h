@@ -1,0 +1,56 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent.
+#include <cstdint>
+
+#include "platform/engine/math.h"
+
+namespace kestrane {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  Vector3 localPosition() const { return localPosition_; }
+  Quaternion localRotation() const { return localRotation_; }
+  Vector3 localScale() const { return localScale_; }
+  void setLocalPosition(Vector3 p) { localPosition_ = p; touch(); }
+  void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); touch(); }
+  void setLocalScale(Vector3 s) { localScale_ = s; touch(); }
+  void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::Euler(degrees)); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  void setPosition(Vector3 p);
+  void setRotation(Quaternion q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::Euler(degrees)); }
+
+  // World axes of this object.
+  Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
+  Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
+  Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
+  void Translate(Vector3 delta) { setPosition(position() + delta); }
+
+  // Grows whenever this transform is written; an ancestor's write does not change it.
+  uint64_t version() const { return version_; }
+
+ private:
+  void touch() { ++version_; }
+  GameObject& owner_;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  uint64_t version_ = 0;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,55 @@
+#pragma once
+// User-interface data elements. They are laid out in screen pixels: `anchoredPosition` is the
+// element's centre relative to the screen's centre (y up), `size` its width and height.
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/references.h"
+
+namespace kestrane {
+
+class Canvas : public Component {
+  KESTRANE_TYPE(Canvas)
+ public:
+  int sortingOrder = 0;
+};
+
+class UIElement : public Component {
+ public:
+  Vector2 anchoredPosition{0, 0};
+  Vector2 size{100, 30};
+  static const TypeInfo& Type();
+  const TypeInfo& type() const override { return Type(); }
+};
+
+class Slider : public UIElement {
+  KESTRANE_TYPE(Slider)
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  float value = 0;
+  Color backgroundColor{0.2f, 0.2f, 0.2f, 1};
+  Color fillColor{0.3f, 0.8f, 0.3f, 1};
+  void setValue(float v);
+  float normalizedValue() const;
+};
+
+class Text : public UIElement {
+  KESTRANE_TYPE(Text)
+ public:
+  std::string text;
+  int fontSize = 14;
+  Color color = Color::black();
+};
+
+class Button : public UIElement {
+  KESTRANE_TYPE(Button)
+ public:
+  bool interactable = true;
+  Color color = Color::white();
+  EventList onClick;
+  void Click();  // the pointer pressed it
+};
+
+}  // namespace kestrane
