@@ -35,6 +35,7 @@ void Engine::reset() {
   scenes = SceneManager{};
   application = Application{};
   settings = ProjectSettings{};
+  input = InputState{};
   trace = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/random.h"
@@ -30,6 +31,8 @@ struct ProjectSettings {
   bool queriesStartInColliders = true;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // Sorting layers of renderers, drawn back to front in this order.
+  std::vector<std::string> sortingLayers{"Default"};
   json services = json::object();
   std::string contentDir;
 };
@@ -105,6 +108,7 @@ class Engine {
   SceneManager scenes;
   Application application;
   ProjectSettings settings;
+  InputState input;
   // Machine events for --trace, one JSON line each; empty when not tracing.
   std::function<void(const std::string&)> trace;
 

@@ -39,6 +39,7 @@ KESTRANE_DESCRIBE(Text, Component) {
       .field("text", &Text::text)
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
+      .field("alignment", &Text::alignment)
       .build();
 }
 

@@ -35,12 +35,21 @@ class Slider : public UIElement {
   float normalizedValue() const;
 };
 
+// Where a text sits inside its element's rectangle.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::array names{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+
 class Text : public UIElement {
   KESTRANE_TYPE(Text)
  public:
   std::string text;
   int fontSize = 14;
   Color color = Color::black();
+  TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
 class Button : public UIElement {

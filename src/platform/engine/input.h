@@ -1,0 +1,41 @@
+#pragma once
+// The pointer: its position in screen pixels (origin at the bottom left, y up) and its buttons.
+// Whatever drives the input (the play window; a test) writes the state before each frame runs.
+#include <array>
+
+#include "platform/engine/math.h"
+
+namespace kestrane {
+
+class InputState {
+ public:
+  static constexpr int kButtons = 3;  // left, right, middle
+
+  // Starts a new frame: presses and releases of the previous frame are forgotten.
+  void beginFrame();
+  void movePointer(Vector2 screenPixels) { pointer_ = screenPixels; }
+  // A change of a button counts as its press or release in the current frame.
+  void setButton(int button, bool down);
+
+  Vector2 pointer() const { return pointer_; }
+  bool held(int button) const { return valid(button) && held_[button]; }
+  bool pressed(int button) const { return valid(button) && pressed_[button]; }
+  bool released(int button) const { return valid(button) && released_[button]; }
+
+ private:
+  static bool valid(int button) { return button >= 0 && button < kButtons; }
+  Vector2 pointer_{};
+  std::array<bool, kButtons> held_{};
+  std::array<bool, kButtons> pressed_{};
+  std::array<bool, kButtons> released_{};
+};
+
+// What game code reads.
+struct Input {
+  static Vector3 mousePosition();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+};
+
+}  // namespace kestrane
