@@ -1,11 +1,13 @@
 #include "app/register_all.h"
 
 #include "platform/engine/register.h"
+#include "platform/fsm/register.h"
 
 namespace kestrane {
 
 void registerAllTypes() {
   registerEngineTypes();
+  registerFsmTypes();
 }
 
 }  // namespace kestrane

@@ -68,6 +68,35 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
   return nullptr;
 }
 
+void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext& ctx,
+                   const std::vector<std::string>& reserved) {
+  if (!j.is_object()) ctx.fail("an object with the fields of " + t.name);
+  std::vector<std::string> consumed;
+  for (const TypeInfo* ti = &t; ti; ti = ti->base)
+    if (ti->custom.load) {
+      consumed = ti->custom.load(d, j, ctx);
+      break;
+    }
+  auto listed = [](const std::vector<std::string>& keys, const std::string& k) {
+    for (const std::string& r : keys)
+      if (r == k) return true;
+    return false;
+  };
+  for (auto& [key, value] : j.items()) {
+    if (listed(reserved, key) || listed(consumed, key)) continue;
+    PathStep step(ctx, key);
+    const FieldInfo* f = t.findField(key);
+    if (!f) {
+      std::string known;
+      for (const FieldInfo* fi : t.allFields())
+        if (!(fi->flags & kFieldReadOnly)) known += (known.empty() ? "" : ", ") + fi->name;
+      ctx.fail("a field of " + t.name + " (unknown field \"" + key + "\"; known: " + known + ")");
+    }
+    if (f->flags & kFieldReadOnly) ctx.fail("no value: \"" + key + "\" of " + t.name + " is working state");
+    f->codec->load(value, f->address(d), ctx);
+  }
+}
+
 // ---- plain kinds ----------------------------------------------------------------------
 
 float readFloat(const json& j, LoadContext& c) {

@@ -50,6 +50,9 @@ class LoadContext {
   virtual bool audioExists(const std::string& name) = 0;
   // The object and the component or action whose fields are being read.
   virtual GameObject* currentObject() = 0;
+  // Runs a check once every object and component of the scene is loaded, with the JSON path
+  // of the moment it was deferred (references to machines, fields of other components).
+  virtual void defer(std::function<void()> check) = 0;
   // Opaque context of the layer being loaded (the state machine while its actions load).
   void* machine = nullptr;
 };
@@ -202,6 +205,11 @@ class TypeRegistry {
   std::vector<const TypeInfo*> types_;
 };
 
+// Reads the described fields of `d` from a JSON object: unknown keys are errors, keys left out
+// keep their values. `reserved` keys are skipped (read by the caller: "type", ...).
+void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext& ctx,
+                   const std::vector<std::string>& reserved = {"type"});
+
 // ---- codecs of the plain kinds --------------------------------------------------------
 
 template <class T>
@@ -262,6 +270,35 @@ struct CodecFor<E, std::enable_if_t<std::is_enum_v<E> && HasEnumNames<E>::value>
   struct CodecFor<T> {            \
     static const FieldCodec& get(); \
   }
+
+// Lists: a JSON array of the element kind.
+template <class T>
+class ListCodec : public FieldCodec {
+ public:
+  std::string kind() const override { return "list of " + CodecFor<T>::get().kind(); }
+  void load(const json& j, void* f, LoadContext& c) const override {
+    auto& v = *static_cast<std::vector<T>*>(f);
+    if (!j.is_array()) c.fail("an array (" + kind() + ")");
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      PathStep s(c, i);
+      CodecFor<T>::get().load(j[i], &v[i], c);
+    }
+  }
+  json dump(const void* f) const override {
+    json out = json::array();
+    for (const T& e : *static_cast<const std::vector<T>*>(f)) out.push_back(CodecFor<T>::get().dump(&e));
+    return out;
+  }
+};
+template <class T>
+struct CodecFor<std::vector<T>> {
+  static const FieldCodec& get() {
+    static const ListCodec<T> c;
+    return c;
+  }
+};
 
 struct Vector2;
 struct Vector3;

@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/describe.h"
+
 namespace kestrane {
 
 enum class LogLevel { Info, Warning, Error };
 const char* logLevelName(LogLevel l);
+template <>
+struct EnumNames<LogLevel> {
+  static constexpr std::array names{"info", "warning", "error"};
+};
 
 struct LogEntry {
   int64_t frame;

@@ -1,0 +1,36 @@
+#include "platform/fsm/action.h"
+
+#include "platform/engine/engine.h"
+#include "platform/fsm/fsm.h"
+
+namespace kestrane {
+
+const TypeInfo& FsmStateAction::Type() {
+  static const TypeInfo t = TypeBuilder<FsmStateAction>("FsmStateAction", TypeCategory::Action)
+                                .field("enabled", &FsmStateAction::enabled)
+                                .build();
+  return t;
+}
+
+GameObject* FsmStateAction::Owner() const { return fsm_ ? &fsm_->gameObject() : nullptr; }
+
+GameObject* FsmStateAction::resolve(const FsmOwnerDefault& target) const {
+  switch (target.mode) {
+    case FsmOwnerDefault::Mode::Unset: return nullptr;
+    case FsmOwnerDefault::Mode::Owner: return Owner();
+    case FsmOwnerDefault::Mode::Variable: return target.gameObject.value().get();
+  }
+  return nullptr;
+}
+
+void FsmStateAction::SendEvent(const FsmEvent& e) {
+  if (fsm_) fsm_->SendEvent(e);
+}
+
+void FsmStateAction::SendEvent(const FsmEventTarget& target, const FsmEvent& e) {
+  if (fsm_) fsm_->SendEvent(target, e);
+}
+
+void FsmStateAction::LogError(const std::string& text) const { engine().log.error(text); }
+
+}  // namespace kestrane

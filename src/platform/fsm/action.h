@@ -1,0 +1,72 @@
+#pragma once
+// The base of every state-machine action: hooks the framework calls, finishing, and the
+// services actions lean on.
+#include <string>
+
+#include "platform/engine/describe.h"
+#include "platform/fsm/parameters.h"
+#include "platform/physics2d/contact.h"
+
+namespace kestrane {
+
+class Fsm;
+class FsmState;
+
+class FsmStateAction : public Describable {
+ public:
+  static const TypeInfo& Type();
+  const TypeInfo& type() const override { return Type(); }
+
+  // Content may switch an action off; a disabled action counts as finished at once.
+  bool enabled = true;
+
+  // Editor defaults; called once when the action is made, before content values are read.
+  virtual void Reset() {}
+  // Once per action when the machine is prepared, before it first runs (state and list order).
+  virtual void OnPreprocess() {}
+  // Once per action, after every action has been preprocessed.
+  virtual void Init() {}
+  virtual void OnEnter() {}
+  virtual void OnUpdate() {}
+  virtual void OnFixedUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnExit() {}
+
+  // Contacts of the machine's own object, for the kinds the machine was asked to deliver.
+  virtual void DoCollisionEnter2D(const Collision2D&) {}
+  virtual void DoCollisionStay2D(const Collision2D&) {}
+  virtual void DoCollisionExit2D(const Collision2D&) {}
+  virtual void DoParticleCollision(GameObject*) {}
+  virtual void DoTriggerEnter2D(Collider2D*) {}
+  virtual void DoTriggerStay2D(Collider2D*) {}
+  virtual void DoTriggerExit2D(Collider2D*) {}
+
+  // Editor-time check; empty when all is well.
+  virtual std::string ErrorCheck() { return {}; }
+
+  // Done: no more per-frame, physics-step or after-frame hooks until the state is entered again.
+  void Finish() { finished_ = true; }
+  bool Finished() const { return finished_; }
+  bool Active() const { return active_; }
+
+  Fsm& fsm() const { return *fsm_; }
+  FsmState& state() const { return *state_; }
+  GameObject* Owner() const;
+  // The object an owner target names: the own object, the variable's object, or none.
+  GameObject* resolve(const FsmOwnerDefault& target) const;
+
+  void SendEvent(const FsmEvent& e);
+  void SendEvent(const FsmEventTarget& target, const FsmEvent& e);
+  // The action log: an error line tied to this action.
+  void LogError(const std::string& text) const;
+
+ private:
+  friend class Fsm;
+  friend class FsmState;
+  Fsm* fsm_ = nullptr;
+  FsmState* state_ = nullptr;
+  bool active_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,81 @@
+#include "platform/fsm/actions/flow_actions.h"
+
+#include "platform/engine/engine.h"
+#include "platform/fsm/fsm.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(Wait, Action) {
+  return b.base(FsmStateAction::Type()).field("time", &Wait::time).field("finishEvent", &Wait::finishEvent).build();
+}
+
+void Wait::Reset() {
+  time = 1.0f;
+  finishEvent = {};
+}
+
+void Wait::OnEnter() {
+  elapsed_ = 0;
+  if (time.value() <= 0) {
+    Finish();
+    FsmStateAction::SendEvent(finishEvent);
+  }
+}
+
+void Wait::OnUpdate() {
+  elapsed_ += Time::deltaTime();
+  if (elapsed_ >= time.value()) {
+    Finish();
+    FsmStateAction::SendEvent(finishEvent);
+  }
+}
+
+KESTRANE_DESCRIBE(SendEvent, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("eventTarget", &SendEvent::eventTarget)
+      .field("sendEvent", &SendEvent::sendEvent)
+      .field("delay", &SendEvent::delay)
+      .build();
+}
+
+void SendEvent::Reset() {
+  eventTarget = {};
+  sendEvent = {};
+  delay = 0.0f;
+}
+
+void SendEvent::OnEnter() {
+  elapsed_ = 0;
+  if (delay.value() < 0.0001f) {
+    Finish();
+    FsmStateAction::SendEvent(eventTarget, sendEvent);
+  }
+}
+
+void SendEvent::OnUpdate() {
+  elapsed_ += Time::deltaTime();
+  if (elapsed_ >= delay.value()) {
+    Finish();
+    FsmStateAction::SendEvent(eventTarget, sendEvent);
+  }
+}
+
+KESTRANE_DESCRIBE(DebugLog, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("text", &DebugLog::text)
+      .field("value", &DebugLog::value)
+      .field("level", &DebugLog::level)
+      .build();
+}
+
+void DebugLog::OnEnter() {
+  std::string line = text.value();
+  if (!value.IsNone()) {
+    json v = value.variable->dump();
+    line += (line.empty() ? "" : " ") + (v.is_string() ? v.get<std::string>() : v.dump());
+  }
+  engine().log.write(level, line);
+  Finish();
+}
+
+}  // namespace kestrane

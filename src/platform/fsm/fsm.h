@@ -1,0 +1,149 @@
+#pragma once
+// A state machine on a scene object: states of actions, transitions on events, variables.
+#include <bitset>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/fsm/action.h"
+#include "platform/fsm/parameters.h"
+#include "platform/fsm/variables.h"
+#include "platform/physics2d/contact.h"
+
+namespace kestrane {
+
+class FsmState;
+
+struct FsmTransition {
+  FsmEvent event;
+  FsmState* to;
+};
+
+class FsmState {
+ public:
+  std::string name;
+  std::vector<std::unique_ptr<FsmStateAction>> actions;
+  std::vector<FsmTransition> transitions;
+  FsmState* transitionFor(FsmEvent e) const;
+};
+
+// Contact kinds a machine can ask to be delivered.
+enum class ContactKind2D { CollisionEnter, CollisionStay, CollisionExit, Particle, TriggerEnter, TriggerStay, TriggerExit };
+ContactKind2D contactKind(Collision2DType t);
+ContactKind2D contactKind(Trigger2DType t);
+
+class Fsm : public Component, public ContactListener2D {
+  KESTRANE_TYPE(Fsm)
+ public:
+  Fsm();
+  ~Fsm() override;
+
+  std::string name;
+  VariableSet variables;
+
+  // Building (content loader, tests).
+  FsmState* addState(const std::string& stateName);
+  FsmState* findState(const std::string& stateName) const;
+  template <class A>
+  A* addAction(FsmState* s) {
+    auto a = std::make_unique<A>();
+    A* raw = a.get();
+    adopt(s, std::move(a));
+    return raw;
+  }
+  void adopt(FsmState* s, std::unique_ptr<FsmStateAction> a);
+  void addTransition(FsmState* from, const std::string& event, FsmState* to);
+  void addGlobalTransition(const std::string& event, FsmState* to);
+  void setStartState(FsmState* s) { start_ = s; }
+  const std::vector<std::unique_ptr<FsmState>>& states() const { return states_; }
+  const std::vector<FsmTransition>& globalTransitions() const { return global_; }
+  FsmState* startState() const { return start_; }
+
+  // Running.
+  FsmState* activeState() const { return active_; }
+  const std::string& activeStateName() const;
+  // Changes state at once when the active state (or a global transition) answers the event.
+  void SendEvent(FsmEvent e);
+  void SendEvent(const std::string& eventName) { SendEvent(FsmEvent::named(eventName)); }
+  // Sends to the machines a target names, from this machine.
+  void SendEvent(const FsmEventTarget& target, FsmEvent e);
+  // "Ball/Motion": the object's path and the machine's name.
+  std::string path() const;
+
+  // Delivery switches; once on they stay on.
+  void handleFixedUpdate() { fixedUpdate_ = true; }
+  void handleLateUpdate() { lateUpdate_ = true; }
+  void handleContact(ContactKind2D k) { contacts_.set(static_cast<size_t>(k)); }
+  bool handlesFixedUpdate() const { return fixedUpdate_; }
+  bool handlesLateUpdate() const { return lateUpdate_; }
+  bool handlesContact(ContactKind2D k) const { return contacts_.test(static_cast<size_t>(k)); }
+
+  // Prepares (preprocess, then init of every action) once; content-built machines prepare at
+  // Awake, tests may call it directly.
+  void prepare();
+  bool prepared() const { return prepared_; }
+  // Enters the start state (at Start); tests may call it.
+  void begin();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  void OnCollisionEnter2D(const Collision2D& c) override;
+  void OnCollisionStay2D(const Collision2D& c) override;
+  void OnCollisionExit2D(const Collision2D& c) override;
+  void OnTriggerEnter2D(Collider2D* c) override;
+  void OnTriggerStay2D(Collider2D* c) override;
+  void OnTriggerExit2D(Collider2D* c) override;
+  void OnParticleCollision(GameObject* o) override;
+
+  // Framework lookups.
+  // The machine named `fsmName` on the object; none or empty gives the first; an unknown name
+  // logs "Could not find FSM: " + name and gives the first. No machine at all gives none.
+  static Fsm* Find(GameObject* o, const std::string& fsmName);
+  // Every machine changes state at most this often in one frame.
+  static constexpr int kMaxStateChangesPerFrame = 1000;
+
+ private:
+  enum class Pass { Update, FixedUpdate, LateUpdate };
+  void runPass(Pass p);
+  template <class F>
+  void deliver(ContactKind2D k, F&& call);
+  void enter(FsmState* s);
+  void exitActive();
+  void changeState(FsmState* to, FsmEvent cause);
+  void checkFinished(FsmState* s);
+  bool halted();
+
+  std::vector<std::unique_ptr<FsmState>> states_;
+  std::vector<FsmTransition> global_;
+  FsmState* start_ = nullptr;
+  FsmState* active_ = nullptr;
+  bool prepared_ = false;
+  bool fixedUpdate_ = false;
+  bool lateUpdate_ = false;
+  std::bitset<7> contacts_;
+  uint64_t changeCount_ = 0;  // grows with every state change
+  int64_t countedFrame_ = -1;
+  int changesThisFrame_ = 0;
+  int64_t haltedFrame_ = -1;
+  bool exiting_ = false;
+};
+
+// Framework services.
+// Weighted pick: r uniform in [0, total]; the first i with r < w[i] (after subtracting the
+// weights before it), else -1.
+int weightedPick(const std::vector<float>& weights);
+// Layer list to mask: bit (n mod 32) per listed n, all 32 bits inverted when asked, and an
+// empty result replaced by every layer but layer 2.
+uint32_t layerListToMask(const std::vector<int>& layers, bool invert);
+// The machine's int variable of that name, else the global one, else a detached int that reads
+// the machine's same-named variable of another kind converted to int (or 0) and that nothing
+// else sees.
+FsmInt findIntVariable(const Fsm* fsm, const std::string& name);
+
+}  // namespace kestrane

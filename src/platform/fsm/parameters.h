@@ -1,0 +1,137 @@
+#pragma once
+// Action parameters. A variable parameter is a cell: it refers to a variable of its machine (or
+// a global), or holds its own value; "none" is its own zero value plus a flag.
+#include <string>
+#include <vector>
+
+#include "platform/fsm/variables.h"
+
+namespace kestrane {
+
+class Fsm;
+
+template <class T>
+class FsmVar {
+ public:
+  FsmVar() = default;
+  FsmVar(const T& constant) : own_(constant), none_(false) {}  // NOLINT: a constant typed in
+  static FsmVar none() { return FsmVar(); }
+  static FsmVar of(Variable<T>* v) {
+    FsmVar p;
+    p.var_ = v;
+    p.none_ = v == nullptr;
+    return p;
+  }
+
+  // Read at the moment of use, never cached.
+  const T& value() const { return var_ ? var_->value : own_; }
+  void setValue(const T& v) {
+    if (var_) var_->set(v);
+    else own_ = v;
+  }
+  bool IsNone() const { return none_; }
+  bool UsesVariable() const { return var_ != nullptr; }
+  Variable<T>* variable() const { return var_; }
+  const std::string& Name() const {
+    static const std::string empty;
+    return var_ ? var_->name : empty;
+  }
+  void makeNone() { *this = FsmVar(); }
+
+ private:
+  T own_{};
+  Variable<T>* var_ = nullptr;
+  bool none_ = true;
+};
+
+using FsmFloat = FsmVar<float>;
+using FsmInt = FsmVar<int>;
+using FsmBool = FsmVar<bool>;
+using FsmString = FsmVar<std::string>;
+using FsmVector2 = FsmVar<Vector2>;
+using FsmVector3 = FsmVar<Vector3>;
+using FsmColor = FsmVar<Color>;
+using FsmGameObject = FsmVar<Ref<GameObject>>;
+using FsmAnimationCurve = FsmVar<AnimationCurve>;
+
+// Reads a variable parameter: a constant, {"var": NAME}, {"global": NAME} or null.
+class FsmVarCodecBase : public FieldCodec {
+ protected:
+  // Finds the named variable of kind k in the machine being loaded (or the globals); fails
+  // with a message naming the variable and the kind when there is none.
+  static VariableBase* bind(const json& j, VarKind k, LoadContext& ctx);
+  static bool isBinding(const json& j);
+  static json dumpBinding(const VariableBase* v, json value);
+};
+
+template <class T>
+class FsmVarCodec : public FsmVarCodecBase {
+ public:
+  std::string kind() const override { return std::string(varKindName(VarKindOf<T>::kind)) + " variable"; }
+  void load(const json& j, void* f, LoadContext& ctx) const override {
+    auto& p = *static_cast<FsmVar<T>*>(f);
+    if (j.is_null()) {
+      p = FsmVar<T>::none();
+    } else if (isBinding(j)) {
+      p = FsmVar<T>::of(static_cast<Variable<T>*>(bind(j, VarKindOf<T>::kind, ctx)));
+    } else {
+      T v{};
+      CodecFor<T>::get().load(j, &v, ctx);
+      p = FsmVar<T>(v);
+    }
+  }
+  json dump(const void* f) const override {
+    const auto& p = *static_cast<const FsmVar<T>*>(f);
+    if (p.IsNone()) return nullptr;
+    return CodecFor<T>::get().dump(&p.value());
+  }
+};
+
+template <class T>
+struct CodecFor<FsmVar<T>> {
+  static const FieldCodec& get() {
+    static const FsmVarCodec<T> c;
+    return c;
+  }
+};
+
+// An event of the action's own machine, by name; none sends nothing.
+struct FsmEvent {
+  int id = -1;  // interned name; -1 is none
+  bool IsNone() const { return id < 0; }
+  const std::string& name() const;
+  static FsmEvent named(const std::string& name);
+  static const FsmEvent& Finished();
+  bool operator==(const FsmEvent&) const = default;
+};
+KESTRANE_DECLARE_CODEC(FsmEvent);
+
+// Which object an action works on: the machine's own object, or the object a game-object
+// variable holds. Unset resolves to no object.
+struct FsmOwnerDefault {
+  enum class Mode { Unset, Owner, Variable };
+  Mode mode = Mode::Unset;
+  FsmGameObject gameObject;  // with Mode::Variable
+  bool isUnset() const { return mode == Mode::Unset; }
+  bool isOwner() const { return mode == Mode::Owner; }
+  static FsmOwnerDefault owner() { return {Mode::Owner, {}}; }
+};
+KESTRANE_DECLARE_CODEC(FsmOwnerDefault);
+
+// Which machines receive an event an action sends.
+struct FsmEventTarget {
+  enum class Target { Self, GameObject, GameObjectFsm, Broadcast };
+  Target target = Target::Self;
+  Ref<kestrane::GameObject> object;
+  std::string fsmName;
+};
+KESTRANE_DECLARE_CODEC(FsmEventTarget);
+
+// A variable of any kind, named by {"var": NAME} / {"global": NAME}, or none.
+struct FsmVarAny {
+  VariableBase* variable = nullptr;
+  bool IsNone() const { return variable == nullptr; }
+};
+KESTRANE_DECLARE_CODEC(FsmVarAny);
+
+}  // namespace kestrane

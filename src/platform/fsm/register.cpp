@@ -1,0 +1,43 @@
+#include "platform/fsm/register.h"
+
+#include "platform/engine/references.h"
+#include "platform/fsm/actions/flow_actions.h"
+#include "platform/fsm/actions/object_actions.h"
+#include "platform/fsm/actions/variable_actions.h"
+#include "platform/fsm/contact_proxy.h"
+#include "platform/fsm/fsm.h"
+
+namespace kestrane {
+
+void registerFsmTypes() {
+  auto& r = TypeRegistry::instance();
+  r.add<Fsm>();
+  r.add<ContactProxy2D>();
+  r.add<Wait>();
+  r.add<SendEvent>();
+  r.add<DebugLog>();
+  r.add<SetFloatValue>();
+  r.add<SetIntValue>();
+  r.add<SetBoolValue>();
+  r.add<SetStringValue>();
+  r.add<SetVector2Value>();
+  r.add<SetVector3Value>();
+  r.add<SetGameObject>();
+  r.add<IntCompare>();
+  r.add<FloatCompare>();
+  r.add<BoolTest>();
+  r.add<IntAdd>();
+  r.add<FloatAdd>();
+  r.add<GetPosition>();
+  r.add<SetPosition>();
+  r.add<ActivateGameObject>();
+  r.add<DestroyObject>();
+  r.add<CallMethod>();
+  r.add<GetField>();
+  r.add<SetField>();
+  setFsmEventSender([](GameObject* target, const std::string& fsmName, const std::string& event) {
+    if (Fsm* m = Fsm::Find(target, fsmName)) m->SendEvent(event);
+  });
+}
+
+}  // namespace kestrane

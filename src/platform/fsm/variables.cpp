@@ -1,0 +1,98 @@
+#include "platform/fsm/variables.h"
+
+#include <algorithm>
+
+namespace kestrane {
+
+const char* varKindName(VarKind k) {
+  switch (k) {
+    case VarKind::Float: return "float";
+    case VarKind::Int: return "int";
+    case VarKind::Bool: return "bool";
+    case VarKind::String: return "string";
+    case VarKind::Vector2: return "vector2";
+    case VarKind::Vector3: return "vector3";
+    case VarKind::Color: return "color";
+    case VarKind::GameObject: return "gameObject";
+    case VarKind::Curve: return "curve";
+  }
+  return "?";
+}
+
+void Variable<Ref<GameObject>>::set(const Ref<GameObject>& v) {
+  bool changed = !(value.get() == v.get());
+  value = v;
+  if (!changed || subscribers_.empty()) return;
+  // Subscribers may unsubscribe while being told: tell those subscribed when it changed.
+  std::vector<Sub> list = subscribers_;
+  for (const Sub& s : list) s.cb(s.who);
+}
+
+void Variable<Ref<GameObject>>::unsubscribe(void* subscriber, Callback cb) {
+  for (auto it = subscribers_.rbegin(); it != subscribers_.rend(); ++it)
+    if (it->who == subscriber && it->cb == cb) {
+      subscribers_.erase(std::next(it).base());
+      return;
+    }
+}
+
+json Variable<Ref<GameObject>>::dump() const {
+  GameObject* o = value.get();
+  return o ? json(o->path()) : json(nullptr);
+}
+
+VariableBase* VariableSet::find(const std::string& name) const {
+  for (auto& v : vars_)
+    if (v->name == name) return v.get();
+  return nullptr;
+}
+
+json VariableSet::dump() const {
+  json out = json::object();
+  for (auto& v : vars_) out[v->name] = v->dump();
+  return out;
+}
+
+template <class T>
+static void addLoaded(VariableSet& set, const std::string& name, const json& value, LoadContext& ctx) {
+  T v{};
+  CodecFor<T>::get().load(value, &v, ctx);
+  set.add<T>(name, std::move(v));
+}
+
+void VariableSet::load(const json& j, LoadContext& ctx) {
+  if (!j.is_object()) ctx.fail("an object {NAME: {KIND: VALUE}, ...}");
+  for (auto& [name, def] : j.items()) {
+    PathStep step(ctx, name);
+    if (find(name)) ctx.fail("a variable name used once");
+    const char* kinds = "one key naming the kind: float, int, bool, string, vector2, vector3, color, gameObject, curve";
+    if (!def.is_object() || def.size() != 1) ctx.fail(kinds);
+    const std::string& kind = def.begin().key();
+    const json& value = def.begin().value();
+    PathStep kstep(ctx, kind);
+    if (kind == "float") addLoaded<float>(*this, name, value, ctx);
+    else if (kind == "int") addLoaded<int>(*this, name, value, ctx);
+    else if (kind == "bool") addLoaded<bool>(*this, name, value, ctx);
+    else if (kind == "string") addLoaded<std::string>(*this, name, value, ctx);
+    else if (kind == "vector2") addLoaded<Vector2>(*this, name, value, ctx);
+    else if (kind == "vector3") addLoaded<Vector3>(*this, name, value, ctx);
+    else if (kind == "color") addLoaded<Color>(*this, name, value, ctx);
+    else if (kind == "gameObject") addLoaded<Ref<GameObject>>(*this, name, value, ctx);
+    else if (kind == "curve") addLoaded<AnimationCurve>(*this, name, value, ctx);
+    else ctx.fail(kinds);
+  }
+}
+
+VariableSet& globalVariables() {
+  static VariableSet g;
+  return g;
+}
+
+void loadGlobalVariables(const json& globals, LoadContext& ctx) {
+  globalVariables().clear();
+  globalVariables().load(globals, ctx);
+}
+
+json dumpGlobalVariables() { return globalVariables().dump(); }
+
+}  // namespace kestrane
