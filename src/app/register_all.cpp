@@ -1,5 +1,6 @@
 #include "app/register_all.h"
 
+#include "game/register.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 
@@ -8,6 +9,7 @@ namespace kestrane {
 void registerAllTypes() {
   registerEngineTypes();
   registerFsmTypes();
+  registerGameTypes();
 }
 
 }  // namespace kestrane

@@ -1,0 +1,44 @@
+#include "game/ball/ball_moving.h"
+
+#include "game/core/ball_math.h"
+#include "platform/engine/time.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(BallMoving, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("gameObject", &BallMoving::gameObject)
+      .field("Friction", &BallMoving::Friction)
+      .field("nextFrameForce", &BallMoving::nextFrameForce)
+      .field("velocityMagnitude", &BallMoving::velocityMagnitude)
+      .field("newVelocityFsm", &BallMoving::newVelocityFsm)
+      .field("CurrentVelocityFsm", &BallMoving::CurrentVelocityFsm)
+      .field("CurrentVelocityFsmVector2", &BallMoving::CurrentVelocityFsmVector2)
+      .field("Velocity", &BallMoving::Velocity)
+      .field("VelocityV2", &BallMoving::VelocityV2)
+      .field("noFriction", &BallMoving::noFriction)
+      .field("cantMove", &BallMoving::cantMove)
+      .field("everyFrame", &BallMoving::everyFrame)
+      .build();
+}
+
+// With everyFrame off the action does nothing at all.
+void BallMoving::OnEnter() {
+  if (!everyFrame) Finish();
+}
+
+void BallMoving::OnUpdate() {
+  Vector3& v = Velocity;
+  v = newVelocityFsm.value();
+  v += nextFrameForce.value();
+  nextFrameForce.setValue(Vector3{});
+  v.z = 0;
+  if (!noFriction.value()) v = applyFriction(v, Friction.value(), Time::deltaTime());
+  velocityMagnitude.setValue(v.magnitude());
+  if (cantMove.value()) v = Vector3{};
+  VelocityV2.setValue(v.xy());
+  CurrentVelocityFsm.setValue(v);
+  CurrentVelocityFsmVector2.setValue(CurrentVelocityFsm.value().xy());
+}
+
+}  // namespace kestrane

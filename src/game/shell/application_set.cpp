@@ -1,0 +1,23 @@
+#include "game/shell/application_set.h"
+
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(ApplicationSet, Component) {
+  return b.base(Component::Type()).field("transparencySortMode", &ApplicationSet::transparencySortMode).build();
+}
+
+void ApplicationSet::Awake() {
+  engine().application.targetFrameRate = kTargetFrameRate;
+  applySortMode();
+}
+
+void ApplicationSet::Start() { applySortMode(); }
+
+// The game expects a main camera here; without one there is nothing to set.
+void ApplicationSet::applySortMode() {
+  if (Camera* cam = Camera::main()) cam->transparencySortMode = transparencySortMode;
+}
+
+}  // namespace kestrane

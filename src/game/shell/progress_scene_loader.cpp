@@ -1,0 +1,77 @@
+#include "game/shell/progress_scene_loader.h"
+
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+namespace {
+// The load under way, as --dump shows it: the scene and its progress, or null.
+class OperationCodec : public FieldCodec {
+ public:
+  std::string kind() const override { return "scene load"; }
+  void load(const json&, void*, LoadContext& c) const override { c.fail("no value (working state)"); }
+  json dump(const void* f) const override {
+    auto& op = *static_cast<const std::shared_ptr<SceneLoadOperation>*>(f);
+    if (!op) return nullptr;
+    return json{{"scene", op->sceneName}, {"progress", dumpFloat(op->progress)}, {"isDone", op->isDone}};
+  }
+};
+}  // namespace
+
+template <>
+struct CodecFor<std::shared_ptr<SceneLoadOperation>> {
+  static const FieldCodec& get() {
+    static const OperationCodec c;
+    return c;
+  }
+};
+
+KESTRANE_DESCRIBE(ProgressSceneLoader, Component) {
+  return b.base(Component::Type())
+      .field("progressText", &ProgressSceneLoader::progressText)
+      .field("slider", &ProgressSceneLoader::slider)
+      .field("sceneName", &ProgressSceneLoader::sceneName)
+      .field("operation", &ProgressSceneLoader::operation, kFieldReadOnly)
+      .field("canvas", &ProgressSceneLoader::canvas, kFieldReadOnly)
+      .build();
+}
+
+void ProgressSceneLoader::Awake() {
+  canvas = gameObject().GetComponentInChildren<Canvas>(true);
+  Application::DontDestroyOnLoad(&gameObject());
+}
+
+void ProgressSceneLoader::Start() {
+  UpdateProgressUI(0);
+  showCanvas(true);
+  engine().startRoutine(this, BeginLoad(sceneName));
+}
+
+void ProgressSceneLoader::showCanvas(bool on) {
+  if (Canvas* c = canvas.get()) c->gameObject().SetActive(on);
+}
+
+void ProgressSceneLoader::UpdateProgressUI(float progress) {
+  if (Slider* s = slider.get()) s->value = progress;
+  float percent = progress * 100.0f;
+  if (Text* t = progressText.get()) t->text = std::to_string(static_cast<int>(percent)) + "%";
+}
+
+// Polls the load once per frame: the done flag first, then the progress, so the run that sees
+// the load done also shows the final progress before the canvas goes.
+Routine ProgressSceneLoader::BeginLoad(std::string scene) {
+  operation = engine().scenes.LoadSceneAsync(scene);
+  std::shared_ptr<SceneLoadOperation> op = operation;
+  for (;;) {
+    bool done = op->isDone;
+    UpdateProgressUI(op->progress);
+    if (done) {
+      operation = nullptr;
+      showCanvas(false);
+      co_return;
+    }
+    co_await NextFrame{};
+  }
+}
+
+}  // namespace kestrane

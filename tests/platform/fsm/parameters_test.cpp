@@ -1,0 +1,137 @@
+// Parameters are cells: none, constant, or a variable shared by the machine's actions.
+#include <gtest/gtest.h>
+
+#include "platform/fsm/fsm.h"
+#include "platform/fsm/parameters.h"
+#include "support/scene_builder.h"
+
+namespace kestrane {
+namespace {
+
+TEST(Parameters, NoneReadsZeroAndKeepsWritesToItself) {
+  FsmVector3 none;
+  EXPECT_TRUE(none.IsNone());
+  EXPECT_EQ(none.value(), Vector3{});
+  none.setValue({1, 2, 3});
+  EXPECT_EQ(none.value(), (Vector3{1, 2, 3}));  // its own private value
+  EXPECT_TRUE(none.IsNone());
+}
+
+TEST(Parameters, ConstantIsTheActionsOwnValue) {
+  FsmFloat k = 1.5f;
+  EXPECT_FALSE(k.IsNone());
+  EXPECT_FALSE(k.UsesVariable());
+  k.setValue(1.0f);
+  EXPECT_FLOAT_EQ(k.value(), 1.0f);
+}
+
+TEST(Parameters, ReferencesShareTheMachineVariable) {
+  VariableSet vars;
+  Variable<Vector3>* v = vars.add<Vector3>("velocity", {3, 4, 0});
+  FsmVector3 reader = FsmVector3::of(v), writer = FsmVector3::of(v);
+  writer.setValue({0, 0, 1});
+  EXPECT_EQ(reader.value(), (Vector3{0, 0, 1}));
+  EXPECT_EQ(reader.Name(), "velocity");
+}
+
+class GameObjectVariable : public test::EngineTest {};
+
+TEST_F(GameObjectVariable, NotifiesOnlyWhenADifferentObjectArrives) {
+  Variable<Ref<GameObject>> var("target");
+  int calls = 0;
+  auto cb = [](void* who) { ++*static_cast<int*>(who); };
+  var.subscribe(&calls, cb);
+  GameObject* a = test::object("A");
+  GameObject* b = test::object("B");
+  FsmGameObject p = FsmGameObject::of(&var);
+  p.setValue(a);
+  p.setValue(a);
+  EXPECT_EQ(calls, 1);
+  p.setValue(b);
+  p.setValue(nullptr);
+  EXPECT_EQ(calls, 3);
+  var.unsubscribe(&calls, cb);
+  p.setValue(a);
+  EXPECT_EQ(calls, 3);
+}
+
+TEST_F(GameObjectVariable, ASubscriberMayLeaveWhileBeingTold) {
+  Variable<Ref<GameObject>> var("target");
+  struct Leaver {
+    Variable<Ref<GameObject>>* var;
+    int calls = 0;
+    static void cb(void* who) {
+      auto* self = static_cast<Leaver*>(who);
+      ++self->calls;
+      self->var->unsubscribe(self, &Leaver::cb);
+    }
+  } first{&var}, second{&var};
+  var.subscribe(&first, &Leaver::cb);
+  var.subscribe(&second, &Leaver::cb);
+  var.set(test::object("A"));
+  EXPECT_EQ(first.calls, 1);
+  EXPECT_EQ(second.calls, 1);
+  EXPECT_EQ(var.subscriberCount(), 0u);
+}
+
+TEST_F(GameObjectVariable, ADestroyedObjectReadsAsNone) {
+  Variable<Ref<GameObject>> var("target");
+  GameObject* a = test::object("A");
+  var.set(a);
+  engine().destroy(a);
+  EXPECT_EQ(var.get().get(), nullptr);
+  frames(1);
+  EXPECT_EQ(var.get().get(), nullptr);
+}
+
+TEST(FrameworkServices, WeightedPick) {
+  engine().reset();
+  EXPECT_EQ(weightedPick({0, 0, 0}), -1);
+  EXPECT_EQ(weightedPick({}), -1);
+  for (int i = 0; i < 200; ++i) {
+    int p = weightedPick({0, 1, 0});
+    EXPECT_TRUE(p == 1 || p == -1);  // -1 only when r lands exactly on the total
+  }
+  int counts[2] = {0, 0};
+  for (int i = 0; i < 4000; ++i) {
+    int p = weightedPick({1, 3});
+    if (p >= 0) ++counts[p];
+  }
+  EXPECT_NEAR(counts[1] / 4000.0, 0.75, 0.05);
+}
+
+TEST(FrameworkServices, LayerListToMask) {
+  struct Case {
+    std::vector<int> layers;
+    bool invert;
+    uint32_t mask;
+  } cases[] = {
+      {{}, false, ~(1u << 2)},          // empty: every layer but Ignore Raycast
+      {{8}, false, 1u << 8},
+      {{40}, false, 1u << 8},           // n mod 32
+      {{0, 1}, true, ~3u},
+      {{}, true, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) EXPECT_EQ(layerListToMask(c.layers, c.invert), c.mask);
+}
+
+TEST_F(GameObjectVariable, IntLookupFallsBackToGlobalThenDetached) {
+  globalVariables().clear();
+  globalVariables().add<int>("score", 7);
+  Fsm* fsm = test::object("M")->AddComponent<Fsm>();
+  fsm->variables.add<int>("lives", 3);
+  fsm->variables.add<float>("speed", 2.9f);
+  EXPECT_EQ(findIntVariable(fsm, "lives").value(), 3);
+  FsmInt score = findIntVariable(fsm, "score");
+  score.setValue(8);
+  EXPECT_EQ(globalVariables().find<int>("score")->value, 8);
+  FsmInt speed = findIntVariable(fsm, "speed");
+  EXPECT_EQ(speed.value(), 2);  // converted, detached
+  speed.setValue(5);
+  EXPECT_FLOAT_EQ(fsm->variables.find<float>("speed")->value, 2.9f);
+  EXPECT_EQ(findIntVariable(fsm, "missing").value(), 0);
+  globalVariables().clear();
+}
+
+}  // namespace
+}  // namespace kestrane
