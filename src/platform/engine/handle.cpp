@@ -2,9 +2,10 @@
 
 namespace kestrane {
 
+// Never destroyed: objects owned by other statics may still leave it at exit.
 HandleTable& handles() {
-  static HandleTable table;
-  return table;
+  static HandleTable* table = new HandleTable;
+  return *table;
 }
 
 Id HandleTable::add(Handled* h) {
