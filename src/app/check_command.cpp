@@ -1,0 +1,38 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "app/commands.h"
+#include "app/content_session.h"
+
+namespace kestrane {
+
+namespace {
+
+struct CheckOptions {
+  std::vector<std::string> scenes;  // empty: every scene
+  std::string content = KESTRANE_CONTENT_DIR;
+};
+
+int check(const CheckOptions& o, CommandIO& io) {
+  ContentSession session(o.content);
+  ContentFolder& folder = session.folder();
+  const std::vector<std::string>& names = o.scenes.empty() ? folder.sceneNames() : o.scenes;
+  for (const std::string& name : names) session.requireScene(name);
+  for (const std::string& name : names) folder.validate(name);
+  io.out << "ok: project.json and " << names.size() << (names.size() == 1 ? " scene" : " scenes");
+  for (size_t i = 0; i < names.size(); ++i) io.out << (i ? ", " : " (") << names[i] << (i + 1 == names.size() ? ")" : "");
+  io.out << '\n';
+  return kExitDone;
+}
+
+}  // namespace
+
+Command addCheckCommand(CLI::App& app) {
+  auto o = std::make_shared<CheckOptions>();
+  CLI::App* sub = app.add_subcommand("check", "load and validate project.json and scenes without running them");
+  sub->add_option("SCENE", o->scenes, "scenes to check (default: every scene)");
+  addContentOption(*sub, o->content);
+  return {sub, [o](CommandIO& io) { return check(*o, io); }};
+}
+
+}  // namespace kestrane

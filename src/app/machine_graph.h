@@ -1,0 +1,14 @@
+#pragma once
+// The state machines of a set of objects as a Graphviz DOT graph: one cluster per machine, its
+// states as nodes (the start state marked by an entry arrow), transitions as edges labelled
+// with their events, global transitions as dashed edges from the machine's "any state" point.
+#include <string>
+#include <vector>
+
+namespace kestrane {
+
+class GameObject;
+
+std::string machineGraph(const std::string& title, const std::vector<GameObject*>& objects);
+
+}  // namespace kestrane

@@ -1,0 +1,84 @@
+#include "app/run_command.h"
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <memory>
+
+#include "app/content_session.h"
+#include "app/run_summary.h"
+#include "app/world_dump.h"
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+Command addRunCommand(CLI::App& app) {
+  auto o = std::make_shared<RunOptions>();
+  CLI::App* sub = app.add_subcommand("run", "run the game headless and report its end state");
+  sub->add_option("SCENE", o->scene, "scene to start in (default: firstScene of project.json)");
+  addContentOption(*sub, o->content);
+  sub->add_option("--frames", o->frames, "frames to run (default: until the content quits or 10 s of game time)")
+      ->check(CLI::NonNegativeNumber);
+  sub->add_option("--seed", o->seed, "seed of the random numbers")->capture_default_str();
+  sub->add_option("--dump", o->dump, "write the end state as JSON to FILE");
+  sub->add_option("--trace", o->trace, "write one JSON line per machine event to FILE");
+  return {sub, [o](CommandIO& io) { return runGame(*o, io); }};
+}
+
+static std::unique_ptr<std::ofstream> openOutput(const std::string& file, const char* option) {
+  if (file.empty()) return nullptr;
+  auto f = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
+  if (!*f) throw UsageError(std::string(option) + ": cannot write " + file);
+  return f;
+}
+
+static void echoLog(std::ostream& out) {
+  engine().log.echo = [&out](const LogEntry& e) {
+    if (e.level != LogLevel::Info) out << logLevelName(e.level) << ": ";
+    out << e.text << '\n';
+  };
+}
+
+int runGame(const RunOptions& options, CommandIO& io) {
+  ContentSession session(options.content);
+  const std::string scene = session.sceneOrFirst(options.scene);
+  session.validateAll();
+  session.startEngine();
+
+  auto trace = openOutput(options.trace, "--trace");
+  if (trace) engine().trace = [f = trace.get()](const std::string& line) { *f << line << '\n'; };
+  // Checked before the run, so that a long run does not end in an unwritable file.
+  openOutput(options.dump, "--dump");
+
+  Engine& e = engine();
+  e.random.setSeed(options.seed);
+  echoLog(io.out);
+  e.scenes.LoadScene(scene);
+
+  RunSummary summary;
+  for (;;) {
+    if (e.application.quitRequested) {
+      summary.stopped = "quit";
+      break;
+    }
+    if (options.frames >= 0 && e.time.frameCount >= options.frames) {
+      summary.stopped = "frames";
+      break;
+    }
+    if (options.frames < 0 && e.time.time >= kRunTimeLimit - 1e-6) {
+      summary.stopped = "time limit";
+      break;
+    }
+    e.step();
+  }
+  e.log.echo = nullptr;
+  if (trace) trace->flush();
+  if (!options.dump.empty()) writeWorldDump(options.dump);
+
+  summary.frames = e.time.frameCount;
+  summary.time = e.time.time;
+  summary.scene = e.scenes.activeScene();
+  for (const std::string& line : summaryLines(summary, summaryHookLines())) io.out << line << '\n';
+  return kExitDone;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,24 @@
+#pragma once
+// `kestrane run`: the game headless, frame by frame, from the first scene (or SCENE).
+#include <cstdint>
+#include <string>
+
+#include "app/commands.h"
+
+namespace kestrane {
+
+struct RunOptions {
+  std::string scene;  // empty: the project's first scene
+  std::string content = KESTRANE_CONTENT_DIR;
+  int64_t frames = -1;  // -1: until the content quits or the time limit
+  uint64_t seed = 0;
+  std::string dump;   // end state as JSON
+  std::string trace;  // one JSON line per machine event
+};
+
+// Without --frames a run stops after this much game time.
+inline constexpr double kRunTimeLimit = 10.0;
+
+int runGame(const RunOptions& options, CommandIO& io);
+
+}  // namespace kestrane

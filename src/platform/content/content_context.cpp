@@ -1,0 +1,114 @@
+#include "platform/content/content_context.h"
+
+#include <filesystem>
+
+namespace kestrane {
+
+void SceneObjectIndex::build() {
+  byPath_.clear();
+  for (GameObject* o : objects_) byPath_[o->path()].push_back(o);
+}
+
+const std::vector<GameObject*>* SceneObjectIndex::find(const std::string& path) const {
+  auto it = byPath_.find(path);
+  return it == byPath_.end() ? nullptr : &it->second;
+}
+
+static std::string nameList(const std::vector<GameObject*>& objects) {
+  const size_t shown = 12;
+  std::string out;
+  for (size_t i = 0; i < objects.size() && i < shown; ++i) out += (i ? ", " : "") + objects[i]->name;
+  if (objects.size() > shown) out += ", ...";
+  return out;
+}
+
+std::string SceneObjectIndex::hint(const std::string& path) const {
+  const GameObject* known = nullptr;
+  std::string knownPath;
+  for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const auto* hit = find(path.substr(0, slash));
+    if (!hit || hit->size() != 1) break;
+    known = hit->front();
+    knownPath = path.substr(0, slash);
+  }
+  if (known) {
+    if (known->children().empty()) return "\"" + knownPath + "\" has no children";
+    return "children of \"" + knownPath + "\": " + nameList(known->children());
+  }
+  std::vector<GameObject*> roots;
+  for (GameObject* o : objects_)
+    if (!o->parent()) roots.push_back(o);
+  if (roots.empty()) return "the scene has no objects";
+  return "objects at the scene root: " + nameList(roots);
+}
+
+ContentLoadContext::ContentLoadContext(std::string file, const ProjectSettings& settings, std::string contentDir)
+    : file_(std::move(file)), settings_(settings), contentDir_(std::move(contentDir)) {}
+
+void ContentLoadContext::fail(const std::string& expected) { raise(expected); }
+
+void ContentLoadContext::raise(const std::string& expected) const {
+  throw ContentError(file_ + ": " + path_.str() + ": expected " + expected);
+}
+
+GameObject* ContentLoadContext::resolvePath(const std::string& path) {
+  if (!objects_) fail("null (no scene objects exist here)");
+  if (path.empty()) fail("an object path (names from the scene root joined by '/'), not an empty string");
+  const auto* hit = objects_->find(path);
+  if (hit && hit->size() == 1) return hit->front();
+  if (hit) {
+    fail("a path that names one object (\"" + path + "\" names " + std::to_string(hit->size()) +
+         " objects: give them different names)");
+  }
+  std::string shape;
+  if (path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos)
+    shape = ", and a path has no leading, trailing or doubled '/'";
+  raise("the path of an object in this scene (no object \"" + path + "\"; " + objects_->hint(path) + shape + ")");
+}
+
+int ContentLoadContext::layerByName(const std::string& name) {
+  auto it = settings_.layers.find(name);
+  return it == settings_.layers.end() ? -1 : it->second;
+}
+
+bool ContentLoadContext::tagExists(const std::string& tag) {
+  for (const std::string& t : settings_.tags)
+    if (t == tag) return true;
+  return false;
+}
+
+bool safeResourceName(const std::string& name) {
+  if (name.empty() || name.front() == '/') return false;
+  for (const auto& part : std::filesystem::path(name))
+    if (part == "..") return false;
+  return true;
+}
+
+bool ContentLoadContext::spriteExists(const std::string& name) {
+  // Shapes the renderer draws without a file.
+  if (name == "circle" || name == "square") return true;
+  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/sprites/" + name + ".png");
+}
+
+bool ContentLoadContext::audioExists(const std::string& name) {
+  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav");
+}
+
+void ContentLoadContext::defer(std::function<void()> check) { deferred_.push_back({path_, std::move(check)}); }
+
+bool ContentLoadContext::runDeferred(size_t& budget) {
+  // A check may defer another; it runs in this same pass.
+  while (nextDeferred_ < deferred_.size()) {
+    if (budget == 0) return false;
+    --budget;
+    JsonPath saved = path_;
+    path_ = deferred_[nextDeferred_].path;
+    std::function<void()> check = std::move(deferred_[nextDeferred_].check);
+    ++nextDeferred_;
+    check();
+    path_ = std::move(saved);
+  }
+  return true;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,80 @@
+#pragma once
+// The loader's side of a field codec's questions: which file and JSON path it is reading, which
+// objects, layers, tags, sprites and clips exist, and the checks left for the end of the scene.
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/content/json_path.h"
+#include "platform/engine/describe.h"
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+// The objects of one scene by path, for references from fields.
+class SceneObjectIndex {
+ public:
+  void add(GameObject* o) { objects_.push_back(o); }
+  // Call once every object exists and has its final name and parent.
+  void build();
+  const std::vector<GameObject*>& objects() const { return objects_; }
+  // Every object whose path is exactly `path`.
+  const std::vector<GameObject*>* find(const std::string& path) const;
+  // What a designer might have meant: the children of the longest prefix that names one object.
+  std::string hint(const std::string& path) const;
+
+ private:
+  std::vector<GameObject*> objects_;
+  std::unordered_map<std::string, std::vector<GameObject*>> byPath_;
+};
+
+class ContentLoadContext : public LoadContext {
+ public:
+  // `settings` gives the layers and tags; `contentDir` the sprites and audio clips.
+  ContentLoadContext(std::string file, const ProjectSettings& settings, std::string contentDir);
+
+  [[noreturn]] void fail(const std::string& expected) override;
+  void enter(const std::string& key) override { path_.push(key); }
+  void enter(size_t index) override { path_.push(index); }
+  void leave() override { path_.pop(); }
+  GameObject* resolvePath(const std::string& path) override;
+  int layerByName(const std::string& name) override;
+  bool tagExists(const std::string& tag) override;
+  bool spriteExists(const std::string& name) override;
+  bool audioExists(const std::string& name) override;
+  GameObject* currentObject() override { return current_; }
+  void defer(std::function<void()> check) override;
+
+  const std::string& file() const { return file_; }
+  const ProjectSettings& settings() const { return settings_; }
+  JsonPath& path() { return path_; }
+  void setPath(JsonPath p) { path_ = std::move(p); }
+  void setObjects(const SceneObjectIndex* index) { objects_ = index; }
+  void setCurrentObject(GameObject* o) { current_ = o; }
+  // Runs the deferred checks in the order they were deferred, each at its own JSON path.
+  // Returns false once `budget` checks ran and more wait.
+  bool runDeferred(size_t& budget);
+  size_t deferredCount() const { return deferred_.size(); }
+
+ private:
+  // fail() without the virtual call, so that the compiler sees it never returns.
+  [[noreturn]] void raise(const std::string& expected) const;
+  struct Deferred {
+    JsonPath path;
+    std::function<void()> check;
+  };
+  std::string file_;
+  const ProjectSettings& settings_;
+  std::string contentDir_;
+  JsonPath path_;
+  const SceneObjectIndex* objects_ = nullptr;
+  GameObject* current_ = nullptr;
+  std::vector<Deferred> deferred_;
+  size_t nextDeferred_ = 0;
+};
+
+// A name for a sprite or clip file: no folder steps out of the content folder.
+bool safeResourceName(const std::string& name);
+
+}  // namespace kestrane

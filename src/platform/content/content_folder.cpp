@@ -1,0 +1,72 @@
+#include "platform/content/content_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/content/json_file.h"
+
+namespace fs = std::filesystem;
+
+namespace kestrane {
+
+static std::vector<std::string> listScenes(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::path scenes = fs::path(dir) / "scenes";
+  if (!fs::is_directory(scenes, ec)) return names;
+  for (const auto& entry : fs::directory_iterator(scenes, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+static Project openProject(const std::string& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw ContentError(dir + ": expected a content folder (no such folder)");
+  return loadProject(dir);
+}
+
+ContentFolder::ContentFolder(std::string dir) : dir_(std::move(dir)), project_(openProject(dir_)), names_(listScenes(dir_)) {
+  if (!hasScene(project_.settings.firstScene)) {
+    std::string known;
+    for (const std::string& n : names_) known += (known.empty() ? "" : ", ") + n;
+    throw ContentError(project_.file + ": firstScene: expected the name of a scene in scenes/ (no file scenes/" +
+                       project_.settings.firstScene + ".json; scenes: " + (known.empty() ? "none" : known) + ")");
+  }
+}
+
+bool ContentFolder::hasScene(const std::string& name) const {
+  return std::binary_search(names_.begin(), names_.end(), name);
+}
+
+std::shared_ptr<const json> ContentFolder::document(const std::string& name) {
+  auto it = documents_.find(name);
+  if (it != documents_.end()) return it->second;
+  auto doc = std::make_shared<const json>(readJsonFile(sceneFile(name)));
+  documents_[name] = doc;
+  return doc;
+}
+
+std::unique_ptr<SceneBuild> ContentFolder::startBuild(const std::string& name) {
+  return std::make_unique<SceneBuild>(document(name), sceneFile(name), name, project_.settings, dir_, budget_);
+}
+
+std::unique_ptr<SceneBuildJob> ContentFolder::beginBuild(const std::string& name) {
+  try {
+    return startBuild(name);
+  } catch (const ContentError& e) {
+    return SceneBuild::failed(name, e.what());
+  }
+}
+
+void ContentFolder::validate(const std::string& name) {
+  std::unique_ptr<SceneBuild> build = startBuild(name);
+  build->buildAll();
+  engine().discardStaged();
+}
+
+void ContentFolder::validateAll() {
+  for (const std::string& name : names_) validate(name);
+}
+
+}  // namespace kestrane

@@ -1,0 +1,38 @@
+#include "platform/content/json_path.h"
+
+#include <cctype>
+
+namespace kestrane {
+
+static bool plainName(const std::string& key) {
+  if (key.empty()) return false;
+  for (char ch : key)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') return false;
+  return true;
+}
+
+std::string JsonPath::str() const {
+  if (steps_.empty()) return "top level";
+  std::string out;
+  for (const Step& s : steps_) {
+    if (const size_t* i = std::get_if<size_t>(&s)) {
+      out += "[" + std::to_string(*i) + "]";
+      continue;
+    }
+    const std::string& key = std::get<std::string>(s);
+    if (plainName(key)) {
+      if (!out.empty()) out += ".";
+      out += key;
+    } else {
+      out += "[\"";
+      for (char ch : key) {
+        if (ch == '"' || ch == '\\') out += '\\';
+        out += ch;
+      }
+      out += "\"]";
+    }
+  }
+  return out;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,18 @@
+#include "platform/content/json_read.h"
+
+namespace kestrane {
+
+void checkKeys(const json& j, LoadContext& ctx, std::initializer_list<const char*> known, const std::string& what) {
+  std::string list;
+  for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+  if (!j.is_object()) ctx.fail(what + " with the keys " + list);
+  for (auto& [key, value] : j.items()) {
+    bool ok = false;
+    for (const char* k : known) ok = ok || key == k;
+    if (ok) continue;
+    PathStep step(ctx, key);
+    ctx.fail("a key of " + what + " (unknown key \"" + key + "\"; known: " + list + ")");
+  }
+}
+
+}  // namespace kestrane

@@ -1,0 +1,109 @@
+#include "platform/content/project_file.h"
+
+#include "platform/content/content_context.h"
+#include "platform/content/json_file.h"
+#include "platform/content/json_read.h"
+#include "platform/engine/math.h"
+#include "platform/fsm/variables.h"
+
+namespace kestrane {
+
+namespace {
+
+constexpr int kFormat = 1;
+
+float readPositive(const json& j, LoadContext& ctx) {
+  float v = readFloat(j, ctx);
+  if (!(v > 0)) ctx.fail("a number greater than 0");
+  return v;
+}
+
+int readPositiveInt(const json& j, LoadContext& ctx) {
+  int v = readInt(j, ctx);
+  if (v <= 0) ctx.fail("an integer greater than 0");
+  return v;
+}
+
+// The engine's own tags always exist; the project's are added to them.
+void readTags(const json& j, ProjectSettings& s, LoadContext& ctx) {
+  if (!j.is_array()) ctx.fail("an array of tag names");
+  for (size_t i = 0; i < j.size(); ++i) {
+    PathStep step(ctx, i);
+    std::string tag = readString(j[i], ctx);
+    if (tag.empty()) ctx.fail("a tag name, not an empty string");
+    bool known = false;
+    for (const std::string& t : s.tags) known = known || t == tag;
+    if (!known) s.tags.push_back(tag);
+  }
+}
+
+// Likewise the engine's layers; a project entry of the same name renumbers it.
+void readLayers(const json& j, ProjectSettings& s, LoadContext& ctx) {
+  if (!j.is_object()) ctx.fail("an object {NAME: NUMBER, ...}");
+  for (auto& [name, value] : j.items()) {
+    PathStep step(ctx, name);
+    if (name.empty()) ctx.fail("a layer name, not an empty string");
+    int n = readInt(value, ctx);
+    if (n < 0 || n > 31) ctx.fail("a layer number from 0 to 31");
+    s.layers[name] = n;
+  }
+}
+
+}  // namespace
+
+Project loadProject(const std::string& contentDir) {
+  Project p;
+  p.file = contentDir + "/project.json";
+  p.settings.contentDir = contentDir;
+  json j = readJsonFile(p.file);
+  ProjectSettings& s = p.settings;
+  ContentLoadContext ctx(p.file, s, contentDir);
+  checkKeys(j, ctx,
+            {"format", "firstScene", "tags", "layers", "time", "physics2d", "screen", "globals", "services"},
+            "project.json");
+  ifKey(j, "format", ctx, [&](const json& v) {
+    if (readInt(v, ctx) != kFormat) ctx.fail("format 1 (the format this runtime reads)");
+  });
+  ifKey(j, "firstScene", ctx, [&](const json& v) {
+    s.firstScene = readString(v, ctx);
+    if (s.firstScene.empty()) ctx.fail("a scene name, not an empty string");
+  });
+  ifKey(j, "tags", ctx, [&](const json& v) { readTags(v, s, ctx); });
+  ifKey(j, "layers", ctx, [&](const json& v) { readLayers(v, s, ctx); });
+  ifKey(j, "time", ctx, [&](const json& t) {
+    checkKeys(t, ctx, {"fixedDeltaTime", "maximumDeltaTime"}, "time");
+    ifKey(t, "fixedDeltaTime", ctx, [&](const json& v) { s.fixedDeltaTime = readPositive(v, ctx); });
+    ifKey(t, "maximumDeltaTime", ctx, [&](const json& v) { s.maximumDeltaTime = readPositive(v, ctx); });
+  });
+  ifKey(j, "physics2d", ctx, [&](const json& ph) {
+    checkKeys(ph, ctx, {"gravity", "queriesHitTriggers", "queriesStartInColliders"}, "physics2d");
+    ifKey(ph, "gravity", ctx, [&](const json& v) { s.gravity = readVector2(v, ctx); });
+    ifKey(ph, "queriesHitTriggers", ctx, [&](const json& v) { s.queriesHitTriggers = readBool(v, ctx); });
+    ifKey(ph, "queriesStartInColliders", ctx, [&](const json& v) { s.queriesStartInColliders = readBool(v, ctx); });
+  });
+  ifKey(j, "screen", ctx, [&](const json& sc) {
+    checkKeys(sc, ctx, {"width", "height"}, "screen");
+    ifKey(sc, "width", ctx, [&](const json& v) { s.screenWidth = readPositiveInt(v, ctx); });
+    ifKey(sc, "height", ctx, [&](const json& v) { s.screenHeight = readPositiveInt(v, ctx); });
+  });
+  // The services layer reads its own settings; here they only need to be an object.
+  ifKey(j, "services", ctx, [&](const json& v) {
+    if (!v.is_object()) ctx.fail("an object of service settings");
+    s.services = v;
+  });
+  ifKey(j, "globals", ctx, [&](const json& v) {
+    p.globals = v;
+    loadGlobalVariables(v, ctx);
+  });
+  if (!j.contains("globals")) loadGlobalVariables(p.globals, ctx);
+  return p;
+}
+
+void applyProject(const Project& project) {
+  engine().settings = project.settings;
+  ContentLoadContext ctx(project.file, project.settings, project.settings.contentDir);
+  PathStep step(ctx, std::string("globals"));
+  loadGlobalVariables(project.globals, ctx);
+}
+
+}  // namespace kestrane
