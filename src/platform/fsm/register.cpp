@@ -30,6 +30,7 @@ void registerFsmTypes() {
   r.add<FloatAdd>();
   r.add<GetPosition>();
   r.add<SetPosition>();
+  r.add<Translate>();
   r.add<ActivateGameObject>();
   r.add<DestroyObject>();
   r.add<CallMethod>();

@@ -54,6 +54,37 @@ void SetPosition::OnEnter() {
 }
 void SetPosition::OnUpdate() { apply(); }
 
+KESTRANE_DESCRIBE(Translate, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("gameObject", &Translate::gameObject)
+      .field("vector", &Translate::vector)
+      .field("space", &Translate::space)
+      .field("perSecond", &Translate::perSecond)
+      .field("everyFrame", &Translate::everyFrame)
+      .build();
+}
+void Translate::Reset() {
+  gameObject = FsmOwnerDefault::owner();
+  vector = {};
+  space = Space::World;
+  perSecond = false;
+  everyFrame = false;
+}
+void Translate::apply() {
+  GameObject* o = resolve(gameObject);
+  if (!o) return;
+  Vector3 d = vector.value();
+  if (perSecond) d *= Time::deltaTime();
+  Transform& t = o->transform();
+  if (space == Space::World) t.setPosition(t.position() + d);
+  else t.setLocalPosition(t.localPosition() + t.localRotation() * d);
+}
+void Translate::OnEnter() {
+  apply();
+  if (!everyFrame) Finish();
+}
+void Translate::OnUpdate() { apply(); }
+
 KESTRANE_DESCRIBE(ActivateGameObject, Action) {
   return b.base(FsmStateAction::Type())
       .field("gameObject", &ActivateGameObject::gameObject)

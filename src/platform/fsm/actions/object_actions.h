@@ -42,6 +42,23 @@ class SetPosition : public FsmStateAction {
   void apply();
 };
 
+// Moves the object by `vector` (per second of frame time with `perSecond`).
+class Translate : public FsmStateAction {
+  KESTRANE_TYPE(Translate)
+ public:
+  FsmOwnerDefault gameObject;
+  FsmVector3 vector;
+  Space space = Space::World;
+  bool perSecond = false;
+  bool everyFrame = false;
+  void Reset() override;
+  void OnEnter() override;
+  void OnUpdate() override;
+
+ private:
+  void apply();
+};
+
 class ActivateGameObject : public FsmStateAction {
   KESTRANE_TYPE(ActivateGameObject)
  public:
