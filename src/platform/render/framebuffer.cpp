@@ -1,0 +1,39 @@
+#include "platform/render/framebuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrane {
+
+static uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+Rgba8 toRgba8(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+void Framebuffer::resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<size_t>(width) * height * 3, 0);
+}
+
+void Framebuffer::clear(Rgba8 c) {
+  if (pixels_.empty()) return;
+  // One row by hand, the others copied from it: the copies run at memory speed.
+  uint8_t* first = row(0);
+  for (int x = 0; x < width_; ++x) {
+    first[x * 3] = c.r;
+    first[x * 3 + 1] = c.g;
+    first[x * 3 + 2] = c.b;
+  }
+  for (int y = 1; y < height_; ++y) std::memcpy(row(y), first, stride());
+}
+
+Rgba8 Framebuffer::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 255};
+  const uint8_t* p = row(y) + x * 3;
+  return {p[0], p[1], p[2], 255};
+}
+
+}  // namespace kestrane

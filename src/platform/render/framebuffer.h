@@ -1,0 +1,41 @@
+#pragma once
+// The frame: 8-bit RGB pixels of the screen size, rows from the top of the screen down.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace kestrane {
+
+struct Rgba8 {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+  constexpr bool operator==(const Rgba8&) const = default;
+};
+
+// Clamps each channel to 0..1 first.
+Rgba8 toRgba8(Color c);
+
+class Framebuffer {
+ public:
+  // Keeps the pixels when the size does not change; the only allocation a frame may cause.
+  void resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  uint8_t* data() { return pixels_.data(); }
+  const uint8_t* data() const { return pixels_.data(); }
+  uint8_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * stride(); }
+  const uint8_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * stride(); }
+  size_t stride() const { return static_cast<size_t>(width_) * 3; }
+  size_t byteSize() const { return pixels_.size(); }
+
+  // Fills every pixel with the colour (alpha ignored).
+  void clear(Rgba8 c);
+  // Row 0 is the top of the screen; outside the frame reads black.
+  Rgba8 pixel(int x, int y) const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace kestrane

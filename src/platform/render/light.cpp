@@ -1,0 +1,48 @@
+#include "platform/render/light.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(Light, Component) {
+  return b.base(Component::Type())
+      .field("lightType", &Light::lightType)
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("range", &Light::range)
+      .build();
+}
+
+void Lighting::gather() {
+  samples_.clear();
+  for (GameObject* o : engine().objects()) {
+    if (!o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      const Light* l = dynamic_cast<const Light*>(c.get());
+      if (!l || !l->alive() || !l->enabled) continue;
+      const float k = std::max(l->intensity, 0.0f);
+      samples_.push_back({l->lightType, o->transform().position(), {l->color.r * k, l->color.g * k, l->color.b * k, 1},
+                          l->range});
+    }
+  }
+}
+
+Color Lighting::at(Vector3 p) const {
+  Color sum{0, 0, 0, 1};
+  for (const Sample& s : samples_) {
+    float f = 1;
+    if (s.type == LightType::Point) {
+      if (s.range <= 0) continue;
+      f = 1 - Vector3::Distance(p, s.position) / s.range;
+      if (f <= 0) continue;
+    }
+    sum.r += s.color.r * f;
+    sum.g += s.color.g * f;
+    sum.b += s.color.b * f;
+  }
+  return sum;
+}
+
+}  // namespace kestrane

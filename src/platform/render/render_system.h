@@ -1,0 +1,65 @@
+#pragma once
+// Draws each frame in the engine's drawing phase: the main camera's background, the renderers
+// back to front, the user interface over them and, when asked, the debug view on top. The
+// frame stays readable until the next one is drawn (end-of-frame routines read it).
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/render/debug_overlay.h"
+#include "platform/render/framebuffer.h"
+#include "platform/render/light.h"
+#include "platform/render/ui_pointer.h"
+#include "platform/render/ui_walk.h"
+
+namespace kestrane {
+
+class Renderer;
+
+class RenderSystem : public EngineSystem {
+ public:
+  void draw() override { renderFrame(); }
+  // The engine drops everything: the frame, the pressed button and the loaded sprites go too.
+  void clear() override;
+
+  // Draws the scene as it is now into the frame, at the screen size of the project.
+  void renderFrame();
+  const Framebuffer& frame() const { return frame_; }
+  // The engine frame the picture shows; -1 before anything was drawn.
+  int64_t frameNumber() const { return frameNumber_; }
+
+  // Sends this frame's pointer to the user interface (buttons). Whatever feeds the input calls
+  // it once per frame, after feeding and before the frame runs.
+  void dispatchPointer();
+  const UiPointer& pointer() const { return pointer_; }
+
+  // The debug view: when on, every source fills the overlay before it is drawn.
+  bool debugDraw = false;
+  void addDebugOverlaySource(DebugOverlaySource source) { sources_.push_back(std::move(source)); }
+  const DebugOverlay& overlay() const { return overlay_; }
+
+  // Index of a sorting layer in the project's list; unknown names count as "Default".
+  static int sortingLayerIndex(const std::string& name);
+
+ private:
+  struct DrawItem {
+    const Renderer* renderer;
+    int layer, order;
+    float depth;  // drawn from the largest down
+    size_t sequence;
+  };
+  void gatherRenderers(const Camera& camera, const CameraView& view);
+
+  Framebuffer frame_;
+  int64_t frameNumber_ = -1;
+  std::vector<DrawItem> items_;
+  Lighting lighting_;
+  UiWalk ui_;
+  UiPointer pointer_;
+  DebugOverlay overlay_;
+  std::vector<DebugOverlaySource> sources_;
+};
+
+RenderSystem& renderSystem();
+
+}  // namespace kestrane

@@ -1,0 +1,21 @@
+#pragma once
+// A sprite drawn on its object: centred, the size of its image at 100 pixels per unit (plain
+// shapes are 1 x 1 unit), rotated and scaled with the object, tinted by `color`.
+#include "platform/engine/references.h"
+#include "platform/render/renderer.h"
+
+namespace kestrane {
+
+class SpriteRenderer : public Renderer {
+  KESTRANE_TYPE(SpriteRenderer)
+ public:
+  SpriteRef sprite;
+  Color color = Color::white();
+  bool flipX = false;
+  bool flipY = false;
+
+  Bounds bounds() const override;
+  void render(RenderContext& ctx) const override;
+};
+
+}  // namespace kestrane

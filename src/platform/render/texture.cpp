@@ -1,0 +1,76 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrane {
+
+static uint8_t premultiply(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
+
+void Texture::build(const uint8_t* src) {
+  const size_t n = static_cast<size_t>(width_) * height_;
+  texels_.resize(n);
+  rgb_.resize(n * 3);
+  runs_.clear();
+  rowRuns_.assign(static_cast<size_t>(height_) + 1, 0);
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t a = src[i * 4 + 3];
+    texels_[i] = {premultiply(src[i * 4], a), premultiply(src[i * 4 + 1], a), premultiply(src[i * 4 + 2], a), a};
+    rgb_[i * 3] = texels_[i].r;
+    rgb_[i * 3 + 1] = texels_[i].g;
+    rgb_[i * 3 + 2] = texels_[i].b;
+  }
+  for (int y = 0; y < height_; ++y) {
+    rowRuns_[y] = runs_.size();
+    const Rgba8* r = row(y);
+    for (int x = 0; x < width_;) {
+      auto kindOf = [](uint8_t a) { return a == 0 ? RunKind::Transparent : a == 255 ? RunKind::Opaque : RunKind::Partial; };
+      RunKind k = kindOf(r[x].a);
+      int e = x + 1;
+      while (e < width_ && kindOf(r[e].a) == k) ++e;
+      runs_.push_back({x, e, k});
+      x = e;
+    }
+  }
+  rowRuns_[height_] = runs_.size();
+}
+
+bool Texture::fromImage(const Image& image, Texture& out) {
+  if (image.channels != 4 || image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4)
+    return false;
+  out.width_ = image.width;
+  out.height_ = image.height;
+  out.build(image.pixels.data());
+  return true;
+}
+
+// Coverage of each texel by the inscribed circle, from 4 x 4 samples.
+Texture Texture::circle(int size) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
+  const float r = size * 0.5f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+          float dx = x + (sx + 0.5f) / 4 - r, dy = y + (sy + 0.5f) / 4 - r;
+          inside += dx * dx + dy * dy <= r * r;
+        }
+      rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(inside * 255 / 16);
+    }
+  Texture t;
+  t.width_ = t.height_ = size;
+  t.build(rgba.data());
+  return t;
+}
+
+Texture Texture::square(int size) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
+  Texture t;
+  t.width_ = t.height_ = size;
+  t.build(rgba.data());
+  return t;
+}
+
+}  // namespace kestrane

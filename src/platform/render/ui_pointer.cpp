@@ -1,0 +1,29 @@
+#include "platform/render/ui_pointer.h"
+
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+Button* buttonAt(const UiWalk& walk, Vector2 point, int screenWidth, int screenHeight) {
+  Button* top = nullptr;
+  walk.forEach([&](UIElement& e) {
+    if (auto* b = dynamic_cast<Button*>(&e); b && elementRect(*b, screenWidth, screenHeight).contains(point)) top = b;
+  });
+  return top;
+}
+
+void UiPointer::update(const UiWalk& walk, int screenWidth, int screenHeight) {
+  const InputState& in = engine().input;
+  if (!in.pressed(0) && !in.released(0)) return;
+  const Vector2 p = in.pointer();
+  // Input is in screen pixels with y up; the layout is in framebuffer pixels with y down.
+  Button* under = buttonAt(walk, {p.x, static_cast<float>(screenHeight) - p.y}, screenWidth, screenHeight);
+  if (in.pressed(0)) pressed_ = under;
+  if (in.released(0)) {
+    Button* pressed = pressed_.get();
+    pressed_.reset();
+    if (pressed && pressed == under) pressed->Click();
+  }
+}
+
+}  // namespace kestrane

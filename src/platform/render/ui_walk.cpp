@@ -1,0 +1,31 @@
+#include "platform/render/ui_walk.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+ScreenRect elementRect(const UIElement& e, int screenWidth, int screenHeight) {
+  const float cx = screenWidth * 0.5f + e.anchoredPosition.x;
+  const float cy = screenHeight * 0.5f - e.anchoredPosition.y;
+  const float hw = std::fabs(e.size.x) * 0.5f, hh = std::fabs(e.size.y) * 0.5f;
+  return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+
+void UiWalk::gather() {
+  found_.clear();
+  order_.clear();
+  canvases_.clear();
+  for (GameObject* o : engine().objects()) {
+    if (!o->activeInHierarchy() || !o->alive()) continue;
+    const Canvas* c = o->GetComponent<Canvas>();
+    if (c && c->enabled) found_.push_back(c);
+  }
+  for (size_t i = 0; i < found_.size(); ++i) order_.push_back({found_[i]->sortingOrder, i});
+  std::sort(order_.begin(), order_.end());
+  for (const auto& entry : order_) canvases_.push_back(found_[entry.second]);
+}
+
+}  // namespace kestrane
