@@ -47,7 +47,51 @@ void dumpObject(const GameObject& o, ojson& list) {
   for (const GameObject* child : o.children()) dumpObject(*child, list);
 }
 
+// Indented like the usual pretty form, except that arrays of plain values (vectors, colours)
+// stay on one line: a dump is read by people as much as by tools.
+void writePretty(const ojson& j, std::string& out, int indent) {
+  auto text = [](const ojson& v) { return v.dump(-1, ' ', false, ojson::error_handler_t::replace); };
+  const std::string pad(static_cast<size_t>(indent + 2), ' ');
+  if (j.is_object()) {
+    if (j.empty()) {
+      out += "{}";
+      return;
+    }
+    out += "{\n";
+    bool first = true;
+    for (auto& [key, value] : j.items()) {
+      out += (first ? "" : ",\n") + pad + text(ojson(key)) + ": ";
+      writePretty(value, out, indent + 2);
+      first = false;
+    }
+    out += "\n" + std::string(static_cast<size_t>(indent), ' ') + "}";
+  } else if (j.is_array()) {
+    bool flat = true;
+    for (const ojson& e : j) flat = flat && !e.is_structured();
+    if (flat) {
+      out += "[";
+      for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + text(j[i]);
+      out += "]";
+      return;
+    }
+    out += "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      out += (i ? ",\n" : "") + pad;
+      writePretty(j[i], out, indent + 2);
+    }
+    out += "\n" + std::string(static_cast<size_t>(indent), ' ') + "]";
+  } else {
+    out += text(j);
+  }
+}
+
 }  // namespace
+
+std::string worldDumpText() {
+  std::string out;
+  writePretty(dumpWorld(), out, 0);
+  return out + "\n";
+}
 
 ojson dumpWorld() {
   Engine& e = engine();
@@ -71,7 +115,7 @@ ojson dumpWorld() {
 void writeWorldDump(const std::string& file) {
   std::ofstream f(file, std::ios::binary | std::ios::trunc);
   if (!f) throw std::runtime_error("cannot write the dump to " + file);
-  f << dumpWorld().dump(2, ' ', false, ojson::error_handler_t::replace) << '\n';
+  f << worldDumpText();
   if (!f) throw std::runtime_error("cannot write the dump to " + file);
 }
 

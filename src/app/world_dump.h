@@ -8,6 +8,8 @@
 namespace kestrane {
 
 nlohmann::ordered_json dumpWorld();
+// The dump as the file holds it.
+std::string worldDumpText();
 // Throws std::runtime_error when the file cannot be written.
 void writeWorldDump(const std::string& file);
 

@@ -1,0 +1,180 @@
+// Bad content is refused before anything runs: one line on stderr naming the file, the JSON path
+// and what was expected, and exit status 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/kestrane_in_process.h"
+#include "support/temp_content.h"
+
+namespace kestrane::test {
+namespace {
+
+struct BadCase {
+  std::string kind;
+  std::string objects;  // the scene's "objects" array, or the whole scene file when `whole`
+  std::string file;     // the file the message must name
+  std::string path;
+  std::string expected;  // a part of what the message says was expected
+  std::string project = R"({"firstScene": "Main"})";
+  bool whole = false;
+};
+
+const char* kMachine = R"([{"name": "A", "components": [{"type": "Fsm", "name": "M",
+    "variables": {"speed": {"float": 0}, "hits": {"int": 0}},
+    "states": [{"name": "Go", "actions": [%s], "transitions": {%s}}]%s}]}])";
+
+std::string machine(const std::string& actions, const std::string& transitions = "", const std::string& extra = "") {
+  std::string s = kMachine;
+  for (const std::string* part : {&actions, &transitions, &extra}) s.replace(s.find("%s"), 2, *part);
+  return s;
+}
+
+std::vector<BadCase> cases() {
+  return {
+      {"malformed JSON", R"({"objects": [{"name": "A",}]})", "scenes/Main.json", "line 1, column 27",
+       "valid JSON (syntax error while parsing object key - unexpected '}'; expected string literal)", R"({"firstScene": "Main"})", true},
+      {"repeated key", R"([{"name": "A", "name": "B"}])", "scenes/Main.json", "objects[0]",
+       "each key once in an object (\"name\" is written twice)"},
+      {"unknown component type", R"([{"name": "A", "components": [{"type": "Camra"}]}])", "scenes/Main.json",
+       "objects[0].components[0].type", "a component type (unknown type \"Camra\"; did you mean \"Camera\"?)"},
+      {"action placed as a component", R"([{"name": "A", "components": [{"type": "Wait"}]}])", "scenes/Main.json",
+       "objects[0].components[0].type", "a component type (\"Wait\" is a state-machine action"},
+      {"unknown action type", machine(R"({"type": "Waitt"})"), "scenes/Main.json",
+       "objects[0].components[0].states[0].actions[0].type", "the name of an action type (\"Waitt\" is none)"},
+      {"unknown component field", R"([{"name": "A", "components": [{"type": "Camera", "fov": 40}]}])",
+       "scenes/Main.json", "objects[0].components[0].fov", "a field of Camera (unknown field \"fov\"; known: enabled,"},
+      {"unknown action field", machine(R"({"type": "Wait", "tme": 1})"), "scenes/Main.json",
+       "objects[0].components[0].states[0].actions[0].tme", "a field of Wait (unknown field \"tme\""},
+      {"unknown object key", R"([{"name": "A", "transform": {"posiiton": [0, 0, 0]}}])", "scenes/Main.json",
+       "objects[0].transform.posiiton", "a key of a transform (unknown key \"posiiton\"; known: position, rotation,"},
+      {"unknown scene key", R"({"objects": [], "object": []})", "scenes/Main.json", "object",
+       "a key of a scene (unknown key \"object\"", R"({"firstScene": "Main"})", true},
+      {"wrong kind of value", R"([{"name": "A", "components": [{"type": "Camera", "orthographicSize": "big"}]}])",
+       "scenes/Main.json", "objects[0].components[0].orthographicSize", "a number"},
+      {"wrong kind of vector", R"([{"name": "A", "transform": {"position": [1, 2]}}])", "scenes/Main.json",
+       "objects[0].transform.position", "an array of 3 numbers [x, y, z]"},
+      {"wrong kind of object", R"([{"name": "A", "components": {"type": "Camera"}}])", "scenes/Main.json",
+       "objects[0].components", "an array of components"},
+      {"both rotation forms", R"([{"name": "A", "transform": {"rotation": [0, 0, 1], "quaternion": [0, 0, 0, 1]}}])",
+       "scenes/Main.json", "objects[0].transform.quaternion", "either \"rotation\" or \"quaternion\", not both"},
+      {"unknown enumeration name",
+       R"([{"name": "A", "components": [{"type": "Camera", "transparencySortMode": "Ortho"}]}])", "scenes/Main.json",
+       "objects[0].components[0].transparencySortMode", "one of Default, Perspective, Orthographic, CustomAxis"},
+      {"unknown tag", R"([{"name": "A", "tag": "Enemy"}])", "scenes/Main.json", "objects[0].tag",
+       "a tag from project.json (one of Untagged, Respawn, Finish, EditorOnly, MainCamera, Player, GameController)"},
+      {"unknown layer name", R"([{"name": "A", "layer": "Water2"}])", "scenes/Main.json", "objects[0].layer",
+       "a layer number from 0 to 31 or a layer name from project.json"},
+      {"layer out of range", R"([{"name": "A", "layer": 32}])", "scenes/Main.json", "objects[0].layer",
+       "a layer number from 0 to 31"},
+      {"name with a slash", R"([{"name": "A/B"}])", "scenes/Main.json", "objects[0].name",
+       "an object name without '/'"},
+      {"unknown object path",
+       R"([{"name": "L", "components": [{"type": "ProgressSceneLoader", "slider": {"object": "UI/Bar"}}]}])",
+       "scenes/Main.json", "objects[0].components[0].slider.object",
+       "the path of an object in this scene (no object \"UI/Bar\"; objects at the scene root: L)"},
+      {"ambiguous object path",
+       R"([{"name": "L", "components": [{"type": "ProgressSceneLoader", "progressText": {"object": "T"}}]},
+           {"name": "T", "components": [{"type": "Text"}]}, {"name": "T"}])",
+       "scenes/Main.json", "objects[0].components[0].progressText.object",
+       "a path that names one object (\"T\" names 2 objects"},
+      {"component reference to an object without it",
+       R"([{"name": "L", "components": [{"type": "ProgressSceneLoader", "slider": {"object": "L"}}]}])",
+       "scenes/Main.json", "objects[0].components[0].slider", "an object that has a Slider (\"L\" has none)"},
+      {"unknown event-list operation",
+       R"([{"name": "B", "components": [{"type": "Button", "onClick": [{"object": "B", "component": "Button", "method": "Press"}]}]}])",
+       "scenes/Main.json", "objects[0].components[0].onClick[0].method", "an operation of Button"},
+      {"unknown variable", machine(R"({"type": "FloatAdd", "variable": {"var": "sped"}, "add": 1})"),
+       "scenes/Main.json", "objects[0].components[0].states[0].actions[0].variable.var",
+       "a float variable named \"sped\" in the machine (there is none)"},
+      {"variable of another kind", machine(R"({"type": "FloatAdd", "variable": {"var": "hits"}})"),
+       "scenes/Main.json", "objects[0].components[0].states[0].actions[0].variable.var",
+       "a float variable named \"hits\" in the machine (\"hits\" is a int)"},
+      {"unknown global", machine(R"({"type": "IntAdd", "variable": {"global": "score"}})"), "scenes/Main.json",
+       "objects[0].components[0].states[0].actions[0].variable.global",
+       "int variable named \"score\" among the globals (there is none)"},
+      {"unknown state", machine("", R"("HIT": "Nowhere")"), "scenes/Main.json",
+       "objects[0].components[0].states[0].transitions.HIT",
+       "the name of a state of the machine (\"Nowhere\" is none)"},
+      {"unknown start state", machine("", "", R"(, "start": "Begin")"), "scenes/Main.json",
+       "objects[0].components[0].start", "the name of a state of the machine (\"Begin\" is none)"},
+      {"unknown event-target machine",
+       machine(R"({"type": "SendEvent", "eventTarget": {"object": "A", "fsm": "Other"}, "sendEvent": "GO"})"),
+       "scenes/Main.json", "objects[0].components[0].states[0].actions[0].eventTarget.fsm",
+       "a machine named \"Other\" on \"A\""},
+      {"unknown event-target object",
+       machine(R"({"type": "SendEvent", "eventTarget": {"object": "B"}, "sendEvent": "GO"})"),
+       "scenes/Main.json", "objects[0].components[0].states[0].actions[0].eventTarget.object",
+       "the path of an object in this scene (no object \"B\""},
+      {"scene named unlike its file", R"({"name": "Level1", "objects": []})", "scenes/Main.json", "name",
+       "the scene's name as its file is named, \"Main\"", R"({"firstScene": "Main"})", true},
+      {"newer scene format", R"({"format": 2})", "scenes/Main.json", "format",
+       "format 1 (the format this runtime reads)", R"({"firstScene": "Main"})", true},
+      {"first scene missing", "[]", "project.json", "firstScene",
+       "the name of a scene in scenes/ (no file scenes/Menu.json; scenes: Main)", "{}"},
+      {"project value of the wrong kind", "[]", "project.json", "time.fixedDeltaTime", "a number",
+       R"({"firstScene": "Main", "time": {"fixedDeltaTime": "fast"}})"},
+      {"project time step not positive", "[]", "project.json", "time.fixedDeltaTime", "a number greater than 0",
+       R"({"firstScene": "Main", "time": {"fixedDeltaTime": 0}})"},
+      {"unknown project key", "[]", "project.json", "physics",
+       "a key of project.json (unknown key \"physics\"; known: format, firstScene,",
+       R"({"firstScene": "Main", "physics": {}})"},
+      {"unknown global kind", "[]", "project.json", "globals.score.integer", "one key naming the kind",
+       R"({"firstScene": "Main", "globals": {"score": {"integer": 0}}})"},
+      {"layer name in project out of range", "[]", "project.json", "layers.Obstacle", "a layer number from 0 to 31",
+       R"({"firstScene": "Main", "layers": {"Obstacle": 40}})"},
+      {"malformed project.json", "[]", "project.json", "line 1, column 2", "valid JSON", "{,}"},
+  };
+}
+
+void writeCase(const TempContent& c, const BadCase& b) {
+  c.write("project.json", b.project);
+  c.write("scenes/Main.json", b.whole ? b.objects : R"({"objects": )" + b.objects + "}");
+}
+
+void expectRefused(const CommandResult& r, const TempContent& c, const BadCase& b) {
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "") << "nothing may run or print before the content is refused";
+  std::string prefix = c.path(b.file) + ": " + b.path + ": expected ";
+  EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(b.expected, prefix.size()), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message, one line: " << r.err;
+}
+
+TEST(BadContent, EachKindIsRefusedWithFilePathAndExpectation) {
+  for (const BadCase& b : cases()) {
+    SCOPED_TRACE(b.kind);
+    TempContent c;
+    writeCase(c, b);
+    expectRefused(kestraneCommand({"check", "--content", c.dir()}), c, b);
+  }
+}
+
+TEST(BadContent, RunRefusesABadSceneBeforeTheFirstFrame) {
+  // The first scene is fine; a scene that would only be loaded later is not.
+  TempContent c;
+  c.write("project.json", R"({"firstScene": "Good"})");
+  c.write("scenes/Good.json", R"({"objects": [{"name": "A"}]})");
+  c.write("scenes/Later.json", R"({"objects": [{"name": "A", "components": [{"type": "Camera", "depth": "x"}]}]})");
+  std::string dump = c.path("dump.json");
+  CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--frames", "5", "--dump", dump});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, c.path("scenes/Later.json") + ": objects[0].components[0].depth: expected a number\n");
+  EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+TEST(BadContent, MissingContentFolderOrProjectIsRefused) {
+  CommandResult r = kestraneCommand({"check", "--content", "/nonexistent/content"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "/nonexistent/content: expected a content folder (no such folder)\n");
+  TempContent c;
+  c.write("scenes/Menu.json", "{}");
+  r = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, c.path("project.json") + ": expected a readable file (it cannot be opened)\n");
+}
+
+}  // namespace
+}  // namespace kestrane::test
