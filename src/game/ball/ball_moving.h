@@ -8,18 +8,20 @@ namespace kestrane {
 class BallMoving : public FsmStateAction {
   KESTRANE_TYPE(BallMoving)
  public:
-  FsmOwnerDefault gameObject;  // accepted with the data, read by no step
-  FsmFloat Friction;
-  FsmVector3 nextFrameForce;
-  FsmFloat velocityMagnitude;
+  // The content's order of these fields is the description's; here the ones every update
+  // reads come first, so that they share as few cache lines as possible.
   FsmVector3 newVelocityFsm;
+  FsmVector3 nextFrameForce;
+  FsmBool noFriction;
+  FsmFloat Friction;
+  FsmFloat velocityMagnitude;
+  FsmBool cantMove;
+  FsmVector2 VelocityV2;
   FsmVector3 CurrentVelocityFsm;
   FsmVector2 CurrentVelocityFsmVector2;
   Vector3 Velocity;  // working value, overwritten at the start of every update
-  FsmVector2 VelocityV2;
-  FsmBool noFriction;
-  FsmBool cantMove;
   bool everyFrame = false;
+  FsmOwnerDefault gameObject;  // accepted with the data, read by no step
 
   void OnEnter() override;
   void OnUpdate() override;

@@ -8,6 +8,12 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 const std::string& Component::name() const { return owner_->name; }
 
+void Component::setHooks(uint8_t mask) {
+  if (mask == hooks_) return;
+  hooks_ = mask;
+  engine().hooksChanged();
+}
+
 void Component::setEnabled(bool on) {
   if (enabled == on) return;
   enabled = on;

@@ -1,5 +1,6 @@
 #pragma once
 // A component attached to a scene object; behaviour components override the engine's hooks.
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/describe.h"
@@ -36,6 +37,15 @@ class Component : public Handled, public Describable {
   static const TypeInfo& Type();
   const TypeInfo& type() const override { return Type(); }
 
+  // Which of the per-step hooks the engine calls; a component that needs no physics-step or
+  // after-frame work clears them so the frame loop passes it by.
+  enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllHooks = 7 };
+  bool wantsHook(Hook h) const { return hooks_ & h; }
+  // Started, enabled, on an active object, not destroyed: what the per-step passes check. It
+  // reads only the component itself (OnEnable has been sent and OnDisable not yet).
+  bool running() const { return enabledNotified_ && started_ && enabled && alive(); }
+  void setHooks(uint8_t mask);
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -43,6 +53,7 @@ class Component : public Handled, public Describable {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable sent and OnDisable not yet
+  uint8_t hooks_ = kAllHooks;
 };
 
 }  // namespace kestrane

@@ -12,10 +12,11 @@ Engine::~Engine() {
   for (auto& r : routines_) r.handle.destroy();
 }
 
-Engine& Engine::get() {
-  static Engine e;
-  return e;
+namespace detail {
+Engine theEngine;
 }
+
+Engine& Engine::get() { return detail::theEngine; }
 
 void Engine::reset() {
   for (EngineSystem* s : systems_) s->clear();
@@ -25,6 +26,11 @@ void Engine::reset() {
   staged_.clear();
   components_.clear();
   stagedComponents_.clear();
+  pendingStart_.clear();
+  fixedList_.clear();
+  updateList_.clear();
+  lateList_.clear();
+  hookListsDirty_ = true;
   // Children before parents is not needed: every object is owned here, none by another.
   owned_.clear();
   staging_ = false;
@@ -87,6 +93,8 @@ void Engine::componentAdded(Component* c) {
     return;
   }
   components_.push_back(c);
+  pendingStart_.push_back(c);
+  hookListsDirty_ = true;
   awaken(c);
 }
 
@@ -115,6 +123,8 @@ void Engine::commitStaged() {
   for (GameObject* o : objs)
     if (!o->parent()) o->refreshActive(true);
   components_.insert(components_.end(), comps.begin(), comps.end());
+  pendingStart_.insert(pendingStart_.end(), comps.begin(), comps.end());
+  hookListsDirty_ = true;
   for (Component* c : comps) awaken(c);
 }
 
@@ -149,22 +159,52 @@ float Engine::headlessDeltaTime() const {
 
 void Engine::step() { step(headlessDeltaTime()); }
 
+// Start, in creation order, for every component that is active and enabled and has not
+// started; the others wait in the list.
 void Engine::runStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
+  const size_t n = pendingStart_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = pendingStart_[i];
+    if (!c->alive()) continue;
+    if (!c->isActiveAndEnabled()) {
+      pendingStart_[kept++] = c;
+      continue;
     }
+    c->started_ = true;
+    c->Start();
+  }
+  // Components added by those Starts sit after the first n: they start next frame.
+  pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
+                      pendingStart_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void Engine::rebuildHookLists() {
+  hookListsDirty_ = false;
+  fixedList_.clear();
+  updateList_.clear();
+  lateList_.clear();
+  for (Component* c : components_) {
+    if (c->wantsHook(Component::kFixedUpdate)) fixedList_.push_back(c);
+    if (c->wantsHook(Component::kUpdate)) updateList_.push_back(c);
+    if (c->wantsHook(Component::kLateUpdate)) lateList_.push_back(c);
   }
 }
 
+// Components added during a pass wait for the next one; a list rebuilt during the pass is
+// walked as it was (nothing is freed before the end of the frame).
 template <class F>
-static void forEachRunning(const std::vector<Component*>& list, F&& f) {
-  size_t n = list.size();  // components added during the pass wait for the next one
+static void forEachRunning(const std::vector<Component*>& list, std::vector<Component*>& scratch, bool& dirty,
+                           F&& f) {
+  const std::vector<Component*>* walk = &list;
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->isActiveAndEnabled() && c->started()) f(c);
+    if (dirty && walk == &list) {
+      scratch.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
+      walk = &scratch;
+    }
+    Component* c = (*walk)[i];
+    if (c->running()) f(c);
   }
 }
 
@@ -187,16 +227,19 @@ void Engine::step(float dt) {
   while (time.accumulator + 1e-7 >= fixed && steps < maxSteps) {
     time.inFixedStep = true;
     for (EngineSystem* s : systems_) s->simulate(fixed);
-    forEachRunning(components_, [](Component* c) { c->FixedUpdate(); });
+    if (hookListsDirty_) rebuildHookLists();
+    forEachRunning(fixedList_, passScratch_, hookListsDirty_, [](Component* c) { c->FixedUpdate(); });
     time.inFixedStep = false;
     time.accumulator -= fixed;
     ++steps;
   }
   if (steps == maxSteps) time.accumulator = std::min<double>(time.accumulator, fixed);
 
-  forEachRunning(components_, [](Component* c) { c->Update(); });
+  if (hookListsDirty_) rebuildHookLists();
+  forEachRunning(updateList_, passScratch_, hookListsDirty_, [](Component* c) { c->Update(); });
   resumeRoutines(RoutineWait::NextFrame);
-  forEachRunning(components_, [](Component* c) { c->LateUpdate(); });
+  if (hookListsDirty_) rebuildHookLists();
+  forEachRunning(lateList_, passScratch_, hookListsDirty_, [](Component* c) { c->LateUpdate(); });
 
   for (EngineSystem* s : systems_) s->draw();
   resumeRoutines(RoutineWait::EndOfFrame);
@@ -268,9 +311,10 @@ void Engine::freeDestroyed() {
       }
       if (c->awoken_) c->OnDestroy();
     }
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return !c->alive(); }),
-                      components_.end());
+    auto dead = [](Component* c) { return !c->alive(); };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    hookListsDirty_ = true;
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
     // Components destroyed on their own, on objects that stay.
     for (GameObject* o : live_) {
       if (!o->alive()) continue;

@@ -13,7 +13,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_manager.h"
-#include "platform/engine/time.h"
+#include "platform/engine/time_state.h"
 
 namespace kestrane {
 
@@ -101,6 +101,8 @@ class Engine {
 
   // Registered by the component base: called when a component joins the scene.
   void componentAdded(Component* c);
+  // A component changed which per-step hooks it wants.
+  void hooksChanged() { hookListsDirty_ = true; }
 
   TimeState time;
   Log log;
@@ -125,6 +127,12 @@ class Engine {
   std::vector<GameObject*> staged_;
   std::vector<Component*> components_;  // live components, creation order
   std::vector<Component*> stagedComponents_;
+  std::vector<Component*> pendingStart_;  // live components that have not started yet
+  // Per-step passes walk only the components that want the hook, in creation order.
+  std::vector<Component*> fixedList_, updateList_, lateList_;
+  bool hookListsDirty_ = true;
+  std::vector<Component*> passScratch_;
+  void rebuildHookLists();
   std::vector<EngineSystem*> systems_;
   bool staging_ = false;
   bool destroyPending_ = false;
@@ -137,6 +145,12 @@ class Engine {
   std::vector<RoutineEntry> resumeScratch_;
 };
 
-inline Engine& engine() { return Engine::get(); }
+namespace detail {
+extern Engine theEngine;
+}
+inline Engine& engine() { return detail::theEngine; }
 
 }  // namespace kestrane
+
+// Frame-time accessors, for every user of the engine.
+#include "platform/engine/time.h"  // IWYU pragma: export

@@ -1,28 +1,22 @@
 #pragma once
-// Frame and physics-step clocks.
-#include <cstdint>
+// What frame-time code reads; inside a physics step Δt is the step's length.
+#include "platform/engine/engine.h"
 
 namespace kestrane {
 
-struct TimeState {
-  double time = 0;               // seconds since the run started
-  float deltaTime = 0;           // length of the current frame
-  float fixedDeltaTime = 0.02f;  // length of one physics step
-  float maximumDeltaTime = 0.3333f;
-  double levelLoadTime = 0;      // time at which the active scene was loaded
-  int64_t frameCount = 0;
-  bool inFixedStep = false;
-  double accumulator = 0;
-};
-
-// What frame-time code reads; inside a physics step Δt is the step's length.
 struct Time {
-  static float deltaTime();
-  static float frameDeltaTime();
-  static float fixedDeltaTime();
-  static float time();
-  static float timeSinceLevelLoad();
-  static int64_t frameCount();
+  static float deltaTime() {
+    const TimeState& t = engine().time;
+    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+  }
+  static float frameDeltaTime() { return engine().time.deltaTime; }
+  static float fixedDeltaTime() { return engine().time.fixedDeltaTime; }
+  static float time() { return static_cast<float>(engine().time.time); }
+  static float timeSinceLevelLoad() {
+    const TimeState& t = engine().time;
+    return static_cast<float>(t.time - t.levelLoadTime);
+  }
+  static int64_t frameCount() { return engine().time.frameCount; }
 };
 
 }  // namespace kestrane

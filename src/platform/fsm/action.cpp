@@ -12,6 +12,12 @@ const TypeInfo& FsmStateAction::Type() {
   return t;
 }
 
+void FsmStateAction::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (fsm_ && active_ && fsm_->active_ == state_) --fsm_->unfinished_;
+}
+
 GameObject* FsmStateAction::Owner() const { return fsm_ ? &fsm_->gameObject() : nullptr; }
 
 GameObject* FsmStateAction::resolve(const FsmOwnerDefault& target) const {

@@ -45,7 +45,7 @@ class FsmStateAction : public Describable {
   virtual std::string ErrorCheck() { return {}; }
 
   // Done: no more per-frame, physics-step or after-frame hooks until the state is entered again.
-  void Finish() { finished_ = true; }
+  void Finish();
   bool Finished() const { return finished_; }
   bool Active() const { return active_; }
 

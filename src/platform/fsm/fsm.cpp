@@ -127,7 +127,7 @@ static void dumpMachine(const Describable* d, json& out) {
 
 // ---- building -----------------------------------------------------------------------------
 
-Fsm::Fsm() = default;
+Fsm::Fsm() { updateHooks(); }
 Fsm::~Fsm() = default;
 
 FsmState* FsmState::transitionFor(FsmEvent e) const {
@@ -196,26 +196,23 @@ void Fsm::OnDestroy() {
 }
 
 // A machine stuck in a loop of transitions stops for the rest of the frame.
-bool Fsm::halted() {
-  int64_t frame = engine().time.frameCount;
-  if (frame != countedFrame_) {
-    countedFrame_ = frame;
-    changesThisFrame_ = 0;
-  }
-  return haltedFrame_ == frame;
-}
+bool Fsm::halted() const { return haltedFrame_ == engine().time.frameCount; }
 
 void Fsm::enter(FsmState* s) {
   active_ = s;
   const uint64_t mark = changeCount_;
+  // Every action starts out inactive and finished, so that one not entered yet (or disabled)
+  // counts as done; entering makes it active and unfinished.
+  unfinished_ = 0;
   for (auto& a : s->actions) {
-    if (!a->enabled) {
-      a->active_ = false;
-      a->finished_ = true;
-      continue;
-    }
+    a->active_ = false;
+    a->finished_ = true;
+  }
+  for (auto& a : s->actions) {
+    if (!a->enabled) continue;
     a->active_ = true;
     a->finished_ = false;
+    ++unfinished_;
     a->OnEnter();
     if (changeCount_ != mark) return;  // the state was left: the rest are not entered
   }
@@ -234,9 +231,14 @@ void Fsm::exitActive() {
 }
 
 void Fsm::changeState(FsmState* to, FsmEvent cause) {
-  if (halted()) return;
+  const int64_t frame = engine().time.frameCount;
+  if (haltedFrame_ == frame) return;
+  if (frame != countedFrame_) {
+    countedFrame_ = frame;
+    changesThisFrame_ = 0;
+  }
   if (++changesThisFrame_ > kMaxStateChangesPerFrame) {
-    haltedFrame_ = countedFrame_;
+    haltedFrame_ = frame;
     engine().log.error("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
                        " state changes in one frame (" + activeStateName() + " -> " + to->name +
                        " on " + cause.name() + "); stopped until the next frame");
@@ -293,34 +295,30 @@ void Fsm::SendEvent(const FsmEventTarget& target, FsmEvent e) {
 }
 
 void Fsm::checkFinished(FsmState* s) {
-  if (active_ != s) return;
-  for (auto& a : s->actions)
-    if (!a->finished_) return;
-  SendEvent(FsmEvent::Finished());
+  if (active_ == s && unfinished_ == 0) SendEvent(FsmEvent::Finished());
 }
 
-void Fsm::runPass(Pass p) {
+template <Fsm::Pass P>
+void Fsm::runPass() {
   if (!active_ || halted()) return;
   FsmState* s = active_;
   const uint64_t mark = changeCount_;
   for (auto& a : s->actions) {
     if (!a->active_ || a->finished_) continue;
-    switch (p) {
-      case Pass::Update: a->OnUpdate(); break;
-      case Pass::FixedUpdate: a->OnFixedUpdate(); break;
-      case Pass::LateUpdate: a->OnLateUpdate(); break;
-    }
+    if constexpr (P == Pass::Update) a->OnUpdate();
+    else if constexpr (P == Pass::FixedUpdate) a->OnFixedUpdate();
+    else a->OnLateUpdate();
     if (changeCount_ != mark) return;  // the rest of the left state is not updated
   }
   checkFinished(s);
 }
 
-void Fsm::Update() { runPass(Pass::Update); }
+void Fsm::Update() { runPass<Pass::Update>(); }
 void Fsm::FixedUpdate() {
-  if (fixedUpdate_) runPass(Pass::FixedUpdate);
+  if (fixedUpdate_) runPass<Pass::FixedUpdate>();
 }
 void Fsm::LateUpdate() {
-  if (lateUpdate_) runPass(Pass::LateUpdate);
+  if (lateUpdate_) runPass<Pass::LateUpdate>();
 }
 
 ContactKind2D contactKind(Collision2DType t) {

@@ -39,6 +39,17 @@ class Fsm : public Component, public ContactListener2D {
   Fsm();
   ~Fsm() override;
 
+ private:
+  // What every pass reads first, kept together.
+  FsmState* active_ = nullptr;
+  uint64_t changeCount_ = 0;  // grows with every state change
+  int64_t countedFrame_ = -1;
+  int64_t haltedFrame_ = -1;
+  int changesThisFrame_ = 0;
+  int unfinished_ = 0;  // actions of the active state that have not finished
+  bool exiting_ = false;
+
+ public:
   std::string name;
   VariableSet variables;
 
@@ -72,8 +83,14 @@ class Fsm : public Component, public ContactListener2D {
   std::string path() const;
 
   // Delivery switches; once on they stay on.
-  void handleFixedUpdate() { fixedUpdate_ = true; }
-  void handleLateUpdate() { lateUpdate_ = true; }
+  void handleFixedUpdate() {
+    fixedUpdate_ = true;
+    updateHooks();
+  }
+  void handleLateUpdate() {
+    lateUpdate_ = true;
+    updateHooks();
+  }
   void handleContact(ContactKind2D k) { contacts_.set(static_cast<size_t>(k)); }
   bool handlesFixedUpdate() const { return fixedUpdate_; }
   bool handlesLateUpdate() const { return lateUpdate_; }
@@ -110,28 +127,25 @@ class Fsm : public Component, public ContactListener2D {
 
  private:
   enum class Pass { Update, FixedUpdate, LateUpdate };
-  void runPass(Pass p);
+  template <Pass P>
+  void runPass();
   template <class F>
   void deliver(ContactKind2D k, F&& call);
   void enter(FsmState* s);
   void exitActive();
   void changeState(FsmState* to, FsmEvent cause);
   void checkFinished(FsmState* s);
-  bool halted();
+  bool halted() const;
+  void updateHooks() { setHooks(kUpdate | (fixedUpdate_ ? kFixedUpdate : 0) | (lateUpdate_ ? kLateUpdate : 0)); }
 
   std::vector<std::unique_ptr<FsmState>> states_;
   std::vector<FsmTransition> global_;
   FsmState* start_ = nullptr;
-  FsmState* active_ = nullptr;
   bool prepared_ = false;
   bool fixedUpdate_ = false;
   bool lateUpdate_ = false;
   std::bitset<7> contacts_;
-  uint64_t changeCount_ = 0;  // grows with every state change
-  int64_t countedFrame_ = -1;
-  int changesThisFrame_ = 0;
-  int64_t haltedFrame_ = -1;
-  bool exiting_ = false;
+  friend class FsmStateAction;
 };
 
 // Framework services.

@@ -15,32 +15,49 @@ class FsmVar {
  public:
   FsmVar() = default;
   FsmVar(const T& constant) : own_(constant), none_(false) {}  // NOLINT: a constant typed in
+  FsmVar(const FsmVar& o) : var_(o.var_), own_(o.own_), none_(o.none_) { bindCell(); }
+  FsmVar& operator=(const FsmVar& o) {
+    own_ = o.own_;
+    var_ = o.var_;
+    none_ = o.none_;
+    bindCell();
+    return *this;
+  }
   static FsmVar none() { return FsmVar(); }
   static FsmVar of(Variable<T>* v) {
     FsmVar p;
     p.var_ = v;
     p.none_ = v == nullptr;
+    p.bindCell();
     return p;
   }
 
   // Read at the moment of use, never cached.
-  const T& value() const { return var_ ? var_->value : own_; }
+  const T& value() const { return *cell_; }
   void setValue(const T& v) {
-    if (var_) var_->set(v);
-    else own_ = v;
+    if constexpr (std::is_same_v<T, Ref<GameObject>>) {
+      if (var_) {
+        var_->set(v);  // tells the variable's subscribers
+        return;
+      }
+    }
+    *cell_ = v;
   }
   bool IsNone() const { return none_; }
   bool UsesVariable() const { return var_ != nullptr; }
   Variable<T>* variable() const { return var_; }
   const std::string& Name() const {
     static const std::string empty;
-    return var_ ? var_->name : empty;
+    return var_ ? var_->name() : empty;
   }
   void makeNone() { *this = FsmVar(); }
 
  private:
-  T own_{};
+  void bindCell() { cell_ = var_ ? &var_->value : &own_; }
+  // The cell read and written: the variable's value, or the parameter's own.
+  T* cell_ = &own_;
   Variable<T>* var_ = nullptr;
+  T own_{};
   bool none_ = true;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/fsm/variables.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace kestrane {
 
@@ -41,15 +42,39 @@ json Variable<Ref<GameObject>>::dump() const {
   return o ? json(o->path()) : json(nullptr);
 }
 
+const std::string* internVariableName(const std::string& name) {
+  static std::unordered_set<std::string>* names = new std::unordered_set<std::string>;
+  return &*names->insert(name).first;
+}
+
+static constexpr size_t kBlockBytes = 512;
+
+void* VariableSet::allocate(size_t size, size_t align) {
+  size_t at = (used_ + align - 1) / align * align;
+  if (blocks_.empty() || at + size > kBlockBytes) {
+    blocks_.push_back(std::make_unique<std::byte[]>(std::max(kBlockBytes, size)));
+    at = 0;
+  }
+  used_ = at + size;
+  return blocks_.back().get() + at;
+}
+
+void VariableSet::clear() {
+  for (VariableBase* v : vars_) v->~VariableBase();
+  vars_.clear();
+  blocks_.clear();
+  used_ = 0;
+}
+
 VariableBase* VariableSet::find(const std::string& name) const {
-  for (auto& v : vars_)
-    if (v->name == name) return v.get();
+  for (VariableBase* v : vars_)
+    if (v->name() == name) return v;
   return nullptr;
 }
 
 json VariableSet::dump() const {
   json out = json::object();
-  for (auto& v : vars_) out[v->name] = v->dump();
+  for (VariableBase* v : vars_) out[v->name()] = v->dump();
   return out;
 }
 

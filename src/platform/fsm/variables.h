@@ -27,19 +27,26 @@ template <> struct VarKindOf<Color> { static constexpr VarKind kind = VarKind::C
 template <> struct VarKindOf<Ref<GameObject>> { static constexpr VarKind kind = VarKind::GameObject; };
 template <> struct VarKindOf<AnimationCurve> { static constexpr VarKind kind = VarKind::Curve; };
 
+// Variable names are interned once for the run, so that a variable is little more than its
+// value and a machine's variables sit close together.
+const std::string* internVariableName(const std::string& name);
+
 class VariableBase {
  public:
-  VariableBase(std::string n, VarKind k) : name(std::move(n)), kind(k) {}
+  VariableBase(const std::string& n, VarKind k) : kind(k), name_(internVariableName(n)) {}
   virtual ~VariableBase() = default;
   virtual json dump() const = 0;
-  const std::string name;
+  const std::string& name() const { return *name_; }
   const VarKind kind;
+
+ private:
+  const std::string* name_;
 };
 
 template <class T>
 class Variable : public VariableBase {
  public:
-  explicit Variable(std::string n, T v = T{}) : VariableBase(std::move(n), VarKindOf<T>::kind), value(std::move(v)) {}
+  explicit Variable(const std::string& n, T v = T{}) : VariableBase(n, VarKindOf<T>::kind), value(std::move(v)) {}
   const T& get() const { return value; }
   void set(const T& v) { value = v; }
   json dump() const override { return CodecFor<T>::get().dump(&value); }
@@ -52,7 +59,7 @@ template <>
 class Variable<Ref<GameObject>> : public VariableBase {
  public:
   using Callback = void (*)(void* subscriber);
-  explicit Variable(std::string n, Ref<GameObject> v = {}) : VariableBase(std::move(n), VarKind::GameObject), value(v) {}
+  explicit Variable(const std::string& n, Ref<GameObject> v = {}) : VariableBase(n, VarKind::GameObject), value(v) {}
   const Ref<GameObject>& get() const { return value; }
   void set(const Ref<GameObject>& v);
   void subscribe(void* subscriber, Callback cb) { subscribers_.push_back({subscriber, cb}); }
@@ -69,8 +76,13 @@ class Variable<Ref<GameObject>> : public VariableBase {
   std::vector<Sub> subscribers_;
 };
 
+// The variables of one machine (or the globals), stored side by side.
 class VariableSet {
  public:
+  VariableSet() = default;
+  ~VariableSet() { clear(); }
+  VariableSet(const VariableSet&) = delete;
+  VariableSet& operator=(const VariableSet&) = delete;
   VariableBase* find(const std::string& name) const;
   template <class T>
   Variable<T>* find(const std::string& name) const {
@@ -79,17 +91,21 @@ class VariableSet {
   }
   template <class T>
   Variable<T>* add(const std::string& name, T value = T{}) {
-    vars_.push_back(std::make_unique<Variable<T>>(name, std::move(value)));
-    return static_cast<Variable<T>*>(vars_.back().get());
+    auto* v = new (allocate(sizeof(Variable<T>), alignof(Variable<T>))) Variable<T>(name, std::move(value));
+    vars_.push_back(v);
+    return v;
   }
-  const std::vector<std::unique_ptr<VariableBase>>& all() const { return vars_; }
-  void clear() { vars_.clear(); }
+  const std::vector<VariableBase*>& all() const { return vars_; }
+  void clear();
   json dump() const;
   // Reads {NAME: {KIND: VALUE}, ...}.
   void load(const json& j, LoadContext& ctx);
 
  private:
-  std::vector<std::unique_ptr<VariableBase>> vars_;
+  void* allocate(size_t size, size_t align);
+  std::vector<VariableBase*> vars_;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  size_t used_ = 0;  // bytes taken in the last block
 };
 
 // The framework's variables shared by all machines.

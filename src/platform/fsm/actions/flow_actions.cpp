@@ -1,6 +1,7 @@
 #include "platform/fsm/actions/flow_actions.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
 
 namespace kestrane {

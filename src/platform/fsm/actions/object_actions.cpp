@@ -1,6 +1,7 @@
 #include "platform/fsm/actions/object_actions.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
 
 namespace kestrane {
@@ -221,7 +222,7 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
   const FieldInfo* f = c->type().findField(fieldName);
   if (!f || !copyField(*f, f->address(c), value.variable, toVariable))
     a.LogError((toVariable ? "GetField: " : "SetField: ") + type + "." + fieldName + " does not fit the variable " +
-               value.variable->name);
+               value.variable->name());
 }
 
 #define KESTRANE_DESCRIBE_FIELD_ACTION(Name)      \
