@@ -36,6 +36,7 @@ class RenderSystem : public EngineSystem {
   // The debug view: when on, every source fills the overlay before it is drawn.
   bool debugDraw = false;
   void addDebugOverlaySource(DebugOverlaySource source) { sources_.push_back(std::move(source)); }
+  void clearDebugOverlaySources() { sources_.clear(); }
   const DebugOverlay& overlay() const { return overlay_; }
 
   // Index of a sorting layer in the project's list; unknown names count as "Default".

@@ -16,8 +16,8 @@ void UiPointer::update(const UiWalk& walk, int screenWidth, int screenHeight) {
   const InputState& in = engine().input;
   if (!in.pressed(0) && !in.released(0)) return;
   const Vector2 p = in.pointer();
-  // Input is in screen pixels with y up; the layout is in framebuffer pixels with y down.
-  Button* under = buttonAt(walk, {p.x, static_cast<float>(screenHeight) - p.y}, screenWidth, screenHeight);
+  // Input counts pixels from the bottom, the layout from the top: hit-test the pixel's centre.
+  Button* under = buttonAt(walk, {p.x + 0.5f, static_cast<float>(screenHeight) - p.y - 0.5f}, screenWidth, screenHeight);
   if (in.pressed(0)) pressed_ = under;
   if (in.released(0)) {
     Button* pressed = pressed_.get();

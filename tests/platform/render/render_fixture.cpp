@@ -11,10 +11,13 @@ namespace kestrane::test {
 void RenderTest::SetUp() {
   EngineTest::SetUp();
   engine().addSystem(&renderSystem());
+  renderSystem().clear();
   renderSystem().debugDraw = false;
 }
 
 void RenderTest::TearDown() {
+  renderSystem().debugDraw = false;
+  renderSystem().clearDebugOverlaySources();
   engine().removeSystem(&renderSystem());
   if (!dir_.empty()) std::filesystem::remove_all(dir_);
   EngineTest::TearDown();
