@@ -58,8 +58,10 @@ struct WaitFor {
 using NextFrame = detail::WaitFor<RoutineWait::NextFrame>;
 using EndOfFrame = detail::WaitFor<RoutineWait::EndOfFrame>;
 
-// co_await WaitUntilDone{op}: resumes in the frame the operation is done in.
+// co_await WaitUntilDone(op): resumes in the frame the operation is done in.
+// Not an aggregate on purpose: g++ 12 destroys an aggregate-initialised awaiter's members twice.
 struct WaitUntilDone {
+  explicit WaitUntilDone(std::shared_ptr<AsyncOperation> o) : op(std::move(o)) {}
   std::shared_ptr<AsyncOperation> op;
   bool await_ready() const noexcept { return !op || op->isDone; }
   void await_suspend(Routine::Handle h) const noexcept {
