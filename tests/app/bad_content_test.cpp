@@ -124,6 +124,8 @@ std::vector<BadCase> cases() {
        R"({"firstScene": "Main", "globals": {"score": {"integer": 0}}})"},
       {"layer name in project out of range", "[]", "project.json", "layers.Obstacle", "a layer number from 0 to 31",
        R"({"firstScene": "Main", "layers": {"Obstacle": 40}})"},
+      {"sorting layer listed twice", "[]", "project.json", "sortingLayers[1]",
+       "each sorting layer once (\"Back\" is listed twice)", R"({"firstScene": "Main", "sortingLayers": ["Back", "Back"]})"},
       {"malformed project.json", "[]", "project.json", "line 1, column 2", "valid JSON", "{,}"},
   };
 }

@@ -110,6 +110,16 @@ TEST(Run, PrintsTheLogAsWrittenThenTheSummary) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(Run, WarningsAndErrorsAreMarkedOnStdout) {
+  TempContent c;
+  c.scene("Main", R"({"objects": [{"name": "A", "components": [{"type": "Fsm", "states": [{"name": "S", "actions": [
+      {"type": "DebugLog", "text": "plain"}, {"type": "DebugLog", "text": "careful", "level": "warning"},
+      {"type": "DebugLog", "text": "broken", "level": "error"}]}]}]}]})");
+  CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--frames", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("plain\nwarning: careful\nerror: broken\nframes: 2\n", 0), 0u) << r.out;
+}
+
 TEST(Run, WithoutFramesStopsAfterTenSecondsOfGameTime) {
   CommandResult r = kestraneCommand({"run", "Level", "--content", scenePath("basic")});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -49,17 +49,28 @@ void readLayers(const json& j, ProjectSettings& s, LoadContext& ctx) {
   }
 }
 
-}  // namespace
+// Renderers draw back to front in this order; a renderer left on "Default" needs that layer.
+void readSortingLayers(const json& j, ProjectSettings& s, LoadContext& ctx) {
+  if (!j.is_array()) ctx.fail("an array of sorting layer names, back to front");
+  s.sortingLayers.clear();
+  for (size_t i = 0; i < j.size(); ++i) {
+    PathStep step(ctx, i);
+    std::string name = readString(j[i], ctx);
+    if (name.empty()) ctx.fail("a sorting layer name, not an empty string");
+    for (const std::string& known : s.sortingLayers)
+      if (known == name) ctx.fail("each sorting layer once (\"" + name + "\" is listed twice)");
+    s.sortingLayers.push_back(name);
+  }
+  bool hasDefault = false;
+  for (const std::string& n : s.sortingLayers) hasDefault = hasDefault || n == "Default";
+  if (!hasDefault) s.sortingLayers.insert(s.sortingLayers.begin(), "Default");
+}
 
-Project loadProject(const std::string& contentDir) {
-  Project p;
-  p.file = contentDir + "/project.json";
-  p.settings.contentDir = contentDir;
-  json j = readJsonFile(p.file);
+void readProject(const json& j, Project& p, LoadContext& ctx) {
   ProjectSettings& s = p.settings;
-  ContentLoadContext ctx(p.file, s, contentDir);
   checkKeys(j, ctx,
-            {"format", "firstScene", "tags", "layers", "time", "physics2d", "screen", "globals", "services"},
+            {"format", "firstScene", "tags", "layers", "sortingLayers", "time", "physics2d", "screen", "globals",
+             "services"},
             "project.json");
   ifKey(j, "format", ctx, [&](const json& v) {
     if (readInt(v, ctx) != kFormat) ctx.fail("format 1 (the format this runtime reads)");
@@ -70,6 +81,7 @@ Project loadProject(const std::string& contentDir) {
   });
   ifKey(j, "tags", ctx, [&](const json& v) { readTags(v, s, ctx); });
   ifKey(j, "layers", ctx, [&](const json& v) { readLayers(v, s, ctx); });
+  ifKey(j, "sortingLayers", ctx, [&](const json& v) { readSortingLayers(v, s, ctx); });
   ifKey(j, "time", ctx, [&](const json& t) {
     checkKeys(t, ctx, {"fixedDeltaTime", "maximumDeltaTime"}, "time");
     ifKey(t, "fixedDeltaTime", ctx, [&](const json& v) { s.fixedDeltaTime = readPositive(v, ctx); });
@@ -96,6 +108,22 @@ Project loadProject(const std::string& contentDir) {
     loadGlobalVariables(v, ctx);
   });
   if (!j.contains("globals")) loadGlobalVariables(p.globals, ctx);
+}
+
+}  // namespace
+
+Project loadProject(const std::string& contentDir) {
+  Project p;
+  p.file = contentDir + "/project.json";
+  p.settings.contentDir = contentDir;
+  json j = readJsonFile(p.file);
+  ContentLoadContext ctx(p.file, p.settings, contentDir);
+  try {
+    readProject(j, p, ctx);
+  } catch (const json::exception& e) {
+    // A reader that asked the document for the wrong kind: still bad content, at the key read.
+    ctx.fail(std::string("another kind of value (") + e.what() + ")");
+  }
   return p;
 }
 

@@ -86,6 +86,16 @@ float SceneBuild::share() const {
 }
 
 void SceneBuild::work(size_t budget) {
+  try {
+    step(budget);
+  } catch (const json::exception& e) {
+    // A reader that asked the document for the wrong kind: still bad content, reported at the
+    // object or component being read.
+    ctx_->fail(std::string("another kind of value (") + e.what() + ")");
+  }
+}
+
+void SceneBuild::step(size_t budget) {
   auto spend = [&] {
     ++steps_;
     return --budget > 0;

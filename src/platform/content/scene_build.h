@@ -49,6 +49,7 @@ class SceneBuild : public SceneBuildJob {
 
   // One share of the work; throws ContentError.
   void work(size_t budget);
+  void step(size_t budget);
   void readScene();
   void collectObject(const json& j, JsonPath path, int parent);
   void makeObject(ObjectEntry& e);

@@ -142,7 +142,19 @@ TEST_F(SceneLoading, EmptyProjectGivesTheDefaults) {
   EXPECT_EQ(engine().settings.firstScene, "Menu");
   EXPECT_EQ(engine().settings.fixedDeltaTime, defaults.fixedDeltaTime);
   EXPECT_EQ(engine().settings.tags, defaults.tags);
+  EXPECT_EQ(engine().settings.sortingLayers, defaults.sortingLayers);
   EXPECT_TRUE(globalVariables().all().empty());
+}
+
+TEST_F(SceneLoading, SortingLayersKeepTheirOrderAndAlwaysHaveDefault) {
+  TempContent c;
+  c.write("scenes/Menu.json", "{}");
+  c.write("project.json", R"({"sortingLayers": ["Back", "Default", "Front"]})");
+  EXPECT_EQ(ContentFolder(c.dir()).project().settings.sortingLayers,
+            (std::vector<std::string>{"Back", "Default", "Front"}));
+  c.write("project.json", R"({"sortingLayers": ["Back", "Front"]})");
+  EXPECT_EQ(ContentFolder(c.dir()).project().settings.sortingLayers,
+            (std::vector<std::string>{"Default", "Back", "Front"}));
 }
 
 }  // namespace
