@@ -27,7 +27,9 @@ struct EngineHooksGuard {
 }  // namespace
 
 void addContentOption(CLI::App& sub, std::string& dir) {
-  sub.add_option("--content", dir, "content folder (project.json, scenes/, sprites/, ...)")->capture_default_str();
+  sub.add_option("--content", dir, "content folder (project.json, scenes/, sprites/, ...)")
+      ->type_name("DIR")
+      ->capture_default_str();
 }
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -3,12 +3,14 @@
 #include "game/register.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
+#include "platform/physics2d/register.h"
 
 namespace kestrane {
 
 void registerAllTypes() {
   registerEngineTypes();
   registerFsmTypes();
+  registerPhysics2dTypes();
   registerGameTypes();
 }
 

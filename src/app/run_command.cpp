@@ -17,10 +17,12 @@ Command addRunCommand(CLI::App& app) {
   sub->add_option("SCENE", o->scene, "scene to start in (default: firstScene of project.json)");
   addContentOption(*sub, o->content);
   sub->add_option("--frames", o->frames, "frames to run (default: until the content quits or 10 s of game time)")
-      ->check(CLI::NonNegativeNumber);
-  sub->add_option("--seed", o->seed, "seed of the random numbers")->capture_default_str();
-  sub->add_option("--dump", o->dump, "write the end state as JSON to FILE");
-  sub->add_option("--trace", o->trace, "write one JSON line per machine event to FILE");
+      ->type_name("N")
+      ->check(CLI::Validator([](std::string& v) { return v.empty() || v[0] == '-' ? "expected 0 or more" : ""; },
+                             ""));
+  sub->add_option("--seed", o->seed, "seed of the random numbers")->type_name("S")->capture_default_str();
+  sub->add_option("--dump", o->dump, "write the end state as JSON to FILE")->type_name("FILE");
+  sub->add_option("--trace", o->trace, "write one JSON line per machine event to FILE")->type_name("FILE");
   return {sub, [o](CommandIO& io) { return runGame(*o, io); }};
 }
 
