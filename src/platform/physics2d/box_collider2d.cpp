@@ -1,0 +1,22 @@
+#include "platform/physics2d/box_collider2d.h"
+
+#include <cmath>
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(BoxCollider2D, Component) {
+  return b.base(Collider2D::Type()).field("size", &BoxCollider2D::size).build();
+}
+
+Outline2D BoxCollider2D::outline() const {
+  float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+  corners_ = {Vector2{-hx, -hy}, Vector2{hx, -hy}, Vector2{hx, hy}, Vector2{-hx, hy}};
+  Outline2D o;
+  o.kind = Outline2D::Kind::Closed;
+  o.offset = offset;
+  o.points = corners_.data();
+  o.count = hx > 0 && hy > 0 ? corners_.size() : 0;
+  return o;
+}
+
+}  // namespace kestrane

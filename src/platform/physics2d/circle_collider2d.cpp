@@ -1,0 +1,17 @@
+#include "platform/physics2d/circle_collider2d.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(CircleCollider2D, Component) {
+  return b.base(Collider2D::Type()).field("radius", &CircleCollider2D::radius).build();
+}
+
+Outline2D CircleCollider2D::outline() const {
+  Outline2D o;
+  o.kind = Outline2D::Kind::Circle;
+  o.offset = offset;
+  o.radius = radius;
+  return o;
+}
+
+}  // namespace kestrane

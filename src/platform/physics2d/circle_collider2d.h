@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/physics2d/collider2d.h"
+
+namespace kestrane {
+
+// A circle around the offset; a scaled object scales the radius by its larger axis.
+class CircleCollider2D : public Collider2D {
+  KESTRANE_TYPE(CircleCollider2D)
+ public:
+  float radius = 0.5f;
+  Outline2D outline() const override;
+};
+
+}  // namespace kestrane

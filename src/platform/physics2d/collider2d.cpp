@@ -1,0 +1,35 @@
+#include "platform/physics2d/collider2d.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/physics2d/physics2d_world.h"
+#include "platform/physics2d/rigidbody2d.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(Collider2D, Component) {
+  return b.base(Component::Type())
+      .field("isTrigger", &Collider2D::isTrigger)
+      .field("offset", &Collider2D::offset)
+      .field("sharedMaterial", &Collider2D::sharedMaterial)
+      .hidden()
+      .build();
+}
+
+void Collider2D::OnEnable() { Physics2DWorld::instance().add(*this); }
+
+Collider2D::~Collider2D() { Physics2DWorld::instance().forget(*this); }
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  if (link_.built && link_.rigidbody && link_.rigidbody->alive()) return link_.rigidbody;
+  return Physics2DWorld::bodyFor(gameObject());
+}
+
+Vector2 Collider2D::ClosestPoint(Vector2 position) const {
+  return closestPointOn(outline(), localToWorld(transform()), position);
+}
+
+bool Collider2D::OverlapPoint(Vector2 point) const {
+  return isActiveAndEnabled() && outlineContains(outline(), localToWorld(transform()), point);
+}
+
+}  // namespace kestrane

@@ -1,0 +1,43 @@
+#pragma once
+// The base of every 2D collider. A collider belongs to the Rigidbody2D on its object or on its
+// nearest ancestor that has one; a collider without any body is static. A collider under a
+// disabled Rigidbody2D takes no part in the physics.
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/physics2d/outline2d.h"
+#include "platform/physics2d/physics_links.h"
+#include "platform/physics2d/physics_material2d.h"
+
+namespace kestrane {
+
+class Rigidbody2D;
+
+class Collider2D : public Component {
+  KESTRANE_TYPE(Collider2D)
+ public:
+  // Like the body's fields, writes take effect at the next physics update.
+  bool isTrigger = false;
+  Vector2 offset;  // in the object's local plane
+  PhysicsMaterial2D sharedMaterial;
+
+  Rigidbody2D* attachedRigidbody() const;
+  // The point of the collider nearest to a world position: the position itself when inside.
+  Vector2 ClosestPoint(Vector2 position) const;
+  // Whether the world point lies inside the collider (edges have no inside).
+  bool OverlapPoint(Vector2 point) const;
+
+  // The local shape, offset included; valid until the collider's fields change.
+  virtual Outline2D outline() const = 0;
+
+  Collider2D() { setHooks(0); }  // the physics system drives it, not the frame passes
+  void OnEnable() override;
+  ~Collider2D() override;
+
+ private:
+  friend class Physics2DWorld;
+  friend class ContactDispatch;
+  friend class Physics2DQueries;
+  ColliderLink link_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,233 @@
+#include "platform/physics2d/contact_dispatch.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/rigidbody2d.h"
+
+namespace kestrane {
+
+namespace {
+
+Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+// The collider an id names, unless it has been destroyed.
+Collider2D* live(Id id) {
+  Handled* h = handles().resolve(id);
+  if (!h || !h->alive()) return nullptr;
+  return static_cast<Collider2D*>(static_cast<Component*>(h));
+}
+
+Vector2 toVector(b2Vec2 v) { return {v.x, v.y}; }
+
+Vector2 bodyVelocity(const b2Body* b) { return b ? toVector(b->GetLinearVelocity()) : Vector2{}; }
+
+}  // namespace
+
+void ContactDispatch::BeginContact(b2Contact* contact) { record(contact, true); }
+void ContactDispatch::EndContact(b2Contact* contact) { record(contact, false); }
+
+void ContactDispatch::record(b2Contact* contact, bool begin) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Collider2D* ca = colliderOf(fa);
+  Collider2D* cb = colliderOf(fb);
+  if (!ca || !cb) return;
+  Recorded r{ca->id(), cb->id(), begin, fa->IsSensor() || fb->IsSensor(), {}};
+  if (begin && !r.sensor) {
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    r.capture.count = contact->GetManifold()->pointCount;
+    r.capture.normal = toVector(wm.normal);
+    for (int i = 0; i < r.capture.count; ++i) {
+      r.capture.points[i] = toVector(wm.points[i]);
+      r.capture.separations[i] = wm.separations[i];
+    }
+  }
+  if (begin) {
+    r.capture.velocityA = toVector(fa->GetBody()->GetLinearVelocity());
+    r.capture.velocityB = toVector(fb->GetBody()->GetLinearVelocity());
+  }
+  recorded_.push_back(r);
+}
+
+void ContactDispatch::applyRecorded() {
+  for (const Recorded& r : recorded_) {
+    bool swapped = idLess(r.b, r.a);
+    Id a = swapped ? r.b : r.a, b = swapped ? r.a : r.b;
+    int i = pairs_.find(a, b);
+    if (r.begin) {
+      if (i < 0) i = pairs_.insert(a, b);
+      ContactPair& p = pairs_[static_cast<size_t>(i)];
+      if (p.touching == 0) {
+        p.began = true;
+        p.trigger = r.sensor;
+        p.capture = r.capture;
+        if (swapped) {
+          p.capture.normal = -p.capture.normal;
+          std::swap(p.capture.velocityA, p.capture.velocityB);
+        }
+      }
+      ++p.touching;
+    } else if (i >= 0) {
+      ContactPair& p = pairs_[static_cast<size_t>(i)];
+      if (p.touching > 0) --p.touching;
+    }
+  }
+  recorded_.clear();
+}
+
+void ContactDispatch::collectReports() {
+  reports_.clear();
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    ContactPair& p = pairs_[i];
+    auto add = [&](Phase phase, bool trigger, uint8_t order) {
+      reports_.push_back({p.a, p.b, static_cast<uint32_t>(i), phase, trigger, order});
+    };
+    bool now = p.touching > 0;
+    if (!p.reported) {
+      if (now) {
+        add(Phase::Enter, p.trigger, 0);
+        p.reported = true;
+        p.reportedTrigger = p.trigger;
+      } else if (p.began) {  // touched and parted within one step
+        add(Phase::Enter, p.trigger, 0);
+        add(Phase::Exit, p.trigger, 1);
+      }
+    } else if (!now) {
+      add(Phase::Exit, p.reportedTrigger, 0);
+      p.reported = false;
+    } else if (p.began && p.trigger != p.reportedTrigger) {  // turned into a trigger or back
+      add(Phase::Exit, p.reportedTrigger, 0);
+      add(Phase::Enter, p.trigger, 1);
+      p.reportedTrigger = p.trigger;
+    } else {
+      // Still touching, also when Box2D briefly lost the contact while fixtures were rebuilt.
+      add(Phase::Stay, p.reportedTrigger, 0);
+    }
+    p.began = false;
+  }
+  std::sort(reports_.begin(), reports_.end(), [](const Report& x, const Report& y) {
+    if (x.a != y.a) return idLess(x.a, y.a);
+    if (x.b != y.b) return idLess(x.b, y.b);
+    return x.order < y.order;
+  });
+}
+
+void ContactDispatch::afterStep() {
+  applyRecorded();
+  collectReports();
+  for (const Report& r : reports_) deliver(r);
+  pairs_.removeParted();
+}
+
+void ContactDispatch::clear() {
+  recorded_.clear();
+  pairs_.clear();
+  reports_.clear();
+}
+
+template <class Call>
+void ContactDispatch::tellObject(GameObject& o, Collider2D& a, Collider2D& b, Call&& call) {
+  size_t n = o.components().size();  // components added by a handler hear from the next contact on
+  for (size_t i = 0; i < n; ++i) {
+    if (!a.alive() || !b.alive() || !o.alive()) return;
+    Component* c = o.components()[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* l = dynamic_cast<ContactListener2D*>(c)) call(*l);
+  }
+}
+
+void ContactDispatch::deliver(const Report& r) {
+  Collider2D* a = live(r.a);
+  Collider2D* b = live(r.b);
+  if (!a || !b) return;
+  if (r.phase == Phase::Stay && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled())) return;
+  if (r.trigger) {
+    deliverTrigger(*a, *b, r.phase, *a, *b);
+    deliverTrigger(*b, *a, r.phase, *a, *b);
+    return;
+  }
+  ContactCapture atoB;
+  mergedCount_ = 0;
+  if (r.phase == Phase::Enter) {
+    atoB = pairs_[r.pair].capture;
+    for (int i = 0; i < atoB.count; ++i)
+      merged_[mergedCount_++] = {atoB.points[i], atoB.normal, atoB.separations[i]};
+  } else {
+    atoB.velocityA = bodyVelocity(a->link_.body);
+    atoB.velocityB = bodyVelocity(b->link_.body);
+    if (r.phase == Phase::Stay) gatherTouching(*a, *b);
+  }
+  deliverCollision(*a, *b, r.phase, *a, *b, atoB);
+  deliverCollision(*b, *a, r.phase, *a, *b, atoB);
+}
+
+void ContactDispatch::gatherTouching(Collider2D& a, Collider2D& b) {
+  b2Body* ba = a.link_.body;
+  b2Body* bb = b.link_.body;
+  if (!ba || !bb) return;
+  // A dynamic body touches few things; a wall may touch hundreds.
+  b2Body* walk = ba->GetType() == b2_dynamicBody ? ba : bb;
+  for (b2ContactEdge* e = walk->GetContactList(); e; e = e->next) {
+    b2Contact* c = e->contact;
+    if (!c->IsTouching()) continue;
+    Collider2D* fa = colliderOf(c->GetFixtureA());
+    Collider2D* fb = colliderOf(c->GetFixtureB());
+    bool forward = fa == &a && fb == &b;
+    if (!forward && !(fa == &b && fb == &a)) continue;
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    Vector2 normal = forward ? toVector(wm.normal) : -toVector(wm.normal);
+    for (int k = 0; k < c->GetManifold()->pointCount && mergedCount_ < Collision2D::kMaxContacts; ++k)
+      merged_[mergedCount_++] = {toVector(wm.points[k]), normal, wm.separations[k]};
+  }
+}
+
+void ContactDispatch::deliverTrigger(Collider2D& receiver, Collider2D& other, Phase phase, Collider2D& a,
+                                     Collider2D& b) {
+  auto call = [&](ContactListener2D& l) {
+    switch (phase) {
+      case Phase::Enter: l.OnTriggerEnter2D(&other); break;
+      case Phase::Stay: l.OnTriggerStay2D(&other); break;
+      case Phase::Exit: l.OnTriggerExit2D(&other); break;
+    }
+  };
+  GameObject& own = receiver.gameObject();
+  tellObject(own, a, b, call);
+  Rigidbody2D* rb = receiver.attachedRigidbody();
+  if (rb && rb->alive() && &rb->gameObject() != &own) tellObject(rb->gameObject(), a, b, call);
+}
+
+void ContactDispatch::deliverCollision(Collider2D& receiver, Collider2D& other, Phase phase, Collider2D& a,
+                                       Collider2D& b, const ContactCapture& atoB) {
+  bool receiverIsA = &receiver == &a;
+  Collision2D rec;
+  rec.collider = &other;
+  rec.otherCollider = &receiver;
+  Rigidbody2D* otherBody = other.attachedRigidbody();
+  if (otherBody && !otherBody->alive()) otherBody = nullptr;
+  rec.rigidbody = otherBody;
+  rec.gameObject = otherBody ? &otherBody->gameObject() : &other.gameObject();
+  rec.relativeVelocity = receiverIsA ? atoB.velocityB - atoB.velocityA : atoB.velocityA - atoB.velocityB;
+  rec.contactCount = mergedCount_;
+  for (size_t i = 0; i < mergedCount_; ++i) {
+    rec.contacts[i] = merged_[i];
+    // Seen from each side, the normal points from the other party towards the receiver.
+    if (receiverIsA) rec.contacts[i].normal = -rec.contacts[i].normal;
+  }
+  auto call = [&](ContactListener2D& l) {
+    switch (phase) {
+      case Phase::Enter: l.OnCollisionEnter2D(rec); break;
+      case Phase::Stay: l.OnCollisionStay2D(rec); break;
+      case Phase::Exit: l.OnCollisionExit2D(rec); break;
+    }
+  };
+  GameObject& own = receiver.gameObject();
+  tellObject(own, a, b, call);
+  Rigidbody2D* rb = receiver.attachedRigidbody();
+  if (rb && rb->alive() && &rb->gameObject() != &own) tellObject(rb->gameObject(), a, b, call);
+}
+
+}  // namespace kestrane

@@ -1,0 +1,64 @@
+#pragma once
+// From Box2D's contact callbacks to the game's contact hooks. During a step the callbacks only
+// record; after the step every pair of colliders that began, kept or stopped touching is
+// reported, pair by pair in the order of the two colliders' ids, so runs repeat exactly.
+//
+// Who hears of a contact: for each of the two colliders, the listening components of the
+// collider's own object and then, when its Rigidbody2D sits on an ancestor, those of the body's
+// object. Each receives the record as its side sees it. Nothing is reported that names a
+// destroyed collider or object, and an object destroyed by a handler hears nothing more.
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "platform/physics2d/contact.h"
+#include "platform/physics2d/contact_pairs.h"
+
+namespace kestrane {
+
+class ContactDispatch : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+
+  // Works out what began, stayed and ended since the last call and tells the game.
+  void afterStep();
+  void clear();
+  size_t pairCount() const { return pairs_.size(); }
+
+ private:
+  enum class Phase : uint8_t { Enter, Stay, Exit };
+  struct Recorded {
+    Id a, b;  // colliders of the contact's fixtures A and B
+    bool begin;
+    bool sensor;
+    ContactCapture capture;  // on begin, normal from A to B
+  };
+  struct Report {
+    Id a, b;
+    uint32_t pair;
+    Phase phase;
+    bool trigger;
+    uint8_t order;  // within one pair
+  };
+
+  void record(b2Contact* contact, bool begin);
+  void applyRecorded();
+  void collectReports();
+  void deliver(const Report& r);
+  void deliverTrigger(Collider2D& receiver, Collider2D& other, Phase phase, Collider2D& a, Collider2D& b);
+  void deliverCollision(Collider2D& receiver, Collider2D& other, Phase phase, Collider2D& a, Collider2D& b,
+                        const ContactCapture& atoB);
+  void gatherTouching(Collider2D& a, Collider2D& b);
+  template <class Call>
+  void tellObject(GameObject& o, Collider2D& a, Collider2D& b, Call&& call);
+
+  std::vector<Recorded> recorded_;
+  ContactPairs pairs_;
+  std::vector<Report> reports_;
+  // Stay records merge the points of every touching fixture contact of the pair.
+  ContactPoint2D merged_[Collision2D::kMaxContacts];
+  size_t mergedCount_ = 0;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,38 @@
+#pragma once
+// Queries of the 2D physics world. A collider counts when it is enabled, its object's layer is in
+// the mask and its object's world z lies within [minDepth, maxDepth]; triggers count when
+// project.json's queriesHitTriggers says so. A cast that starts inside a collider hits it at
+// distance 0 when queriesStartInColliders is set, and ignores that collider otherwise.
+#include <cstdint>
+#include <limits>
+
+#include "platform/engine/references.h"
+#include "platform/physics2d/raycast_hit2d.h"
+
+namespace kestrane {
+
+class Physics2D {
+ public:
+  static constexpr uint32_t IgnoreRaycastLayer = 1u << 2;
+  static constexpr uint32_t DefaultRaycastLayers = ~IgnoreRaycastLayer;
+  static constexpr uint32_t AllLayers = ~0u;
+  static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+  // The first collider along the ray. The direction need not be unit length; a distance that is
+  // infinite, negative or not a number is unlimited.
+  static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Infinity,
+                              LayerMask layerMask = {DefaultRaycastLayers}, float minDepth = -Infinity,
+                              float maxDepth = Infinity);
+  // The first collider that a circle of `radius` touches when swept from `origin`.
+  static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction, float distance = Infinity,
+                                 LayerMask layerMask = {DefaultRaycastLayers}, float minDepth = -Infinity,
+                                 float maxDepth = Infinity);
+  // A collider that contains the point (the same one in every run when several do), or null.
+  static Collider2D* OverlapPoint(Vector2 point, LayerMask layerMask = {AllLayers}, float minDepth = -Infinity,
+                                  float maxDepth = Infinity);
+
+  static bool queriesHitTriggers();
+  static bool queriesStartInColliders();
+};
+
+}  // namespace kestrane

@@ -1,0 +1,419 @@
+#include "platform/physics2d/physics2d_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/fixture_builder.h"
+#include "platform/physics2d/rigidbody2d.h"
+
+namespace kestrane {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+b2BodyType toB2(RigidbodyType2D t) {
+  switch (t) {
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic: break;
+  }
+  return b2_dynamicBody;
+}
+
+Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+bool wantsBody(const Rigidbody2D& rb) { return rb.alive() && rb.isActiveAndEnabled(); }
+
+bool sameOutline(const Outline2D& o, const ColliderLink& l) {
+  return o.kind == l.kind && o.offset == l.offset && o.radius == l.radius && o.count == l.points.size() &&
+         std::equal(o.points, o.points + o.count, l.points.begin());
+}
+
+}  // namespace
+
+Physics2DWorld& Physics2DWorld::instance() {
+  static Physics2DWorld* w = [] {
+    auto* p = new Physics2DWorld();
+    engine().addSystem(p);
+    return p;
+  }();
+  return *w;
+}
+
+Rigidbody2D* Physics2DWorld::bodyFor(const GameObject& o) {
+  for (const GameObject* g = &o; g; g = g->parent())
+    for (const auto& c : g->components())
+      if (c->alive())
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get())) return rb;
+  return nullptr;
+}
+
+void Physics2DWorld::add(Rigidbody2D& rb) {
+  if (rb.link_.registered) return;
+  rb.link_.registered = true;
+  bodies_.push_back(&rb);
+}
+
+void Physics2DWorld::add(Collider2D& c) {
+  if (c.link_.registered) return;
+  c.link_.registered = true;
+  colliders_.push_back(&c);
+}
+
+void Physics2DWorld::forget(Rigidbody2D& rb) {
+  if (!rb.link_.registered) return;
+  if (rb.link_.body) destroyBody(rb);
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+  rb.link_.registered = false;
+}
+
+void Physics2DWorld::forget(Collider2D& c) {
+  if (!c.link_.registered) return;
+  removeFixtures(c);
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  c.link_.registered = false;
+}
+
+void Physics2DWorld::ensureWorld() {
+  if (world_) return;
+  Vector2 g = engine().settings.gravity;
+  world_ = std::make_unique<b2World>(b2Vec2(g.x, g.y));
+  world_->SetContactListener(&contacts_);
+}
+
+void Physics2DWorld::simulate(float dt) {
+  if (!world_ && bodies_.empty() && colliders_.empty()) return;
+  sync();
+  world_->Step(dt, kVelocityIterations, kPositionIterations);
+  boundsValid_ = false;
+  pullBodies();
+  contacts_.afterStep();
+}
+
+void Physics2DWorld::sync() {
+  if (!world_ && bodies_.empty() && colliders_.empty()) return;
+  ensureWorld();
+  if (world_->IsLocked()) return;
+  Vector2 g = engine().settings.gravity;
+  world_->SetGravity({g.x, g.y});
+  // Bodies first, so that colliders find the body they belong to; bodies that go away last,
+  // once no collider hangs on them.
+  for (Rigidbody2D* rb : bodies_)
+    if (wantsBody(*rb) && !rb->link_.body) createBody(*rb);
+  for (Collider2D* c : colliders_) syncCollider(*c);
+  for (Rigidbody2D* rb : bodies_)
+    if (!wantsBody(*rb) && rb->link_.body) destroyBody(*rb);
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->link_.body) continue;
+    pushBodyState(*rb);
+    pushBodyPose(*rb);
+    if (rb->link_.massDirty) applyMass(*rb);
+  }
+  boundsValid_ = false;
+}
+
+void Physics2DWorld::reconcileBodyType(Rigidbody2D& rb) {
+  BodyLink& l = rb.link_;
+  if (rb.isKinematic != l.isKinematic) {
+    if (rb.isKinematic) rb.bodyType = RigidbodyType2D::Kinematic;
+    else if (rb.bodyType == RigidbodyType2D::Kinematic) rb.bodyType = RigidbodyType2D::Dynamic;
+  }
+  rb.isKinematic = rb.bodyType == RigidbodyType2D::Kinematic;
+}
+
+void Physics2DWorld::createBody(Rigidbody2D& rb) {
+  reconcileBodyType(rb);
+  BodyLink& l = rb.link_;
+  GameObject& o = rb.gameObject();
+  PlanarPose pose = planarPose(o.transform());
+  b2BodyDef def;
+  def.type = toB2(rb.bodyType);
+  def.position.Set(pose.x, pose.y);
+  def.angle = pose.angle;
+  def.linearVelocity.Set(rb.velocity.x, rb.velocity.y);
+  // Box2D keeps turning a fixed-rotation body at whatever spin it is given.
+  def.angularVelocity = rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad;
+  def.linearDamping = std::fmax(0.0f, rb.drag);
+  def.angularDamping = std::fmax(0.0f, rb.angularDrag);
+  def.gravityScale = rb.gravityScale;
+  def.fixedRotation = rb.freezeRotation;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+  l.body = world_->CreateBody(&def);
+  l.pose = pose;
+  l.transformKey = transformChainKey(o);
+  l.type = rb.bodyType;
+  l.isKinematic = rb.isKinematic;
+  l.mass = rb.mass;
+  l.drag = rb.drag;
+  l.angularDrag = rb.angularDrag;
+  l.gravityScale = rb.gravityScale;
+  l.freezeRotation = rb.freezeRotation;
+  l.velocity = rb.velocity;
+  l.angularVelocity = rb.angularVelocity;
+  l.massDirty = true;
+}
+
+void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
+  b2Body* b = rb.link_.body;
+  // Box2D frees the fixtures with the body: their colliders must forget them first.
+  for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+    if (Collider2D* c = colliderOf(f)) {
+      c->link_.fixtures.clear();
+      c->link_.body = nullptr;
+      c->link_.rigidbody = nullptr;
+      c->link_.built = false;
+    }
+  }
+  world_->DestroyBody(b);
+  rb.link_.body = nullptr;
+}
+
+void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
+  BodyLink& l = rb.link_;
+  b2Body* b = l.body;
+  reconcileBodyType(rb);
+  if (rb.bodyType != l.type) {
+    b->SetType(toB2(rb.bodyType));
+    l.massDirty = true;
+  }
+  l.type = rb.bodyType;
+  l.isKinematic = rb.isKinematic;
+  if (rb.freezeRotation != l.freezeRotation) {
+    b->SetFixedRotation(rb.freezeRotation);
+    l.freezeRotation = rb.freezeRotation;
+    l.massDirty = true;
+  }
+  if (rb.mass != l.mass) l.massDirty = true;
+  if (rb.drag != l.drag) b->SetLinearDamping(std::fmax(0.0f, l.drag = rb.drag));
+  if (rb.angularDrag != l.angularDrag) b->SetAngularDamping(std::fmax(0.0f, l.angularDrag = rb.angularDrag));
+  if (rb.gravityScale != l.gravityScale) b->SetGravityScale(l.gravityScale = rb.gravityScale);
+  if (rb.velocity != l.velocity) {
+    l.velocity = rb.velocity;
+    b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
+  }
+  if (rb.angularVelocity != l.angularVelocity) {
+    l.angularVelocity = rb.angularVelocity;
+    b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
+  }
+}
+
+void Physics2DWorld::pushBodyPose(Rigidbody2D& rb) {
+  BodyLink& l = rb.link_;
+  uint64_t key = transformChainKey(rb.gameObject());
+  if (key == l.transformKey) return;
+  l.transformKey = key;
+  PlanarPose p = planarPose(rb.gameObject().transform());
+  if (p == l.pose) return;
+  l.body->SetTransform({p.x, p.y}, p.angle);
+  if (l.body->GetType() != b2_staticBody) l.body->SetAwake(true);
+  l.pose = p;
+}
+
+void Physics2DWorld::applyMass(Rigidbody2D& rb) {
+  BodyLink& l = rb.link_;
+  l.massDirty = false;
+  l.mass = rb.mass;
+  b2Body* b = l.body;
+  if (b->GetType() != b2_dynamicBody) return;
+  // The shapes give the centre and the spread of the mass; the body's field gives the amount.
+  float total = 0, inertia = 0;
+  b2Vec2 centre(0, 0);
+  for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->GetDensity() <= 0) continue;
+    b2MassData md;
+    f->GetMassData(&md);
+    total += md.mass;
+    centre += md.mass * md.center;
+    inertia += md.I;
+  }
+  b2MassData md;
+  md.mass = std::fmax(rb.mass, 1e-4f);
+  if (total > 0) {
+    md.center = (1.0f / total) * centre;
+    md.I = inertia * (md.mass / total);
+  } else {
+    md.center.SetZero();
+    md.I = 0;
+  }
+  b->SetMassData(&md);
+}
+
+void Physics2DWorld::syncCollider(Collider2D& c) {
+  ColliderLink& l = c.link_;
+  bool want = c.alive() && c.isActiveAndEnabled();
+  Rigidbody2D* rb = want ? bodyFor(c.gameObject()) : nullptr;
+  if (rb && !(wantsBody(*rb) && rb->link_.body)) want = false;  // under a switched-off body
+  if (!want) {
+    removeFixtures(c);
+    return;
+  }
+  if (l.built && l.rigidbody != rb) removeFixtures(c);
+  if (!l.built) {
+    buildFixtures(c, rb);
+    return;
+  }
+  GameObject& o = c.gameObject();
+  bool rebuild = !sameOutline(c.outline(), l) || c.isTrigger != l.trigger;
+  uint64_t key = transformChainKey(o);
+  if (!rebuild && key != l.transformKey) {
+    l.transformKey = key;
+    if (l.ownsBody) {
+      PlanarPose p = planarPose(o.transform());
+      if (p != l.ownPose) {
+        l.body->SetTransform({p.x, p.y}, p.angle);
+        l.ownPose = p;
+      }
+    }
+    rebuild = !localToBodyFrame(o, rb ? rb->gameObject() : o).near(l.placement);
+  }
+  if (rebuild) {
+    removeFixtures(c);
+    buildFixtures(c, rb);
+    return;
+  }
+  if (c.sharedMaterial != l.material) {
+    l.material = c.sharedMaterial;
+    for (b2Fixture* f : l.fixtures) {
+      f->SetFriction(std::fmax(0.0f, l.material.friction));
+      f->SetRestitution(std::fmax(0.0f, l.material.bounciness));
+    }
+    for (b2ContactEdge* e = l.body->GetContactList(); e; e = e->next) {
+      Collider2D* a = colliderOf(e->contact->GetFixtureA());
+      Collider2D* b = colliderOf(e->contact->GetFixtureB());
+      if (a != &c && b != &c) continue;
+      e->contact->ResetFriction();
+      e->contact->ResetRestitution();
+    }
+  }
+}
+
+void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
+  ColliderLink& l = c.link_;
+  GameObject& o = c.gameObject();
+  l.rigidbody = rb;
+  if (rb) {
+    l.body = rb->link_.body;
+    l.ownsBody = false;
+    rb->link_.massDirty = true;
+  } else {
+    l.ownPose = planarPose(o.transform());
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(l.ownPose.x, l.ownPose.y);
+    def.angle = l.ownPose.angle;
+    l.body = world_->CreateBody(&def);
+    l.ownsBody = true;
+  }
+  l.transformKey = transformChainKey(o);
+  l.placement = localToBodyFrame(o, rb ? rb->gameObject() : o);
+  Outline2D outline = c.outline();
+  if (!sameOutline(outline, l)) {
+    l.kind = outline.kind;
+    l.offset = outline.offset;
+    l.radius = outline.radius;
+    l.points.assign(outline.points, outline.points + outline.count);
+    splitOutline(outline, l.pieces);
+  }
+  l.trigger = c.isTrigger;
+  l.material = c.sharedMaterial;
+  makeFixtures(*l.body, c, outline, l, l.fixtures);
+  l.built = true;
+}
+
+void Physics2DWorld::removeFixtures(Collider2D& c) {
+  ColliderLink& l = c.link_;
+  if (!l.built) return;
+  if (l.body && world_) {
+    if (l.ownsBody) {
+      world_->DestroyBody(l.body);
+    } else {
+      for (b2Fixture* f : l.fixtures) l.body->DestroyFixture(f);
+      if (l.rigidbody) l.rigidbody->link_.massDirty = true;
+    }
+  }
+  l.fixtures.clear();
+  l.body = nullptr;
+  l.ownsBody = false;
+  l.rigidbody = nullptr;
+  l.built = false;
+}
+
+void Physics2DWorld::pullBodies() {
+  for (Rigidbody2D* rb : bodies_) {
+    BodyLink& l = rb->link_;
+    b2Body* b = l.body;
+    if (!b) continue;
+    const b2Vec2& p = b->GetPosition();
+    PlanarPose now{p.x, p.y, b->GetAngle()};
+    if (now != l.pose) {
+      writePlanarPose(rb->gameObject().transform(), l.pose, now);
+      l.pose = now;
+    }
+    rb->velocity = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+    rb->angularVelocity = b->GetAngularVelocity() * kRad2Deg;
+    l.velocity = rb->velocity;
+    l.angularVelocity = rb->angularVelocity;
+  }
+  // After every write, since moving one body's object moves the objects below it.
+  for (Rigidbody2D* rb : bodies_)
+    if (rb->link_.body) rb->link_.transformKey = transformChainKey(rb->gameObject());
+}
+
+void Physics2DWorld::purgeDestroyed() {
+  bool any = false;
+  for (Collider2D* c : colliders_)
+    if (!c->alive()) {
+      removeFixtures(*c);
+      c->link_.registered = false;
+      any = true;
+    }
+  for (Rigidbody2D* rb : bodies_)
+    if (!rb->alive()) {
+      if (rb->link_.body) destroyBody(*rb);
+      rb->link_.registered = false;
+      any = true;
+    }
+  if (!any) return;
+  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](Collider2D* c) { return !c->link_.registered; }),
+                   colliders_.end());
+  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [](Rigidbody2D* rb) { return !rb->link_.registered; }),
+                bodies_.end());
+  boundsValid_ = false;
+}
+
+void Physics2DWorld::beforeFree() { purgeDestroyed(); }
+
+void Physics2DWorld::clear() {
+  // Box2D's memory goes with the world; the components, freed right after, must not touch it.
+  for (Rigidbody2D* rb : bodies_) rb->link_ = BodyLink{};
+  for (Collider2D* c : colliders_) c->link_ = ColliderLink{};
+  bodies_.clear();
+  colliders_.clear();
+  contacts_.clear();
+  world_.reset();
+  boundsValid_ = false;
+}
+
+bool Physics2DWorld::bounds(b2AABB& out) {
+  if (!world_) return false;
+  if (!boundsValid_) {
+    bool any = false;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+          const b2AABB& box = f->GetAABB(i);
+          if (!any) bounds_ = box;
+          else bounds_.Combine(box);
+          any = true;
+        }
+    if (!any) return false;
+    boundsValid_ = true;
+  }
+  out = bounds_;
+  return true;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,72 @@
+#pragma once
+// The 2D physics system: one Box2D world, built when the first body or collider needs it,
+// stepped by the engine, kept in line with the scene before every step and every query.
+// Game code never runs while Box2D is stepping or inside a Box2D query, so every change the game
+// makes is applied by sync() at a moment when the world may change.
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/physics2d/contact_dispatch.h"
+
+namespace kestrane {
+
+class Rigidbody2D;
+class Collider2D;
+
+class Physics2DWorld : public EngineSystem {
+ public:
+  // Made on first use and registered with the engine; never freed, so that components freed at
+  // program exit still find it.
+  static Physics2DWorld& instance();
+
+  void simulate(float dt) override;
+  void beforeFree() override;
+  void clear() override;
+
+  // Brings Box2D in line with the scene: bodies and fixtures for what was enabled, added, moved,
+  // reshaped or retyped; none for what was disabled or destroyed.
+  void sync();
+  // Null until something physical exists.
+  b2World* world() const { return world_.get(); }
+
+  void add(Rigidbody2D& rb);
+  void add(Collider2D& c);
+  // From destructors: drops every trace of the component.
+  void forget(Rigidbody2D& rb);
+  void forget(Collider2D& c);
+
+  // The Rigidbody2D on the object or its nearest ancestor with one (destroyed ones skipped).
+  static Rigidbody2D* bodyFor(const GameObject& o);
+
+  ContactDispatch& contacts() { return contacts_; }
+  // Box around every fixture; false when there is none.
+  bool bounds(b2AABB& out);
+
+ private:
+  Physics2DWorld() = default;
+  void ensureWorld();
+  void createBody(Rigidbody2D& rb);
+  void destroyBody(Rigidbody2D& rb);
+  void syncCollider(Collider2D& c);
+  void buildFixtures(Collider2D& c, Rigidbody2D* rb);
+  void removeFixtures(Collider2D& c);
+  void reconcileBodyType(Rigidbody2D& rb);
+  void pushBodyState(Rigidbody2D& rb);
+  void pushBodyPose(Rigidbody2D& rb);
+  void pushOwnBodyPose(Collider2D& c);
+  void applyMass(Rigidbody2D& rb);
+  void pullBodies();
+  void purgeDestroyed();
+
+  std::unique_ptr<b2World> world_;
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;
+  ContactDispatch contacts_;
+  bool boundsValid_ = false;
+  b2AABB bounds_{};
+};
+
+}  // namespace kestrane

@@ -1,0 +1,56 @@
+#pragma once
+// What the physics world keeps for each body and collider between steps: the Box2D objects and
+// the values they were made from, so that writes to the public fields are noticed and applied
+// at the next physics update instead of in the middle of one.
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics2d/affine2d.h"
+#include "platform/physics2d/outline2d.h"
+#include "platform/physics2d/physics_material2d.h"
+#include "platform/physics2d/rigidbody_type2d.h"
+#include "platform/physics2d/transform_link.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace kestrane {
+
+class Rigidbody2D;
+
+struct BodyLink {
+  b2Body* body = nullptr;
+  bool registered = false;
+  bool massDirty = false;
+  PlanarPose pose;            // the body's pose when last read from or given to Box2D
+  uint64_t transformKey = 0;  // the transform chain when transform and body last agreed
+  // What Box2D was last given or last reported.
+  RigidbodyType2D type = RigidbodyType2D::Dynamic;
+  bool isKinematic = false;
+  float mass = 0, drag = 0, angularDrag = 0, gravityScale = 0;
+  bool freezeRotation = false;
+  Vector2 velocity;
+  float angularVelocity = 0;
+};
+
+struct ColliderLink {
+  bool registered = false;
+  bool built = false;              // fixtures made (possibly none, for a shape without extent)
+  b2Body* body = nullptr;          // the body the fixtures hang on
+  bool ownsBody = false;           // a static body of its own, for a collider without a Rigidbody2D
+  Rigidbody2D* rigidbody = nullptr;
+  std::vector<b2Fixture*> fixtures;
+  uint64_t transformKey = 0;       // the transform chain when the fixtures were last placed
+  Affine2D placement;              // local outline to body frame, as built
+  PlanarPose ownPose;              // pose of the own static body
+  // The outline the fixtures were made from.
+  Outline2D::Kind kind = Outline2D::Kind::Closed;
+  Vector2 offset;
+  float radius = 0;
+  std::vector<Vector2> points;
+  std::vector<std::vector<Vector2>> pieces;  // convex split of a closed outline
+  bool trigger = false;
+  PhysicsMaterial2D material;
+};
+
+}  // namespace kestrane

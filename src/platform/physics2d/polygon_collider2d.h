@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+#include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/point_list.h"
+
+namespace kestrane {
+
+// A closed outline through `points`, convex or not; a concave one is simulated as convex
+// pieces, which still count as one collider in every contact.
+class PolygonCollider2D : public Collider2D {
+  KESTRANE_TYPE(PolygonCollider2D)
+ public:
+  std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  Outline2D outline() const override;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,40 @@
+#include "platform/physics2d/rigidbody2d.h"
+
+#include <box2d/box2d.h>
+
+#include "platform/engine/game_object.h"
+#include "platform/physics2d/physics2d_world.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(Rigidbody2D, Component) {
+  return b.base(Component::Type())
+      .field("bodyType", &Rigidbody2D::bodyType)
+      .field("isKinematic", &Rigidbody2D::isKinematic)
+      .field("mass", &Rigidbody2D::mass)
+      .field("drag", &Rigidbody2D::drag)
+      .field("angularDrag", &Rigidbody2D::angularDrag)
+      .field("gravityScale", &Rigidbody2D::gravityScale)
+      .field("freezeRotation", &Rigidbody2D::freezeRotation)
+      .field("velocity", &Rigidbody2D::velocity)
+      .field("angularVelocity", &Rigidbody2D::angularVelocity)
+      .build();
+}
+
+void Rigidbody2D::OnEnable() { Physics2DWorld::instance().add(*this); }
+
+Rigidbody2D::~Rigidbody2D() { Physics2DWorld::instance().forget(*this); }
+
+Vector2 Rigidbody2D::position() const {
+  if (link_.body) return {link_.body->GetPosition().x, link_.body->GetPosition().y};
+  return transform().position().xy();
+}
+
+float Rigidbody2D::rotation() const {
+  if (link_.body) return link_.body->GetAngle() * kRad2Deg;
+  return planarPose(transform()).angle * kRad2Deg;
+}
+
+bool Rigidbody2D::IsSleeping() const { return link_.body && !link_.body->IsAwake(); }
+
+}  // namespace kestrane

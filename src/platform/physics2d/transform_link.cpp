@@ -1,0 +1,85 @@
+#include "platform/physics2d/transform_link.h"
+
+#include <cmath>
+
+namespace kestrane {
+
+namespace {
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  h ^= h >> 30;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 27;
+  h *= 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
+
+bool turnsOnlyInPlane(const Quaternion& q) { return q.x == 0 && q.y == 0; }
+
+float planarAngle(const Quaternion& q) {
+  if (turnsOnlyInPlane(q)) return 2 * std::atan2(q.z, q.w);
+  Vector3 right = q * Vector3{1, 0, 0};
+  return std::atan2(right.y, right.x);
+}
+
+Vector2 rotate(Vector2 v, float cs, float sn) { return {cs * v.x - sn * v.y, sn * v.x + cs * v.y}; }
+
+}  // namespace
+
+uint64_t transformChainKey(const GameObject& o) {
+  uint64_t h = 0;
+  for (const GameObject* g = &o; g; g = g->parent()) {
+    h = mix(h, (uint64_t{g->id().index} << 32) | g->id().generation);
+    h = mix(h, g->transform().version());
+  }
+  return h;
+}
+
+PlanarPose planarPose(const Transform& t) {
+  Vector3 p = t.position();
+  return {p.x, p.y, planarAngle(t.rotation())};
+}
+
+void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to) {
+  if (to.x != from.x || to.y != from.y) {
+    Vector3 p = t.position();
+    t.setPosition({to.x, to.y, p.z});
+  }
+  if (to.angle != from.angle) {
+    Quaternion q = t.rotation();
+    if (turnsOnlyInPlane(q)) {
+      t.setRotation({0, 0, std::sin(to.angle * 0.5f), std::cos(to.angle * 0.5f)});
+    } else {
+      float turn = (to.angle - planarAngle(q)) * kRad2Deg;
+      t.setRotation(Quaternion::AngleAxis(turn, {0, 0, 1}) * q);
+    }
+  }
+}
+
+Affine2D localToWorld(const Transform& t) {
+  Quaternion q = t.rotation();
+  Vector3 s = t.lossyScale();
+  Vector3 p = t.position();
+  Vector3 ex = q * Vector3{s.x, 0, 0};
+  Vector3 ey = q * Vector3{0, s.y, 0};
+  return {ex.x, ey.x, ex.y, ey.y, p.x, p.y};
+}
+
+Affine2D localToBodyFrame(const GameObject& colliderObject, const GameObject& bodyObject) {
+  const Transform& ct = colliderObject.transform();
+  if (&colliderObject == &bodyObject && turnsOnlyInPlane(ct.rotation())) {
+    // The body's frame is the object's own, less its scale: exact, so no drift as it spins.
+    Vector3 s = ct.lossyScale();
+    return {s.x, 0, 0, s.y, 0, 0};
+  }
+  Affine2D w = localToWorld(ct);
+  PlanarPose body = planarPose(bodyObject.transform());
+  float cs = std::cos(-body.angle), sn = std::sin(-body.angle);
+  Vector2 ex = rotate(w.column(0), cs, sn);
+  Vector2 ey = rotate(w.column(1), cs, sn);
+  Vector2 t = rotate(Vector2{w.tx - body.x, w.ty - body.y}, cs, sn);
+  return {ex.x, ey.x, ex.y, ey.y, t.x, t.y};
+}
+
+}  // namespace kestrane

@@ -1,0 +1,32 @@
+#pragma once
+// How transforms and Box2D bodies are kept in step: change detection on the transform chain,
+// the planar pose of an object, and writing a simulated pose back.
+#include <cstdint>
+
+#include "platform/engine/game_object.h"
+#include "platform/physics2d/affine2d.h"
+
+namespace kestrane {
+
+// Position and z rotation in the plane of play; angle in radians, counter-clockwise.
+struct PlanarPose {
+  float x = 0, y = 0, angle = 0;
+  bool operator==(const PlanarPose&) const = default;
+};
+
+// Changes whenever the object's transform or any ancestor's is written, or the chain of
+// ancestors changes; equal keys mean the world placement is unchanged.
+uint64_t transformChainKey(const GameObject& o);
+
+PlanarPose planarPose(const Transform& t);
+
+// Moves the object to a simulated pose, keeping its z and any tilt out of the plane.
+void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to);
+
+// Maps the collider object's local x-y plane into the frame of the body on `bodyObject`.
+Affine2D localToBodyFrame(const GameObject& colliderObject, const GameObject& bodyObject);
+
+// Maps the object's local x-y plane into the world's.
+Affine2D localToWorld(const Transform& t);
+
+}  // namespace kestrane
