@@ -247,7 +247,8 @@ void SceneBuild::addComponent(ComponentEntry& c) {
   if (!typeName.is_string()) ctx.fail("a component type name");
   const std::string name = typeName.get<std::string>();
   const TypeInfo* t = TypeRegistry::instance().find(name);
-  if (!t || t->hidden) ctx.fail("a component type (unknown type \"" + name + "\"" + unknownTypeHint(name) + ")");
+  if (!t) ctx.fail("a component type (unknown type \"" + name + "\"" + unknownTypeHint(name) + ")");
+  if (t->hidden) ctx.fail("a component type that content places (\"" + name + "\" is added by the runtime itself)");
   if (t->category != TypeCategory::Component)
     ctx.fail("a component type (\"" + name + "\" is a state-machine action: it goes in a state's \"actions\")");
   if (!t->create) ctx.fail("a component type that can be placed (\"" + name + "\" is only a base of others)");
