@@ -94,19 +94,28 @@ bool ContentLoadContext::audioExists(const std::string& name) {
   return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav");
 }
 
-void ContentLoadContext::defer(std::function<void()> check) { deferred_.push_back({path_, std::move(check)}); }
+void ContentLoadContext::defer(std::function<void()> check) {
+  deferred_.push_back({path_, current_, machine, std::move(check)});
+}
 
 bool ContentLoadContext::runDeferred(size_t& budget) {
   // A check may defer another; it runs in this same pass.
   while (nextDeferred_ < deferred_.size()) {
     if (budget == 0) return false;
     --budget;
-    JsonPath saved = path_;
-    path_ = deferred_[nextDeferred_].path;
-    std::function<void()> check = std::move(deferred_[nextDeferred_].check);
-    ++nextDeferred_;
+    // The check sees the loader as it was when it was deferred.
+    JsonPath savedPath = path_;
+    GameObject* savedObject = current_;
+    void* savedMachine = machine;
+    Deferred& d = deferred_[nextDeferred_++];
+    path_ = d.path;
+    current_ = d.object;
+    machine = d.machine;
+    std::function<void()> check = std::move(d.check);
     check();
-    path_ = std::move(saved);
+    path_ = std::move(savedPath);
+    current_ = savedObject;
+    machine = savedMachine;
   }
   return true;
 }

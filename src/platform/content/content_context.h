@@ -62,6 +62,8 @@ class ContentLoadContext : public LoadContext {
   [[noreturn]] void raise(const std::string& expected) const;
   struct Deferred {
     JsonPath path;
+    GameObject* object;
+    void* machine;
     std::function<void()> check;
   };
   std::string file_;
