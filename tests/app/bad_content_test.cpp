@@ -90,7 +90,7 @@ std::vector<BadCase> cases() {
        "a float variable named \"sped\" in the machine (there is none)"},
       {"variable of another kind", machine(R"({"type": "FloatAdd", "variable": {"var": "hits"}})"),
        "scenes/Main.json", "objects[0].components[0].states[0].actions[0].variable.var",
-       "a float variable named \"hits\" in the machine (\"hits\" is a int)"},
+       "a float variable named \"hits\" in the machine (\"hits\" is an int)"},
       {"unknown global", machine(R"({"type": "IntAdd", "variable": {"global": "score"}})"), "scenes/Main.json",
        "objects[0].components[0].states[0].actions[0].variable.global",
        "int variable named \"score\" among the globals (there is none)"},

@@ -25,10 +25,10 @@ VariableBase* FsmVarCodecBase::bind(const json& j, VarKind k, LoadContext& ctx) 
     set = &fsm->variables;
   }
   VariableBase* v = set->find(name);
-  std::string what = std::string("a ") + varKindName(k) + " variable named \"" + name + "\"" +
+  std::string what = withArticle(k) + " variable named \"" + name + "\"" +
                      (global ? " among the globals" : " in the machine");
   if (!v) ctx.fail(what + " (there is none)");
-  if (v->kind != k) ctx.fail(what + " (\"" + name + "\" is a " + varKindName(v->kind) + ")");
+  if (v->kind != k) ctx.fail(what + " (\"" + name + "\" is " + withArticle(v->kind) + ")");
   return v;
 }
 

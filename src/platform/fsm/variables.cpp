@@ -66,6 +66,10 @@ void VariableSet::clear() {
   used_ = 0;
 }
 
+std::string withArticle(VarKind k) {
+  return std::string(k == VarKind::Int ? "an " : "a ") + varKindName(k);
+}
+
 VariableBase* VariableSet::find(const std::string& name) const {
   for (VariableBase* v : vars_)
     if (v->name() == name) return v;

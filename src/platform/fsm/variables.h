@@ -14,6 +14,8 @@ namespace kestrane {
 
 enum class VarKind { Float, Int, Bool, String, Vector2, Vector3, Color, GameObject, Curve };
 const char* varKindName(VarKind k);  // as content writes it: "float", "vector3", "gameObject", ...
+// "a float", "an int": for messages.
+std::string withArticle(VarKind k);
 
 template <class T>
 struct VarKindOf;

@@ -208,7 +208,7 @@ static std::vector<std::string> checkFieldAccess(Describable* d, const json& j, 
     bool ok;
     VarKind k = kindOfCodec(f->codec, ok);
     if (probe.variable->kind != k)
-      ctx.fail(std::string("a ") + varKindName(k) + " variable, the kind of " + t->name + "." + f->name);
+      ctx.fail(withArticle(k) + " variable, the kind of " + t->name + "." + f->name);
   }
   (void)d;
   return {};
