@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/commands.h"
+#include "app/game_summary.h"
 #include "app/register_all.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/engine.h"
@@ -49,6 +50,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   EngineHooksGuard guard;
   try {
     registerAllTypes();
+    installGameSummary();
     for (Command& c : commands)
       if (c.sub->parsed()) return c.run(io);
     return kExitFailure;
