@@ -278,14 +278,27 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
   SweepQuery q(filter, inside, circle, origin, dir, length, best);
   world->QueryAABB(&q, box);
   if (!best.collider) return {};
+  // Box2D's sweep stops within its collision skin of the surface; walk the rest of the way along
+  // the true distance, which changes at the rate the sweep closes in on the nearest point.
+  float travel = best.distance;
+  for (int i = 0; i < 4; ++i) {
+    Vector2 centre = origin + dir * travel;
+    Vector2 gap = centre - nearestOnFixture(best.fixture, best.child, centre);
+    float d = gap.magnitude();
+    float closing = d > 0 ? -Vector2::Dot(dir, gap / d) : 0;
+    if (closing <= 1e-3f) break;
+    float move = (d - circle.m_radius) / closing;
+    travel = std::fmin(std::fmax(travel + move, 0.0f), length);
+    if (std::fabs(move) < 1e-6f) break;
+  }
   RaycastHit2D hit;
   hit.collider = best.collider;
-  hit.centroid = origin + dir * best.distance;
+  hit.centroid = origin + dir * travel;
   hit.point = nearestOnFixture(best.fixture, best.child, hit.centroid);
   hit.normal = (hit.centroid - hit.point).normalized();
   if (hit.normal == Vector2{}) hit.normal = -dir;
-  hit.distance = best.distance;
-  hit.fraction = unlimited(distance) ? 0 : best.distance / distance;
+  hit.distance = travel;
+  hit.fraction = unlimited(distance) ? 0 : travel / distance;
   return hit;
 }
 

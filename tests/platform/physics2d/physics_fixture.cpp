@@ -8,6 +8,7 @@ void ContactLog::collision(const char* kind, const Collision2D& c) {
   HeardContact h;
   h.kind = kind;
   h.otherObject = c.gameObject ? c.gameObject->name : "";
+  h.namesDestroyed = !c.gameObject || !c.gameObject->alive() || (c.rigidbody && !c.rigidbody->alive());
   h.relativeVelocity = c.relativeVelocity;
   h.points = c.contactCount;
   if (c.contactCount > 0) h.normal = c.contacts[0].normal;
@@ -22,6 +23,8 @@ void ContactLog::trigger(const char* kind, Collider2D* c) {
 
 void ContactLog::write(HeardContact h, Collider2D* other) {
   h.receiver = gameObject().name;
+  h.namesDestroyed = h.namesDestroyed || !alive() || !gameObject().alive() || !other || !other->alive() ||
+                     !other->gameObject().alive();
   h.collider = other ? other->gameObject().name : "";
   h.frame = engine().time.frameCount;
   if (out) out->push_back(h);

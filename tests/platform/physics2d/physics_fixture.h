@@ -22,6 +22,7 @@ struct HeardContact {
   Vector2 relativeVelocity;
   size_t points = 0;
   int64_t frame = 0;
+  bool namesDestroyed = false;  // the receiver, the other collider or the other object was gone
 };
 
 class ContactLog : public Component, public ContactListener2D {

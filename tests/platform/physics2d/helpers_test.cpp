@@ -1,0 +1,131 @@
+// The tag test, the set-up check, layers by name, and how content sees the components.
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+#include "platform/engine/engine.h"
+#include "platform/physics2d/edge_collider2d.h"
+#include "platform/physics2d/layers.h"
+#include "platform/physics2d/physics2d.h"
+#include "platform/physics2d/polygon_collider2d.h"
+#include "platform/physics2d/register.h"
+#include "platform/physics2d/setup_check.h"
+#include "platform/physics2d/tag_test.h"
+
+namespace kestrane::test {
+namespace {
+
+using Helpers = PhysicsTest;
+
+TEST_F(Helpers, TagTest) {
+  GameObject* wall = object("Wall");
+  wall->tag = "Wall";
+  EXPECT_TRUE(TagTest("", wall));
+  EXPECT_TRUE(TagTest("", nullptr));
+  EXPECT_TRUE(TagTest("Wall", wall));
+  EXPECT_FALSE(TagTest("wall", wall));
+  EXPECT_FALSE(TagTest("Wall", nullptr));
+  engine().destroy(wall);
+  EXPECT_FALSE(TagTest("Wall", wall));
+}
+
+TEST_F(Helpers, SetupCheckWantsAColliderOrABody) {
+  GameObject* bare = object("Bare");
+  EXPECT_EQ(CheckPhysics2dSetup(bare), "Bare needs a Collider2D or a Rigidbody2D");
+  EXPECT_EQ(CheckPhysics2dSetup(nullptr), "Missing GameObject");
+  EXPECT_EQ(CheckPhysics2dSetup(ball("Ball", {0, 0})), "");
+  GameObject* onlyBody = object("Body");
+  onlyBody->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(CheckPhysics2dSetup(onlyBody), "");
+  GameObject* onlyEdge = object("Edge");
+  onlyEdge->AddComponent<EdgeCollider2D>();
+  EXPECT_EQ(CheckPhysics2dSetup(onlyEdge), "");
+}
+
+TEST_F(Helpers, LayersByName) {
+  engine().settings.layers["Obstacle"] = 8;
+  EXPECT_EQ(NameToLayer("Obstacle"), 8);
+  EXPECT_EQ(NameToLayer("Nowhere"), -1);
+  EXPECT_EQ(LayerToName(2), "Ignore Raycast");
+  EXPECT_EQ(LayerToName(30), "");
+  EXPECT_EQ(GetMask({"Default", "Obstacle", "Nowhere"}).value, (1u << 0) | (1u << 8));
+}
+
+// Reads fields as the content loader does, through the descriptions.
+class FieldReader : public LoadContext {
+ public:
+  [[noreturn]] void fail(const std::string& expected) override { throw ContentError(expected); }
+  void enter(const std::string&) override {}
+  void enter(size_t) override {}
+  void leave() override {}
+  GameObject* resolvePath(const std::string&) override { throw ContentError("no paths here"); }
+  int layerByName(const std::string&) override { return -1; }
+  bool tagExists(const std::string&) override { return true; }
+  bool spriteExists(const std::string&) override { return true; }
+  bool audioExists(const std::string&) override { return true; }
+  GameObject* currentObject() override { return nullptr; }
+  void defer(std::function<void()> check) override { check(); }
+
+  template <class T>
+  T* add(GameObject* o, const char* fields) {
+    auto made = std::make_unique<T>();
+    T* c = made.get();
+    loadDescribed(c, c->type(), json::parse(fields), *this);
+    return static_cast<T*>(o->AddComponent(std::move(made)));
+  }
+};
+
+TEST_F(Helpers, DescriptionsReadContentFieldsAndTheDumpShowsState) {
+  FieldReader r;
+  GameObject* b = object("Ball", nullptr, {0, 3, 0});
+  auto* rb = r.add<Rigidbody2D>(b, R"({"gravityScale": 0, "angularDrag": 0, "velocity": [2, 0], "angularVelocity": 90})");
+  auto* circle = r.add<CircleCollider2D>(b, R"({"radius": 0.25, "sharedMaterial": {"friction": 0, "bounciness": 1}})");
+  GameObject* ramp = object("Ramp");
+  auto* poly = r.add<PolygonCollider2D>(ramp, R"({"isTrigger": true, "points": [[0, 0], [4, 0], [4, 1]]})");
+  GameObject* line = object("Line");
+  r.add<EdgeCollider2D>(line, R"({"offset": [0, -1], "points": [[-5, 0], [5, 0]]})");
+  GameObject* crate = object("Crate", nullptr, {20, 0, 0});
+  auto* crateBody = r.add<Rigidbody2D>(crate, R"({"isKinematic": true})");
+  r.add<BoxCollider2D>(crate, R"({"size": [2, 1]})");
+
+  EXPECT_EQ(circle->sharedMaterial, (PhysicsMaterial2D{0, 1}));
+  EXPECT_EQ(poly->points.size(), 3u);
+  steps(25);
+  EXPECT_EQ(crateBody->bodyType, RigidbodyType2D::Kinematic);
+  EXPECT_EQ(Physics2D::Raycast({1, 5}, {0, -1}).gameObject(), b);  // it moved half a unit a second
+  EXPECT_EQ(Physics2D::Raycast({-4, 5}, {0, -1}).gameObject(), line);
+  EXPECT_EQ(Physics2D::Raycast({20, 5}, {0, -1}).gameObject(), crate);
+
+  json dump = rb->type().dump(rb);
+  expectNear(b->transform().position().xy(), {1, 3});
+  EXPECT_EQ(dump["velocity"], json::array({2, 0}));
+  EXPECT_EQ(dump["angularVelocity"], 90);
+  EXPECT_EQ(dump["isKinematic"], false);
+  EXPECT_EQ(dump["bodyType"], "Dynamic");
+  EXPECT_EQ(crateBody->type().dump(crateBody)["isKinematic"], true);
+  json rampDump = poly->type().dump(poly);
+  EXPECT_EQ(rampDump["type"], "PolygonCollider2D");
+  EXPECT_EQ(rampDump["points"], json::parse("[[0, 0], [4, 0], [4, 1]]"));
+  EXPECT_EQ(rampDump["isTrigger"], true);
+  EXPECT_EQ(rampDump["sharedMaterial"], json::parse(R"({"friction": 0.4, "bounciness": 0})"));
+}
+
+TEST_F(Helpers, BadFieldValuesAreRejected) {
+  FieldReader r;
+  GameObject* o = object("X");
+  EXPECT_THROW(r.add<PolygonCollider2D>(o, R"({"points": [[0, 0], [1]]})"), ContentError);
+  EXPECT_THROW(r.add<PolygonCollider2D>(o, R"({"points": {"x": 1}})"), ContentError);
+  EXPECT_THROW(r.add<CircleCollider2D>(o, R"({"sharedMaterial": {"grip": 1}})"), ContentError);
+  EXPECT_THROW(r.add<CircleCollider2D>(o, R"({"sharedMaterial": 3})"), ContentError);
+  EXPECT_THROW(r.add<Rigidbody2D>(o, R"({"bodyType": "Floating"})"), ContentError);
+  EXPECT_EQ(r.add<CircleCollider2D>(o, R"({"sharedMaterial": null})")->sharedMaterial, PhysicsMaterial2D{});
+  // The base describes the fields every collider shares, and content cannot place it.
+  registerPhysics2dTypes();
+  const TypeInfo* base = TypeRegistry::instance().find("Collider2D");
+  ASSERT_TRUE(base);
+  EXPECT_TRUE(base->hidden);
+  EXPECT_FALSE(base->create);
+  EXPECT_TRUE(TypeRegistry::instance().find("EdgeCollider2D")->isA(*base));
+}
+
+}  // namespace
+}  // namespace kestrane::test
