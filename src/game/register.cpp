@@ -1,6 +1,11 @@
 #include "game/register.h"
 
 #include "game/ball/ball_moving.h"
+#include "game/ball/ball_trigger_enter.h"
+#include "game/ball/ball_velocity_friction.h"
+#include "game/ball/set_velocity2dkkk.h"
+#include "game/contacts/collision2d_eventkkk.h"
+#include "game/contacts/trigge_trigger2d_event_kkk.h"
 #include "game/shell/application_set.h"
 #include "game/shell/progress_scene_loader.h"
 #include "platform/engine/describe.h"
@@ -12,6 +17,11 @@ void registerGameTypes() {
   r.add<ApplicationSet>();
   r.add<ProgressSceneLoader>();
   r.add<BallMoving>();
+  r.add<BallVelocityFriction>();
+  r.add<SetVelocity2dkkk>();
+  r.add<BallTriggerEnter>();
+  r.add<Collision2dEventkkk>();
+  r.add<TriggeTrigger2dEventKKK>();
 }
 
 }  // namespace kestrane

@@ -1,0 +1,87 @@
+#include "game/ball/ball_trigger_enter.h"
+
+#include <algorithm>
+
+#include "game/core/bounce_math.h"
+#include "platform/fsm/fsm.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/tag_test.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(BallTriggerEnter, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("gameObject", &BallTriggerEnter::gameObject)
+      .field("trigger", &BallTriggerEnter::trigger)
+      .field("collideTag", &BallTriggerEnter::collideTag)
+      .field("sendEvent", &BallTriggerEnter::sendEvent)
+      .field("storeCollider", &BallTriggerEnter::storeCollider)
+      .field("VelocityFsm", &BallTriggerEnter::VelocityFsm)
+      .field("force", &BallTriggerEnter::force)
+      .field("otherBallForce", &BallTriggerEnter::otherBallForce)
+      .field("closestPointx", &BallTriggerEnter::closestPointx)
+      .build();
+}
+
+void BallTriggerEnter::Reset() {
+  gameObject = {};
+  trigger = Trigger2DType::TriggerEnter2D;
+  collideTag = std::string();
+  sendEvent = {};
+  storeCollider = FsmGameObject::none();
+}
+
+void BallTriggerEnter::onContact(const ContactInfo& contact) {
+  switch (contact.kind) {
+    case ContactKind2D::TriggerEnter: TriggerEnter2D(contact.collider); break;
+    case ContactKind2D::TriggerStay: TriggerStay2D(contact.collider); break;
+    case ContactKind2D::TriggerExit: TriggerExit2D(contact.collider); break;
+    default: break;
+  }
+}
+
+// A collider destroyed earlier in this dispatch is absent: its contact no longer counts.
+bool BallTriggerEnter::counts(Collider2D* other) const {
+  return other && other->alive() && TagTest(collideTag.value(), &other->gameObject());
+}
+
+static Vector3 nearestPoint(const Collider2D& other, Vector3 position) {
+  Vector2 c = other.ClosestPoint(position.xy());
+  return {c.x, c.y, 0};
+}
+
+void BallTriggerEnter::TriggerEnter2D(Collider2D* other) {
+  if (trigger != Trigger2DType::TriggerEnter2D || !counts(other)) return;
+  StoreCollisionInfo(other);
+  GameObject* ball = resolve(gameObject);
+  if (!ball) return;  // the watched object is gone: there is no centre to bounce from
+  Vector3 c = nearestPoint(*other, ball->transform().position());
+  closestPointx.setValue(c);
+  Vector3 n = (c - ball->transform().position()).normalized();
+  Vector3 r = reflectAbout(VelocityFsm.value(), -n);
+  force.setValue(r.normalized() * VelocityFsm.value().magnitude());
+  otherBallForce.setValue(n * VelocityFsm.value().magnitude());
+  SendEvent(sendEvent);
+}
+
+void BallTriggerEnter::TriggerStay2D(Collider2D* other) {
+  if (trigger != Trigger2DType::TriggerStay2D || !counts(other)) return;
+  StoreCollisionInfo(other);
+  GameObject* ball = resolve(gameObject);
+  if (!ball) return;
+  Vector3 c = nearestPoint(*other, ball->transform().position());
+  Vector3 d = ball->transform().position() - c;
+  float depth = std::max(0.0f, kPushReach - d.magnitude());
+  otherBallForce.setValue(d.normalized() * depth * kPushScale);
+  SendEvent(sendEvent);
+}
+
+void BallTriggerEnter::TriggerExit2D(Collider2D* other) {
+  if (trigger != Trigger2DType::TriggerExit2D || !counts(other)) return;
+  StoreCollisionInfo(other);
+  SendEvent(sendEvent);
+}
+
+void BallTriggerEnter::StoreCollisionInfo(Collider2D* other) { storeCollider.setValue(&other->gameObject()); }
+
+}  // namespace kestrane

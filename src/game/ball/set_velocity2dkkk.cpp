@@ -1,0 +1,81 @@
+#include "game/ball/set_velocity2dkkk.h"
+
+#include "game/core/ball_math.h"
+#include "game/core/bounce_math.h"
+#include "platform/fsm/fsm.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(SetVelocity2dkkk, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("gameObject", &SetVelocity2dkkk::gameObject)
+      .field("everyFrame", &SetVelocity2dkkk::everyFrame)
+      .field("sendEvent", &SetVelocity2dkkk::sendEvent)
+      .field("storeForce", &SetVelocity2dkkk::storeForce)
+      .field("storeCollider", &SetVelocity2dkkk::storeCollider)
+      .field("Friction", &SetVelocity2dkkk::Friction)
+      .field("nextFrameForce", &SetVelocity2dkkk::nextFrameForce)
+      .field("velocityMagnitude", &SetVelocity2dkkk::velocityMagnitude)
+      .field("newVelocityFsm", &SetVelocity2dkkk::newVelocityFsm)
+      .field("Velocity", &SetVelocity2dkkk::Velocity)
+      .field("VelocityV2", &SetVelocity2dkkk::VelocityV2)
+      .field("noFriction", &SetVelocity2dkkk::noFriction)
+      .field("cantMove", &SetVelocity2dkkk::cantMove)
+      .field("force", &SetVelocity2dkkk::force)
+      .field("otherBallForce", &SetVelocity2dkkk::otherBallForce)
+      .build();
+}
+
+void SetVelocity2dkkk::Reset() {
+  gameObject = FsmOwnerDefault::owner();
+  everyFrame = false;
+}
+
+void SetVelocity2dkkk::Init() { fsm().handleFixedUpdate(); }
+
+void SetVelocity2dkkk::OnEnter() {
+  DoSetVelocity();
+  if (!everyFrame) Finish();
+}
+
+// Reached only with everyFrame; the body is not looked at, so the impulse is consumed even
+// when there is no body to give the result to.
+void SetVelocity2dkkk::OnUpdate() {
+  Vector3& v = Velocity;
+  v = newVelocityFsm.value();
+  v += nextFrameForce.value();
+  nextFrameForce.setValue(Vector3{});
+  v.z = 0;
+  if (!noFriction.value()) v = applyFriction(v, Friction.value(), Time::deltaTime());
+  velocityMagnitude.setValue(v.magnitude());
+  if (cantMove.value()) v = Vector3{};
+}
+
+void SetVelocity2dkkk::OnFixedUpdate() {
+  DoSetVelocity();
+  if (!everyFrame) Finish();
+}
+
+void SetVelocity2dkkk::DoSetVelocity() {
+  if (!UpdateCache(resolve(gameObject))) return;
+  Rigidbody2D& body = *cachedComponent();
+  body.velocity = Velocity.xy();
+  body.angularVelocity = 0;
+}
+
+void SetVelocity2dkkk::CollisionEnter2D(const Collision2D& c) {
+  if (!c.gameObject || !c.gameObject->alive()) return;
+  storeCollider.setValue(c.gameObject);
+  storeForce.setValue(c.relativeVelocity.magnitude());
+  const ContactPoint2D* first = c.contact(0);
+  if (!first || !UpdateCache(resolve(gameObject))) return;  // nothing to bounce off, or no body
+  Vector3 body = cachedComponent()->velocity;
+  Vector3 n{first->normal.x, first->normal.y, 0};
+  Vector3 r = reflectAbout(body.normalized(), n);
+  float speed = body.magnitude();
+  force.setValue(r * speed);
+  Velocity = r;
+  otherBallForce.setValue(Vector3{-n.x * speed, -n.y * speed, 0});
+}
+
+}  // namespace kestrane

@@ -1,0 +1,94 @@
+#include "game/contacts/collision2d_eventkkk.h"
+
+#include "game/core/bounce_math.h"
+#include "platform/fsm/fsm.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/tag_test.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(Collision2dEventkkk, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("gameObject", &Collision2dEventkkk::gameObject)
+      .field("collision", &Collision2dEventkkk::collision)
+      .field("collideTag", &Collision2dEventkkk::collideTag)
+      .field("sendEvent", &Collision2dEventkkk::sendEvent)
+      .field("storeCollider", &Collision2dEventkkk::storeCollider)
+      .field("storeForce", &Collision2dEventkkk::storeForce)
+      .field("VelocityFsm", &Collision2dEventkkk::VelocityFsm)
+      .field("force", &Collision2dEventkkk::force)
+      .field("otherBallForce", &Collision2dEventkkk::otherBallForce)
+      .build();
+}
+
+void Collision2dEventkkk::Reset() {
+  collision = Collision2DType::CollisionEnter2D;
+  collideTag = std::string();
+  sendEvent = {};
+  storeCollider = FsmGameObject::none();
+  storeForce = FsmFloat::none();
+}
+
+void Collision2dEventkkk::onContact(const ContactInfo& contact) {
+  switch (contact.kind) {
+    case ContactKind2D::CollisionEnter: CollisionEnter2D(*contact.collision); break;
+    case ContactKind2D::CollisionStay: CollisionStay2D(*contact.collision); break;
+    case ContactKind2D::CollisionExit: CollisionExit2D(*contact.collision); break;
+    case ContactKind2D::Particle: ParticleCollision(contact.other); break;
+    default: break;
+  }
+}
+
+// A party destroyed earlier in this dispatch is absent: its contact no longer counts.
+bool Collision2dEventkkk::counts(const Collision2D& c) const {
+  if (!c.collider || !c.collider->alive() || !c.gameObject || !c.gameObject->alive()) return false;
+  return TagTest(collideTag.value(), &c.collider->gameObject());
+}
+
+void Collision2dEventkkk::CollisionEnter2D(const Collision2D& c) {
+  if (collision != Collision2DType::CollisionEnter2D || !counts(c)) return;
+  StoreCollisionInfo(c);
+  if (bounce(c)) SendEvent(sendEvent);
+}
+
+void Collision2dEventkkk::CollisionStay2D(const Collision2D& c) {
+  if (collision != Collision2DType::CollisionStay2D || !counts(c)) return;
+  StoreCollisionInfo(c);
+  if (bounce(c)) SendEvent(sendEvent);
+}
+
+void Collision2dEventkkk::CollisionExit2D(const Collision2D& c) {
+  if (collision != Collision2DType::CollisionExit2D || !counts(c)) return;
+  StoreCollisionInfo(c);
+  SendEvent(sendEvent);
+}
+
+void Collision2dEventkkk::ParticleCollision(GameObject* other) {
+  if (collision != Collision2DType::ParticleCollision || !other || !other->alive()) return;
+  if (!TagTest(collideTag.value(), other)) return;
+  storeCollider.setValue(other);
+  storeForce.setValue(0);
+  SendEvent(sendEvent);
+}
+
+void Collision2dEventkkk::StoreCollisionInfo(const Collision2D& c) {
+  storeCollider.setValue(c.gameObject);
+  storeForce.setValue(c.relativeVelocity.magnitude());
+}
+
+// The velocity is read at each use, so that with `force` and `VelocityFsm` naming one variable
+// the push takes the length of the velocity just written.
+bool Collision2dEventkkk::bounce(const Collision2D& c) {
+  const ContactPoint2D* first = c.contact(0);
+  // Without a point there is no normal to bounce off: the bounce vectors keep their values and
+  // no event announces new ones.
+  if (!first) return false;
+  Vector3 n{first->normal.x, first->normal.y, 0};
+  Vector3 r = reflectAbout(VelocityFsm.value(), n);
+  force.setValue(r.normalized() * VelocityFsm.value().magnitude());
+  float speed = VelocityFsm.value().magnitude();
+  otherBallForce.setValue(Vector3{-n.x * speed, -n.y * speed, 0});
+  return true;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,60 @@
+#include "game/contacts/trigge_trigger2d_event_kkk.h"
+
+#include "platform/fsm/fsm.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/tag_test.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(TriggeTrigger2dEventKKK, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("gameObject", &TriggeTrigger2dEventKKK::gameObject)
+      .field("trigger", &TriggeTrigger2dEventKKK::trigger)
+      .field("collideTag", &TriggeTrigger2dEventKKK::collideTag)
+      .field("sendEvent", &TriggeTrigger2dEventKKK::sendEvent)
+      .field("storeCollider", &TriggeTrigger2dEventKKK::storeCollider)
+      .build();
+}
+
+void TriggeTrigger2dEventKKK::Reset() {
+  gameObject = {};
+  trigger = Trigger2DType::TriggerEnter2D;
+  collideTag = std::string();
+  sendEvent = {};
+  storeCollider = FsmGameObject::none();
+}
+
+// A collider destroyed earlier in this dispatch is absent: its contact no longer counts.
+static bool present(const Collider2D* c) { return c && c->alive(); }
+
+void TriggeTrigger2dEventKKK::onContact(const ContactInfo& contact) {
+  switch (contact.kind) {
+    case ContactKind2D::TriggerEnter: TriggerEnter2D(contact.collider); break;
+    case ContactKind2D::TriggerStay: TriggerStay2D(contact.collider); break;
+    case ContactKind2D::TriggerExit: TriggerExit2D(contact.collider); break;
+    default: break;
+  }
+}
+
+void TriggeTrigger2dEventKKK::TriggerEnter2D(Collider2D* other) {
+  if (trigger != Trigger2DType::TriggerEnter2D || !present(other) || !TagTest(collideTag.value(), &other->gameObject())) return;
+  StoreCollisionInfo(other);
+  SendEvent(sendEvent);
+}
+
+// Tells that a party without the tag is still inside; the tagged ones are only recorded.
+void TriggeTrigger2dEventKKK::TriggerStay2D(Collider2D* other) {
+  if (trigger != Trigger2DType::TriggerStay2D || !present(other)) return;
+  if (TagTest(collideTag.value(), &other->gameObject())) StoreCollisionInfo(other);
+  else SendEvent(sendEvent);
+}
+
+void TriggeTrigger2dEventKKK::TriggerExit2D(Collider2D* other) {
+  if (trigger != Trigger2DType::TriggerExit2D || !present(other) || !TagTest(collideTag.value(), &other->gameObject())) return;
+  StoreCollisionInfo(other);
+  SendEvent(sendEvent);
+}
+
+void TriggeTrigger2dEventKKK::StoreCollisionInfo(Collider2D* other) { storeCollider.setValue(&other->gameObject()); }
+
+}  // namespace kestrane

@@ -1,0 +1,108 @@
+#include "game/core/contact_listening_action.h"
+
+#include "platform/fsm/fsm.h"
+#include "platform/physics2d/setup_check.h"
+
+namespace kestrane {
+
+ContactListeningAction::~ContactListeningAction() {
+  // A machine freed without leaving its state (the engine dropping everything) must leave no
+  // subscriber or callback behind that names this action.
+  RemoveCallback();
+  unsubscribe();
+}
+
+void ContactListeningAction::OnPreprocess() {
+  if (gameObject.isUnset()) gameObject = FsmOwnerDefault::owner();
+  if (watchesOwnObject()) fsm().handleContact(listenedKind());
+  else GetProxyComponent();  // so that the proxy exists before the state is first entered
+}
+
+void ContactListeningAction::OnEnter() {
+  if (watchesOwnObject()) return;
+  // A proxy found earlier is kept while it lives and still belongs to the object the variable
+  // holds; the variable may have been given another object while the state was inactive.
+  ContactProxy2D* p = cachedProxy_.get();
+  if (!p || &p->gameObject() != gameObject.gameObject.value().get()) GetProxyComponent();
+  AddCallback();
+  unsubscribe();
+  if (auto* v = gameObject.gameObject.variable()) {
+    v->subscribe(this, &ContactListeningAction::targetChanged);
+    subscribedTo_ = v;
+  }
+}
+
+void ContactListeningAction::OnExit() {
+  if (watchesOwnObject()) return;
+  RemoveCallback();
+  unsubscribe();
+}
+
+std::string ContactListeningAction::ErrorCheck() {
+  GameObject* watched = gameObject.isUnset() ? Owner() : resolve(gameObject);
+  return CheckPhysics2dSetup(watched);
+}
+
+void ContactListeningAction::GetProxyComponent() {
+  cachedProxy_.reset();
+  GameObject* o = gameObject.gameObject.value().get();
+  if (!o) return;
+  cachedProxy_ = ContactProxy2D::GetOrAdd(o, listenedKind());
+}
+
+void ContactListeningAction::AddCallback() {
+  ContactProxy2D* p = cachedProxy_.get();
+  if (!p) return;
+  RemoveCallback();  // never two registrations
+  p->AddCallback(this, &ContactListeningAction::proxyCallback);
+  registeredOn_ = p;
+}
+
+void ContactListeningAction::RemoveCallback() {
+  if (ContactProxy2D* p = registeredOn_.get()) p->RemoveCallback(this, &ContactListeningAction::proxyCallback);
+  registeredOn_.reset();
+}
+
+void ContactListeningAction::UpdateCallback() {
+  RemoveCallback();
+  GetProxyComponent();
+  AddCallback();
+}
+
+void ContactListeningAction::unsubscribe() {
+  if (!subscribedTo_) return;
+  subscribedTo_->unsubscribe(this, &ContactListeningAction::targetChanged);
+  subscribedTo_ = nullptr;
+}
+
+void ContactListeningAction::proxyCallback(FsmStateAction* action, const ContactInfo& contact) {
+  static_cast<ContactListeningAction*>(action)->onContact(contact);
+}
+
+void ContactListeningAction::targetChanged(void* self) { static_cast<ContactListeningAction*>(self)->UpdateCallback(); }
+
+// The machine's own contacts reach the handlers only when the own object is the watched one;
+// otherwise the proxy delivers.
+void ContactListeningAction::DoCollisionEnter2D(const Collision2D& c) {
+  if (watchesOwnObject()) onContact({ContactKind2D::CollisionEnter, &c, c.collider, c.gameObject});
+}
+void ContactListeningAction::DoCollisionStay2D(const Collision2D& c) {
+  if (watchesOwnObject()) onContact({ContactKind2D::CollisionStay, &c, c.collider, c.gameObject});
+}
+void ContactListeningAction::DoCollisionExit2D(const Collision2D& c) {
+  if (watchesOwnObject()) onContact({ContactKind2D::CollisionExit, &c, c.collider, c.gameObject});
+}
+void ContactListeningAction::DoParticleCollision(GameObject* o) {
+  if (watchesOwnObject()) onContact({ContactKind2D::Particle, nullptr, nullptr, o});
+}
+void ContactListeningAction::DoTriggerEnter2D(Collider2D* c) {
+  if (watchesOwnObject()) onContact({ContactKind2D::TriggerEnter, nullptr, c, nullptr});
+}
+void ContactListeningAction::DoTriggerStay2D(Collider2D* c) {
+  if (watchesOwnObject()) onContact({ContactKind2D::TriggerStay, nullptr, c, nullptr});
+}
+void ContactListeningAction::DoTriggerExit2D(Collider2D* c) {
+  if (watchesOwnObject()) onContact({ContactKind2D::TriggerExit, nullptr, c, nullptr});
+}
+
+}  // namespace kestrane
