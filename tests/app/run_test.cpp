@@ -162,7 +162,12 @@ TEST(Run, SummaryPutsTheGamesLinesAfterTheEnginesOwn) {
     if (calls++ == 0) lines.push_back("from the hook");
   });
   CommandResult r = kestraneCommand({"run", "Level", "--content", scenePath("basic"), "--frames", "1"});
-  EXPECT_NE(r.out.find("stopped: frames\nfrom the hook\n"), std::string::npos) << r.out;
+  // The game's own lines (a ball's end state) come from hooks too, before this later one.
+  size_t engineEnd = r.out.find("stopped: frames\n"), hook = r.out.find("from the hook\n");
+  ASSERT_NE(engineEnd, std::string::npos) << r.out;
+  ASSERT_NE(hook, std::string::npos) << r.out;
+  EXPECT_LT(engineEnd, hook);
+  EXPECT_NE(r.out.find("ball Ball: position (0.000, 1.000)"), std::string::npos) << r.out;
 }
 
 }  // namespace

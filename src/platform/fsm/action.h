@@ -69,4 +69,20 @@ class FsmStateAction : public Describable {
   bool finished_ = false;
 };
 
+// The common shape of a standard action: its work once on enter, then, with `everyFrame`,
+// again every frame. Without `everyFrame` it finishes on enter, before the work, so that an
+// event the work sends may re-enter the state cleanly.
+class EveryFrameAction : public FsmStateAction {
+ public:
+  bool everyFrame = false;
+  void OnEnter() override {
+    if (!everyFrame) Finish();
+    DoWork();
+  }
+  void OnUpdate() override { DoWork(); }
+
+ protected:
+  virtual void DoWork() = 0;
+};
+
 }  // namespace kestrane

@@ -26,16 +26,11 @@ void GetPosition::Reset() {
   space = Space::World;
   everyFrame = false;
 }
-void GetPosition::apply() {
+void GetPosition::DoWork() {
   GameObject* o = resolve(gameObject);
   if (!o) return;
   vector.setValue(space == Space::World ? o->transform().position() : o->transform().localPosition());
 }
-void GetPosition::OnEnter() {
-  apply();
-  if (!everyFrame) Finish();
-}
-void GetPosition::OnUpdate() { apply(); }
 
 void SetPosition::Reset() {
   gameObject = FsmOwnerDefault::owner();
@@ -43,17 +38,12 @@ void SetPosition::Reset() {
   space = Space::Self;
   everyFrame = false;
 }
-void SetPosition::apply() {
+void SetPosition::DoWork() {
   GameObject* o = resolve(gameObject);
   if (!o || vector.IsNone()) return;
   if (space == Space::World) o->transform().setPosition(vector.value());
   else o->transform().setLocalPosition(vector.value());
 }
-void SetPosition::OnEnter() {
-  apply();
-  if (!everyFrame) Finish();
-}
-void SetPosition::OnUpdate() { apply(); }
 
 KESTRANE_DESCRIBE(Translate, Action) {
   return b.base(FsmStateAction::Type())
@@ -71,7 +61,7 @@ void Translate::Reset() {
   perSecond = false;
   everyFrame = false;
 }
-void Translate::apply() {
+void Translate::DoWork() {
   GameObject* o = resolve(gameObject);
   if (!o) return;
   Vector3 d = vector.value();
@@ -80,11 +70,6 @@ void Translate::apply() {
   if (space == Space::World) t.setPosition(t.position() + d);
   else t.setLocalPosition(t.localPosition() + t.localRotation() * d);
 }
-void Translate::OnEnter() {
-  apply();
-  if (!everyFrame) Finish();
-}
-void Translate::OnUpdate() { apply(); }
 
 KESTRANE_DESCRIBE(ActivateGameObject, Action) {
   return b.base(FsmStateAction::Type())
@@ -246,11 +231,7 @@ void GetField::Reset() {
   value = {};
   everyFrame = false;
 }
-void GetField::OnEnter() {
-  accessField(*this, gameObject, component, field, value, true);
-  if (!everyFrame) Finish();
-}
-void GetField::OnUpdate() { accessField(*this, gameObject, component, field, value, true); }
+void GetField::DoWork() { accessField(*this, gameObject, component, field, value, true); }
 
 void SetField::Reset() {
   gameObject = FsmOwnerDefault::owner();
@@ -259,10 +240,6 @@ void SetField::Reset() {
   value = {};
   everyFrame = false;
 }
-void SetField::OnEnter() {
-  accessField(*this, gameObject, component, field, value, false);
-  if (!everyFrame) Finish();
-}
-void SetField::OnUpdate() { accessField(*this, gameObject, component, field, value, false); }
+void SetField::DoWork() { accessField(*this, gameObject, component, field, value, false); }
 
 }  // namespace kestrane

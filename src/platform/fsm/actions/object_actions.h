@@ -12,51 +12,42 @@ struct EnumNames<Space> {
   static constexpr std::array names{"World", "Self"};
 };
 
-class GetPosition : public FsmStateAction {
+class GetPosition : public EveryFrameAction {
   KESTRANE_TYPE(GetPosition)
  public:
   FsmOwnerDefault gameObject;
   FsmVector3 vector;
   Space space = Space::World;
-  bool everyFrame = false;
   void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
 
- private:
-  void apply();
+ protected:
+  void DoWork() override;
 };
 
-class SetPosition : public FsmStateAction {
+class SetPosition : public EveryFrameAction {
   KESTRANE_TYPE(SetPosition)
  public:
   FsmOwnerDefault gameObject;
   FsmVector3 vector;
   Space space = Space::World;
-  bool everyFrame = false;
   void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
 
- private:
-  void apply();
+ protected:
+  void DoWork() override;
 };
 
 // Moves the object by `vector` (per second of frame time with `perSecond`).
-class Translate : public FsmStateAction {
+class Translate : public EveryFrameAction {
   KESTRANE_TYPE(Translate)
  public:
   FsmOwnerDefault gameObject;
   FsmVector3 vector;
   Space space = Space::World;
   bool perSecond = false;
-  bool everyFrame = false;
   void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
 
- private:
-  void apply();
+ protected:
+  void DoWork() override;
 };
 
 class ActivateGameObject : public FsmStateAction {
@@ -89,30 +80,30 @@ class CallMethod : public FsmStateAction {
 };
 
 // Reads a public field of a component into `value`, or writes it from `value`.
-class GetField : public FsmStateAction {
+class GetField : public EveryFrameAction {
   KESTRANE_TYPE(GetField)
  public:
   FsmOwnerDefault gameObject;
   std::string component;
   std::string field;
   FsmVarAny value;
-  bool everyFrame = false;
   void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
+
+ protected:
+  void DoWork() override;
 };
 
-class SetField : public FsmStateAction {
+class SetField : public EveryFrameAction {
   KESTRANE_TYPE(SetField)
  public:
   FsmOwnerDefault gameObject;
   std::string component;
   std::string field;
   FsmVarAny value;
-  bool everyFrame = false;
   void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
+
+ protected:
+  void DoWork() override;
 };
 
 }  // namespace kestrane

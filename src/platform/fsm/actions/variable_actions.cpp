@@ -47,11 +47,7 @@ void BoolTest::Reset() {
   isTrue = isFalse = {};
   everyFrame = false;
 }
-void BoolTest::OnEnter() {
-  if (!everyFrame) Finish();
-  SendEvent(value.value() ? isTrue : isFalse);
-}
-void BoolTest::OnUpdate() { SendEvent(value.value() ? isTrue : isFalse); }
+void BoolTest::DoWork() { SendEvent(value.value() ? isTrue : isFalse); }
 
 KESTRANE_DESCRIBE(IntAdd, Action) {
   return b.base(FsmStateAction::Type())
@@ -70,11 +66,7 @@ void IntAdd::Reset() {
 static int wrappingAdd(int a, int b) {
   return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
-void IntAdd::OnEnter() {
-  variable.setValue(wrappingAdd(variable.value(), add.value()));
-  if (!everyFrame) Finish();
-}
-void IntAdd::OnUpdate() { variable.setValue(wrappingAdd(variable.value(), add.value())); }
+void IntAdd::DoWork() { variable.setValue(wrappingAdd(variable.value(), add.value())); }
 
 KESTRANE_DESCRIBE(FloatAdd, Action) {
   return b.base(FsmStateAction::Type())
@@ -91,16 +83,11 @@ void FloatAdd::Reset() {
   everyFrame = false;
   perSecond = false;
 }
-void FloatAdd::apply() {
+void FloatAdd::DoWork() {
   float d = add.value();
   if (perSecond) d *= Time::deltaTime();
   variable.setValue(variable.value() + d);
 }
-void FloatAdd::OnEnter() {
-  apply();
-  if (!everyFrame) Finish();
-}
-void FloatAdd::OnUpdate() { apply(); }
 
 KESTRANE_DESCRIBE(SetGameObject, Action) {
   return b.base(FsmStateAction::Type())

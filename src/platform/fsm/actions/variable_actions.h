@@ -6,21 +6,18 @@ namespace kestrane {
 
 // Copies `value` into `variable`, once or every frame.
 template <class T>
-class SetValueAction : public FsmStateAction {
+class SetValueAction : public EveryFrameAction {
  public:
   FsmVar<T> variable;
   FsmVar<T> value;
-  bool everyFrame = false;
   void Reset() override {
     variable = {};
     value = {};
     everyFrame = false;
   }
-  void OnEnter() override {
-    variable.setValue(value.value());
-    if (!everyFrame) Finish();
-  }
-  void OnUpdate() override { variable.setValue(value.value()); }
+
+ protected:
+  void DoWork() override { variable.setValue(value.value()); }
 };
 
 #define KESTRANE_SET_VALUE_ACTION(Name, T) \
@@ -37,28 +34,22 @@ KESTRANE_SET_VALUE_ACTION(SetVector3Value, Vector3)
 
 // Sends the event of the outcome of comparing a with b.
 template <class T>
-class CompareAction : public FsmStateAction {
+class CompareAction : public EveryFrameAction {
  public:
   FsmVar<T> a;
   FsmVar<T> b;
   FsmEvent equal;
   FsmEvent lessThan;
   FsmEvent greaterThan;
-  bool everyFrame = false;
   void Reset() override {
     a = {};
     b = {};
     equal = lessThan = greaterThan = {};
     everyFrame = false;
   }
-  void OnEnter() override {
-    if (!everyFrame) Finish();
-    compare();
-  }
-  void OnUpdate() override { compare(); }
 
- private:
-  void compare() {
+ protected:
+  void DoWork() override {
     const T x = a.value(), y = b.value();
     SendEvent(x == y ? equal : (x < y ? lessThan : greaterThan));
   }
@@ -71,43 +62,40 @@ class FloatCompare : public CompareAction<float> {
   KESTRANE_TYPE(FloatCompare)
 };
 
-class BoolTest : public FsmStateAction {
+class BoolTest : public EveryFrameAction {
   KESTRANE_TYPE(BoolTest)
  public:
   FsmBool value;
   FsmEvent isTrue;
   FsmEvent isFalse;
-  bool everyFrame = false;
   void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
+
+ protected:
+  void DoWork() override;
 };
 
-class IntAdd : public FsmStateAction {
+class IntAdd : public EveryFrameAction {
   KESTRANE_TYPE(IntAdd)
  public:
   FsmInt variable;
   FsmInt add;
-  bool everyFrame = false;
   void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
+
+ protected:
+  void DoWork() override;
 };
 
 // Adds `add`, or `add` per second of frame time with `perSecond`.
-class FloatAdd : public FsmStateAction {
+class FloatAdd : public EveryFrameAction {
   KESTRANE_TYPE(FloatAdd)
  public:
   FsmFloat variable;
   FsmFloat add;
-  bool everyFrame = false;
   bool perSecond = false;
   void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
 
- private:
-  void apply();
+ protected:
+  void DoWork() override;
 };
 
 // Assigns an object to a game-object variable (its subscribers hear of a change).
