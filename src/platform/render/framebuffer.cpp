@@ -18,17 +18,25 @@ void Framebuffer::resize(int width, int height) {
   pixels_.assign(static_cast<size_t>(width) * height * 3, 0);
 }
 
-void Framebuffer::clear(Rgba8 c) {
-  if (pixels_.empty()) return;
+void Framebuffer::clearRows(Rgba8 c, int rowBegin, int rowEnd) {
+  rowBegin = std::max(rowBegin, 0);
+  rowEnd = std::min(rowEnd, height_);
+  if (pixels_.empty() || rowBegin >= rowEnd) return;
   // One row by hand, the others copied from it: the copies run at memory speed.
-  uint8_t* first = row(0);
+  uint8_t* first = row(rowBegin);
   for (int x = 0; x < width_; ++x) {
     first[x * 3] = c.r;
     first[x * 3 + 1] = c.g;
     first[x * 3 + 2] = c.b;
   }
-  for (int y = 1; y < height_; ++y) std::memcpy(row(y), first, stride());
+  for (int y = rowBegin + 1; y < rowEnd; ++y) std::memcpy(row(y), first, stride());
 }
+
+RasterTarget::RasterTarget(Framebuffer& fb) : RasterTarget(fb, 0, fb.height()) {}
+
+RasterTarget::RasterTarget(Framebuffer& fb, int begin, int end)
+    : pixels(fb.data()), width(fb.width()), height(fb.height()), stride(fb.stride()),
+      rowBegin(std::max(begin, 0)), rowEnd(std::min(end, fb.height())) {}
 
 Rgba8 Framebuffer::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 255};

@@ -15,6 +15,20 @@ struct Rgba8 {
 // Clamps each channel to 0..1 first.
 Rgba8 toRgba8(Color c);
 
+class Framebuffer;
+
+// Where rasterising writes: a whole frame, or the band of its rows [rowBegin, rowEnd) that
+// one worker owns while the frame is drawn in parallel.
+struct RasterTarget {
+  RasterTarget(Framebuffer& fb);  // NOLINT: the whole frame
+  RasterTarget(Framebuffer& fb, int rowBegin, int rowEnd);
+  uint8_t* row(int y) const { return pixels + static_cast<size_t>(y) * stride; }
+  uint8_t* pixels;
+  int width, height;
+  size_t stride;
+  int rowBegin, rowEnd;
+};
+
 class Framebuffer {
  public:
   // Keeps the pixels when the size does not change; the only allocation a frame may cause.
@@ -29,7 +43,8 @@ class Framebuffer {
   size_t byteSize() const { return pixels_.size(); }
 
   // Fills every pixel with the colour (alpha ignored).
-  void clear(Rgba8 c);
+  void clear(Rgba8 c) { clearRows(c, 0, height_); }
+  void clearRows(Rgba8 c, int rowBegin, int rowEnd);
   // Row 0 is the top of the screen; outside the frame reads black.
   Rgba8 pixel(int x, int y) const;
 

@@ -16,17 +16,18 @@ KESTRANE_DESCRIBE(Light, Component) {
 }
 
 void Lighting::gather() {
-  samples_.clear();
+  clear();
   for (GameObject* o : engine().objects()) {
     if (!o->activeInHierarchy()) continue;
-    for (const auto& c : o->components()) {
-      const Light* l = dynamic_cast<const Light*>(c.get());
-      if (!l || !l->alive() || !l->enabled) continue;
-      const float k = std::max(l->intensity, 0.0f);
-      samples_.push_back({l->lightType, o->transform().position(), {l->color.r * k, l->color.g * k, l->color.b * k, 1},
-                          l->range});
-    }
+    for (const auto& c : o->components())
+      if (c->alive() && c->type().isA(Light::Type())) add(static_cast<const Light&>(*c));
   }
+}
+
+void Lighting::add(const Light& l) {
+  if (!l.enabled) return;
+  const float k = std::max(l.intensity, 0.0f);
+  samples_.push_back({l.lightType, l.transform().position(), {l.color.r * k, l.color.g * k, l.color.b * k, 1}, l.range});
 }
 
 Color Lighting::at(Vector3 p) const {

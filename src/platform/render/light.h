@@ -26,7 +26,10 @@ class Light : public Component {
 // The frame's lights, gathered once per frame into a reused list.
 class Lighting {
  public:
+  // Every enabled light of the active objects.
   void gather();
+  void clear() { samples_.clear(); }
+  void add(const Light& light);
   // Colour multiplier at a point: the sum of every light that reaches it, black where none
   // does. Channels may exceed 1 (a bright light brightens, up to the texture's own colour).
   Color at(Vector3 p) const;

@@ -71,10 +71,10 @@ void LineRenderer::render(RenderContext& ctx) const {
     if (len < 1e-4f) continue;
     const Vector2 normal{-d.y / len, d.x / len};
     const Vector2 quad[4] = {a + normal * ha, b + normal * hb, b - normal * hb, a - normal * ha};
-    fillConvex(ctx.frame, quad, 4, colour);
+    ctx.list.polygon(quad, 4, colour);
     // Round joints keep wide lines closed at their corners.
     const bool inner = loop || j != n - 1;
-    if (inner && hb >= 1.5f) fillCircle(ctx.frame, b, hb, colour);
+    if (inner && hb >= 1.5f) ctx.list.circle(b, hb, colour);
   }
 }
 

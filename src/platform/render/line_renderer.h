@@ -29,6 +29,7 @@ class LineRenderer : public Renderer {
   Vector3 worldPosition(int index) const;
 
   Bounds bounds() const override;
+  Vector3 sortPoint() const override { return bounds().center; }
   void render(RenderContext& ctx) const override;
 
  private:

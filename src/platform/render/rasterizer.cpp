@@ -1,6 +1,7 @@
 #include "platform/render/rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -82,36 +83,67 @@ void rowStepped(uint8_t* dst, const Rgba8* texRow, int texW, bool wrap, int xs, 
   }
 }
 
-// One row drawn texel for pixel: runs of transparent texels are skipped and opaque ones copied.
-void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int xs, int xe, const Tint& t) {
-  const Texture::Run* run = tex.runsBegin(texY);
-  const Texture::Run* end = tex.runsEnd(texY);
-  while (run != end && run->end <= col) ++run;
+// Opaque texels times a tint of at most 1, sixteen bytes at a time: three vectors hold the
+// multipliers of sixteen pixels (48 bytes), so their RGB phase repeats with every third load.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Words16 = uint16_t __attribute__((vector_size(32)));
+
+// What one texture draw writes with, worked out once per draw rather than per row.
+struct Ink {
+  explicit Ink(const Tint& tint) : t(tint), white(tint.white()) {
+    plainTint = !white && t.opaque() && t.r <= 256 && t.g <= 256 && t.b <= 256;
+    if (!plainTint) return;
+    // Which channel each of the 48 bytes is: ones where byte k is channel k mod 3.
+    static const auto masks = [] {
+      std::array<std::array<Words16, 3>, 3> m{};
+      for (int k = 0; k < 48; ++k) m[k % 3][k / 16][k % 16] = 1;
+      return m;
+    }();
+    const auto r = static_cast<uint16_t>(t.r), g = static_cast<uint16_t>(t.g), b = static_cast<uint16_t>(t.b);
+    for (int v = 0; v < 3; ++v) pattern[v] = masks[0][v] * r + masks[1][v] * g + masks[2][v] * b;
+  }
+  Tint t;
+  bool white, plainTint;
+  Words16 pattern[3];
+};
+
+inline void tintVector(uint8_t* d, const uint8_t* s, const Words16& multipliers) {
+  Bytes16 in;
+  std::memcpy(&in, s, 16);
+  const Bytes16 out = __builtin_convertvector((__builtin_convertvector(in, Words16) * multipliers) >> 8, Bytes16);
+  std::memcpy(d, &out, 16);
+}
+
+void tintCopy(uint8_t* d, const uint8_t* s, int n, const Ink& ink) {
+  const int bytes = n * 3;
+  int i = 0;
+  for (; i + 48 <= bytes; i += 48)
+    for (int v = 0; v < 3; ++v) tintVector(d + i + v * 16, s + i + v * 16, ink.pattern[v]);
+  int v = 0;
+  for (; i + 16 <= bytes; i += 16, ++v) tintVector(d + i, s + i, ink.pattern[v]);
+  for (int k = 0; i < bytes; ++i, ++k) d[i] = static_cast<uint8_t>((s[i] * ink.pattern[v][k]) >> 8);
+}
+
+// One row drawn texel for pixel: texel columns [col, col + n) land on pixels from xs; only
+// the row's visible runs are visited, and opaque ones are copied.
+void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n, int xs, const Ink& ink) {
+  const int last = col + n;
   const Rgba8* texRow = tex.row(texY);
   const uint8_t* rgb = tex.rgbRow(texY);
-  const bool white = t.white();
-  int x = xs;
-  while (x < xe && run != end) {
-    const int n = std::min(run->end - col, xe - x);
-    uint8_t* d = dst + x * 3;
-    if (run->kind == Texture::RunKind::Opaque && white) {
-      std::memcpy(d, rgb + col * 3, static_cast<size_t>(n) * 3);
-    } else if (run->kind == Texture::RunKind::Opaque && t.opaque()) {
-      const uint8_t* s = rgb + col * 3;
-      for (int i = 0; i < n * 3; i += 3) {
-        d[i] = static_cast<uint8_t>(std::min((s[i] * t.r) >> 8, 255u));
-        d[i + 1] = static_cast<uint8_t>(std::min((s[i + 1] * t.g) >> 8, 255u));
-        d[i + 2] = static_cast<uint8_t>(std::min((s[i + 2] * t.b) >> 8, 255u));
-      }
-    } else if (run->kind != Texture::RunKind::Transparent) {
-      if (white)
-        for (int i = 0; i < n; ++i) put<true>(d + i * 3, texRow[col + i], t);
-      else
-        for (int i = 0; i < n; ++i) put<false>(d + i * 3, texRow[col + i], t);
+  for (const Texture::Run* run = tex.runsBegin(texY), *end = tex.runsEnd(texY); run != end; ++run) {
+    if (run->end <= col) continue;
+    if (run->begin >= last) break;
+    const int b = std::max(run->begin, col), len = std::min(run->end, last) - b;
+    uint8_t* d = dst + (xs + b - col) * 3;
+    if (run->kind == Texture::RunKind::Opaque && ink.white) {
+      std::memcpy(d, rgb + b * 3, static_cast<size_t>(len) * 3);
+    } else if (run->kind == Texture::RunKind::Opaque && ink.plainTint) {
+      tintCopy(d, rgb + b * 3, len, ink);
+    } else if (ink.white) {
+      for (int i = 0; i < len; ++i) put<true>(d + i * 3, texRow[b + i], ink.t);
+    } else {
+      for (int i = 0; i < len; ++i) put<false>(d + i * 3, texRow[b + i], ink.t);
     }
-    x += n;
-    col += n;
-    ++run;
   }
 }
 
@@ -138,10 +170,10 @@ void rowGeneral(uint8_t* dst, const Texture& tex, bool wrap, int xs, int xe, dou
   }
 }
 
-// Rows whose pixel centres lie in [lo, hi], cut to [0, limit).
-void centreRange(float lo, float hi, int limit, int& first, int& last) {
-  first = std::max(0, clampInt(std::ceil(static_cast<double>(lo) - 0.5)));
-  last = std::min(limit - 1, clampInt(std::floor(static_cast<double>(hi) - 0.5)));
+// Indices whose pixel centres lie in [lo, hi], cut to [begin, end).
+void centreRange(float lo, float hi, int begin, int end, int& first, int& last) {
+  first = std::max(begin, clampInt(std::ceil(static_cast<double>(lo) - 0.5)));
+  last = std::min(end - 1, clampInt(std::floor(static_cast<double>(hi) - 0.5)));
 }
 
 // A run of pixels in one premultiplied colour.
@@ -165,6 +197,25 @@ Premul premul(Rgba8 c) {
   return {(c.r * c.a + 127u) / 255u, (c.g * c.a + 127u) / 255u, (c.b * c.a + 127u) / 255u, c.a};
 }
 
+// One row of texels from `xs` to `xe`, v fixed: texel for pixel when the scale is one, else
+// stepped through the row.
+void drawRow(uint8_t* dst, const Texture& tex, int texY, bool exact, bool wrap, int xs, int xe, double u, double du,
+             const Ink& ink) {
+  if (exact) {
+    const int col = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width() - 1);
+    rowExact(dst, tex, texY, col, std::min(xe - xs, tex.width() - col), xs, ink);
+  } else if (ink.white) {
+    rowStepped<true>(dst, tex.row(texY), tex.width(), wrap, xs, xe, u, du, ink.t);
+  } else {
+    rowStepped<false>(dst, tex.row(texY), tex.width(), wrap, xs, xe, u, du, ink.t);
+  }
+}
+
+int rowOf(double v, const Texture& tex, bool wrap) {
+  const int64_t cv = static_cast<int64_t>(std::floor(v));
+  return wrap ? wrapIndex(cv, tex.height()) : static_cast<int>(std::clamp<int64_t>(cv, 0, tex.height() - 1));
+}
+
 }  // namespace
 
 Tint tintOf(Color c) {
@@ -172,8 +223,8 @@ Tint tintOf(Color c) {
   return {step256(c.r * a, kMaxTint), step256(c.g * a, kMaxTint), step256(c.b * a, kMaxTint), step256(a, 1)};
 }
 
-void drawTexture(Framebuffer& fb, const TextureDraw& d) {
-  if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0 || fb.width() == 0) return;
+void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
+  if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0 || fb.width == 0) return;
   if (d.tint.a == 0) return;
   const Texture& tex = *d.texture;
   double eu = d.extentU, ev = d.extentV;
@@ -185,7 +236,7 @@ void drawTexture(Framebuffer& fb, const TextureDraw& d) {
   const double det = static_cast<double>(d.du.x) * d.dv.y - static_cast<double>(d.dv.x) * d.du.y;
   if (std::fabs(det) < 1e-12) return;
   // Screen to texel space: the inverse of [du dv].
-  const double ia = d.dv.y / det, ib = -d.dv.x / det, ic = -d.du.y / det, ie = d.du.x / det;
+  double ia = d.dv.y / det, ib = -d.dv.x / det, ic = -d.du.y / det, ie = d.du.x / det;
 
   const Vector2 corners[4] = {d.origin, d.origin + d.du * static_cast<float>(eu), d.origin + d.dv * static_cast<float>(ev),
                               d.origin + d.du * static_cast<float>(eu) + d.dv * static_cast<float>(ev)};
@@ -197,77 +248,97 @@ void drawTexture(Framebuffer& fb, const TextureDraw& d) {
     maxY = std::max(maxY, c.y);
   }
   int y0, y1, x0, x1;
-  centreRange(minY, maxY, fb.height(), y0, y1);
-  centreRange(minX, maxX, fb.width(), x0, x1);
+  centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, y0, y1);
+  centreRange(minX, maxX, 0, fb.width, x0, x1);
   if (y0 > y1 || x0 > x1) return;
+  // Rounding noise of an unturned sprite: a cross term that moves a texel coordinate by less
+  // than a thousandth of a texel over the whole box counts as none.
+  if (std::fabs(ib) * (maxY - minY + 1) < 1e-3) ib = 0;
+  if (std::fabs(ic) * (maxX - minX + 1) < 1e-3) ic = 0;
+  const double uBase = ia * (0.5 - d.origin.x) - ib * d.origin.y + ib * 0.5;
+  const double vBase = ic * (0.5 - d.origin.x) - ie * d.origin.y + ie * 0.5;
 
-  const bool white = d.tint.white();
-  const bool rowConstant = ic == 0;  // v does not change along a row
-  const bool exact = rowConstant && !d.wrap && std::fabs(ia - 1.0) < 1e-4 && d.offsetU == 0 && d.offsetV == 0;
+  if (ib == 0 && ic == 0) {
+    // Upright: u follows the column and v the row, so both spans are found once.
+    int xs = x0, xe = x1 + 1, ys = y0, ye = y1 + 1;
+    clipSpan(uBase, ia, eu, xs, xe);
+    clipSpan(vBase, ie, ev, ys, ye);
+    if (xs >= xe || ys >= ye) return;
+    const double u = uBase + ia * xs + d.offsetU;
+    // Texel for pixel when a step of one pixel is one texel, to within a hundredth of a texel
+    // over the whole row.
+    const bool exact = !d.wrap && std::fabs(ia - 1.0) * (xe - xs) < 0.01 && d.offsetU == 0 && d.offsetV == 0;
+    const Ink ink(d.tint);
+    int64_t vf = static_cast<int64_t>(std::floor((vBase + ie * ys + d.offsetV) * kFixedOne));
+    const int64_t vStep = static_cast<int64_t>(ie * kFixedOne);
+    for (int y = ys; y < ye; ++y, vf += vStep) {
+      const int64_t cv = vf >> 32;
+      const int texY = d.wrap ? wrapIndex(cv, tex.height()) : static_cast<int>(std::clamp<int64_t>(cv, 0, tex.height() - 1));
+      drawRow(fb.row(y), tex, texY, exact, d.wrap, xs, xe, u, ia, ink);
+    }
+    return;
+  }
+  const Ink ink(d.tint);
   for (int y = y0; y <= y1; ++y) {
-    const double yc = y + 0.5 - d.origin.y;
-    const double uA = ia * (0.5 - d.origin.x) + ib * yc;
-    const double vA = ic * (0.5 - d.origin.x) + ie * yc;
+    const double uA = uBase + ib * y, vA = vBase + ie * y;
     int xs = x0, xe = x1 + 1;
     clipSpan(uA, ia, eu, xs, xe);
     clipSpan(vA, ic, ev, xs, xe);
     if (xs >= xe) continue;
-    uint8_t* dst = fb.row(y);
     const double u = uA + ia * xs + d.offsetU;
     const double v = vA + ic * xs + d.offsetV;
-    if (rowConstant) {
-      const int64_t cv = static_cast<int64_t>(std::floor(v));
-      const int texY = d.wrap ? wrapIndex(cv, tex.height()) : static_cast<int>(std::clamp<int64_t>(cv, 0, tex.height() - 1));
-      if (exact) {
-        const int col = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width() - 1);
-        rowExact(dst, tex, texY, col, xs, std::min(xe, xs + tex.width() - col), d.tint);
-      } else if (white) {
-        rowStepped<true>(dst, tex.row(texY), tex.width(), d.wrap, xs, xe, u, ia, d.tint);
-      } else {
-        rowStepped<false>(dst, tex.row(texY), tex.width(), d.wrap, xs, xe, u, ia, d.tint);
-      }
-    } else if (white) {
-      rowGeneral<true>(dst, tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
+    if (ic == 0) {
+      drawRow(fb.row(y), tex, rowOf(v, tex, d.wrap), false, d.wrap, xs, xe, u, ia, ink);
+    } else if (d.tint.white()) {
+      rowGeneral<true>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
     } else {
-      rowGeneral<false>(dst, tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
+      rowGeneral<false>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
     }
   }
 }
 
-void fillRect(Framebuffer& fb, float x0, float y0, float x1, float y1, Rgba8 color) {
+void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rgba8 color) {
   if (color.a == 0) return;
   int ys, ye, xs, xe;
-  centreRange(std::min(y0, y1), std::max(y0, y1) - 1e-4f, fb.height(), ys, ye);
-  centreRange(std::min(x0, x1), std::max(x0, x1) - 1e-4f, fb.width(), xs, xe);
+  centreRange(std::min(y0, y1), std::max(y0, y1) - 1e-4f, fb.rowBegin, fb.rowEnd, ys, ye);
+  centreRange(std::min(x0, x1), std::max(x0, x1) - 1e-4f, 0, fb.width, xs, xe);
   if (ys > ye || xs > xe) return;
   const Premul p = premul(color);
   for (int y = ys; y <= ye; ++y) fillSpan(fb.row(y), xs, xe + 1, p.r, p.g, p.b, p.a);
 }
 
-void fillConvex(Framebuffer& fb, const Vector2* pts, int n, Rgba8 color) {
-  if (n < 3 || color.a == 0 || fb.width() == 0) return;
+void fillConvex(const RasterTarget& fb, const Vector2* pts, int n, Rgba8 color) {
+  if (n < 3 || n > kMaxConvexPoints || color.a == 0 || fb.width == 0) return;
+  // Each non-horizontal edge as its lower end and the change of x per row.
+  struct Edge {
+    float y0, y1, x0, slope;
+  } edges[kMaxConvexPoints];
+  int m = 0;
   float minY = pts[0].y, maxY = pts[0].y;
-  for (int i = 1; i < n; ++i) {
-    minY = std::min(minY, pts[i].y);
-    maxY = std::max(maxY, pts[i].y);
+  for (int i = 0; i < n; ++i) {
+    Vector2 a = pts[i], b = pts[(i + 1) % n];
+    minY = std::min(minY, a.y);
+    maxY = std::max(maxY, a.y);
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    edges[m++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
   }
   int ys, ye;
-  centreRange(minY, maxY, fb.height(), ys, ye);
+  centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, ys, ye);
   const Premul p = premul(color);
   for (int y = ys; y <= ye; ++y) {
     const float yc = y + 0.5f;
     float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-    for (int i = 0; i < n; ++i) {
-      const Vector2 a = pts[i], b = pts[(i + 1) % n];
-      if ((a.y <= yc && b.y > yc) || (b.y <= yc && a.y > yc)) {
-        const float x = a.x + (yc - a.y) / (b.y - a.y) * (b.x - a.x);
-        left = std::min(left, x);
-        right = std::max(right, x);
-      }
+    for (int i = 0; i < m; ++i) {
+      const Edge& e = edges[i];
+      if (yc < e.y0 || yc >= e.y1) continue;
+      const float x = e.x0 + (yc - e.y0) * e.slope;
+      left = std::min(left, x);
+      right = std::max(right, x);
     }
     if (left > right) continue;
     const int xs = std::max(0, clampInt(std::ceil(left - 0.5)));
-    const int xe = std::min(fb.width(), clampInt(std::ceil(right - 0.5)));
+    const int xe = std::min(fb.width, clampInt(std::ceil(right - 0.5)));
     if (xs < xe) fillSpan(fb.row(y), xs, xe, p.r, p.g, p.b, p.a);
   }
 }
@@ -278,41 +349,41 @@ static void spanAround(float cx, float halfWidth, int width, int& xs, int& xe) {
   xe = std::min(width, clampInt(std::floor(cx + halfWidth - 0.5)) + 1);
 }
 
-void fillCircle(Framebuffer& fb, Vector2 c, float radius, Rgba8 color) {
-  if (radius <= 0 || color.a == 0 || fb.width() == 0) return;
+void fillCircle(const RasterTarget& fb, Vector2 c, float radius, Rgba8 color) {
+  if (radius <= 0 || color.a == 0 || fb.width == 0) return;
   int ys, ye;
-  centreRange(c.y - radius, c.y + radius, fb.height(), ys, ye);
+  centreRange(c.y - radius, c.y + radius, fb.rowBegin, fb.rowEnd, ys, ye);
   const Premul p = premul(color);
   for (int y = ys; y <= ye; ++y) {
     const float dy = y + 0.5f - c.y;
     const float h2 = radius * radius - dy * dy;
     if (h2 < 0) continue;
     int xs, xe;
-    spanAround(c.x, std::sqrt(h2), fb.width(), xs, xe);
+    spanAround(c.x, std::sqrt(h2), fb.width, xs, xe);
     if (xs < xe) fillSpan(fb.row(y), xs, xe, p.r, p.g, p.b, p.a);
   }
 }
 
-void strokeCircle(Framebuffer& fb, Vector2 c, float radius, float width, Rgba8 color) {
-  if (color.a == 0 || fb.width() == 0) return;
+void strokeCircle(const RasterTarget& fb, Vector2 c, float radius, float width, Rgba8 color) {
+  if (color.a == 0 || fb.width == 0) return;
   width = std::max(width, 1.0f);
   const float outer = radius + width * 0.5f, inner = std::max(0.0f, radius - width * 0.5f);
   int ys, ye;
-  centreRange(c.y - outer, c.y + outer, fb.height(), ys, ye);
+  centreRange(c.y - outer, c.y + outer, fb.rowBegin, fb.rowEnd, ys, ye);
   const Premul p = premul(color);
   for (int y = ys; y <= ye; ++y) {
     const float dy = y + 0.5f - c.y;
     const float o2 = outer * outer - dy * dy;
     if (o2 < 0) continue;
     int xs, xe;
-    spanAround(c.x, std::sqrt(o2), fb.width(), xs, xe);
+    spanAround(c.x, std::sqrt(o2), fb.width, xs, xe);
     const float i2 = inner * inner - dy * dy;
     if (i2 <= 0) {
       if (xs < xe) fillSpan(fb.row(y), xs, xe, p.r, p.g, p.b, p.a);
       continue;
     }
     int hs, he;  // the hole
-    spanAround(c.x, std::sqrt(i2), fb.width(), hs, he);
+    spanAround(c.x, std::sqrt(i2), fb.width, hs, he);
     hs = std::max(hs, xs);
     he = std::min(he, xe);
     if (hs >= he) {
@@ -324,7 +395,7 @@ void strokeCircle(Framebuffer& fb, Vector2 c, float radius, float width, Rgba8 c
   }
 }
 
-void drawSegment(Framebuffer& fb, Vector2 a, Vector2 b, float width, Rgba8 color) {
+void drawSegment(const RasterTarget& fb, Vector2 a, Vector2 b, float width, Rgba8 color) {
   const float half = std::max(width, 1.0f) * 0.5f;
   Vector2 d = b - a;
   const float len = d.magnitude();

@@ -35,16 +35,17 @@ struct TextureDraw {
   Tint tint;
 };
 
-void drawTexture(Framebuffer& fb, const TextureDraw& d);
+void drawTexture(const RasterTarget& fb, const TextureDraw& d);
 
 // Shapes in a plain colour with straight alpha.
-void fillRect(Framebuffer& fb, float x0, float y0, float x1, float y1, Rgba8 color);
-// A convex polygon, points in either winding.
-void fillConvex(Framebuffer& fb, const Vector2* points, int count, Rgba8 color);
-void fillCircle(Framebuffer& fb, Vector2 centre, float radius, Rgba8 color);
+void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rgba8 color);
+// A convex polygon of at most kMaxConvexPoints points, in either winding.
+inline constexpr int kMaxConvexPoints = 16;
+void fillConvex(const RasterTarget& fb, const Vector2* points, int count, Rgba8 color);
+void fillCircle(const RasterTarget& fb, Vector2 centre, float radius, Rgba8 color);
 // A ring of the given width centred on the radius.
-void strokeCircle(Framebuffer& fb, Vector2 centre, float radius, float width, Rgba8 color);
+void strokeCircle(const RasterTarget& fb, Vector2 centre, float radius, float width, Rgba8 color);
 // A straight stroke from a to b, `width` pixels across (at least one pixel).
-void drawSegment(Framebuffer& fb, Vector2 a, Vector2 b, float width, Rgba8 color);
+void drawSegment(const RasterTarget& fb, Vector2 a, Vector2 b, float width, Rgba8 color);
 
 }  // namespace kestrane

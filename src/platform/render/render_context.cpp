@@ -25,7 +25,7 @@ void drawPlane(RenderContext& ctx, const Transform& transform, const Texture& te
   d.offsetV = plane.offsetV;
   d.wrap = plane.wrap;
   d.tint = tintOf(tint);
-  drawTexture(ctx.frame, d);
+  ctx.list.texture(d);
 }
 
 }  // namespace kestrane

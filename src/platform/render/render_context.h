@@ -2,14 +2,16 @@
 // What a renderer draws with: the frame, the camera's view of the world and the frame's lights.
 #include "platform/engine/transform.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/framebuffer.h"
 #include "platform/render/light.h"
 #include "platform/render/rasterizer.h"
 
 namespace kestrane {
 
+// Renderers add what they draw to the list; the list is drawn once everything is in it.
 struct RenderContext {
-  Framebuffer& frame;
+  DrawList& list;
   const CameraView& view;
   const Lighting& lighting;
 };
@@ -23,7 +25,7 @@ struct LocalPlane {
   bool wrap = false;
 };
 
-// Projects the plane through the object's transform and the camera, and draws it.
+// Projects the plane through the object's transform and the camera, and adds it to the list.
 void drawPlane(RenderContext& ctx, const Transform& transform, const Texture& texture, const LocalPlane& plane,
                Color tint);
 

@@ -7,10 +7,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/debug_overlay.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/framebuffer.h"
 #include "platform/render/light.h"
 #include "platform/render/ui_pointer.h"
 #include "platform/render/ui_walk.h"
+#include "platform/render/worker_pool.h"
 
 namespace kestrane {
 
@@ -42,6 +44,12 @@ class RenderSystem : public EngineSystem {
   // Index of a sorting layer in the project's list; unknown names count as "Default".
   static int sortingLayerIndex(const std::string& name);
 
+  // Threads that help draw the scene's bands of rows (0: the main thread draws alone). The
+  // picture is the same whatever the number.
+  void setDrawThreads(int helpers) { pool_.setHelpers(helpers); }
+  int drawThreads() const { return pool_.helpers(); }
+  static constexpr int kBandRows = 32;
+
  private:
   struct DrawItem {
     const Renderer* renderer;
@@ -49,11 +57,17 @@ class RenderSystem : public EngineSystem {
     float depth;  // drawn from the largest down
     size_t sequence;
   };
-  void gatherRenderers(const Camera& camera, const CameraView& view);
+  // One pass over the objects: renderers (sorted), lights and canvases.
+  void collect(const Camera* camera, const CameraView& view);
+  static void drawBand(void* self, int band);
 
   Framebuffer frame_;
   int64_t frameNumber_ = -1;
   std::vector<DrawItem> items_;
+  DrawList list_;
+  Rgba8 background_;
+  WorkerPool pool_{defaultDrawThreads()};
+  static int defaultDrawThreads();
   Lighting lighting_;
   UiWalk ui_;
   UiPointer pointer_;

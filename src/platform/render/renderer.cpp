@@ -91,17 +91,16 @@ LocalPlane tiledPlane(float width, float height, const Texture& texture, Vector2
   return p;
 }
 
-static const Texture* mainTexture(const Material& m) {
-  const Sprite* s = sprites().find(m.mainTexture.isNone() ? "square" : m.mainTexture.name);
-  return s ? &s->texture : nullptr;
-}
-
 void Renderer::render(RenderContext& ctx) const {
-  const Texture* tex = mainTexture(material);
-  if (!tex) return;
-  drawPlane(ctx, transform(), *tex, tiledPlane(1, 1, *tex, material.mainTextureScale, material.mainTextureOffset),
+  static const std::string kPlain = "square";
+  const Sprite* s = texture_.get(material.mainTexture.isNone() ? kPlain : material.mainTexture.name);
+  if (!s) return;
+  const Texture& tex = s->texture;
+  drawPlane(ctx, transform(), tex, tiledPlane(1, 1, tex, material.mainTextureScale, material.mainTextureOffset),
             shade(ctx, Color::white()));
 }
+
+Vector3 Renderer::sortPoint() const { return transform().position(); }
 
 // The box around a centred rectangle of the given size, through the transform.
 Bounds rectangleBounds(const Transform& t, float width, float height) {

@@ -9,6 +9,7 @@
 #include "platform/engine/references.h"
 #include "platform/render/bounds.h"
 #include "platform/render/render_context.h"
+#include "platform/render/sprite_library.h"
 
 namespace kestrane {
 
@@ -38,12 +39,17 @@ class Renderer : public Component {
 
   // World-space box around what it draws.
   virtual Bounds bounds() const;
+  // The point whose distance from the camera sorts it among renderers of equal order.
+  virtual Vector3 sortPoint() const;
   // Draws into the frame; the render system calls it in sorted order.
   virtual void render(RenderContext& ctx) const;
 
  protected:
   // The material's colour, times the light at the renderer when the material is lit.
   Color shade(const RenderContext& ctx, Color base) const;
+
+ private:
+  SpriteHandle texture_;
 };
 
 // The plane of a width x height rectangle centred on the object, with the material's texture

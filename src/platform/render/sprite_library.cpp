@@ -39,12 +39,22 @@ const Sprite* SpriteLibrary::find(const std::string& name) {
   if (name.empty()) return nullptr;
   const std::string& dir = engine().settings.contentDir;
   if (dir != contentDir_) {
-    sprites_.clear();
+    clear();
     contentDir_ = dir;
   }
   auto it = sprites_.find(name);
   if (it == sprites_.end()) it = sprites_.emplace(name, load(dir, name)).first;
   return it->second.get();
+}
+
+const Sprite* SpriteHandle::get(const std::string& name) const {
+  SpriteLibrary& library = sprites();
+  if (generation_ != library.generation() || name != name_ || engine().settings.contentDir != library.contentDir()) {
+    sprite_ = library.find(name);
+    name_ = name;
+    generation_ = library.generation();
+  }
+  return sprite_;
 }
 
 SpriteLibrary& sprites() {

@@ -15,13 +15,13 @@ KESTRANE_DESCRIBE(SpriteRenderer, Component) {
 }
 
 Bounds SpriteRenderer::bounds() const {
-  const Sprite* s = sprites().find(sprite.name);
+  const Sprite* s = sprite_.get(sprite.name);
   if (!s) return {transform().position(), {}};
   return rectangleBounds(transform(), s->worldWidth(), s->worldHeight());
 }
 
 void SpriteRenderer::render(RenderContext& ctx) const {
-  const Sprite* s = sprites().find(sprite.name);
+  const Sprite* s = sprite_.get(sprite.name);
   if (!s) return;
   const Texture& tex = s->texture;
   const float w = s->worldWidth(), h = s->worldHeight();

@@ -16,6 +16,9 @@ class SpriteRenderer : public Renderer {
 
   Bounds bounds() const override;
   void render(RenderContext& ctx) const override;
+
+ private:
+  SpriteHandle sprite_;
 };
 
 }  // namespace kestrane

@@ -28,7 +28,7 @@ void Texture::build(const uint8_t* src) {
       RunKind k = kindOf(r[x].a);
       int e = x + 1;
       while (e < width_ && kindOf(r[e].a) == k) ++e;
-      runs_.push_back({x, e, k});
+      if (k != RunKind::Transparent) runs_.push_back({x, e, k});
       x = e;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A texture ready to draw: premultiplied RGBA texels, a packed RGB copy for straight copies of
-// opaque texels, and each row cut into runs of transparent, opaque and partly covered texels so
-// that the rasteriser skips what shows nothing and copies what hides everything behind it.
+// opaque texels, and each row's runs of opaque and of partly covered texels (transparent ones
+// are left out) so that the rasteriser skips what shows nothing and copies what hides
+// everything behind it.
 #include <cstdint>
 #include <vector>
 

@@ -14,18 +14,28 @@ ScreenRect elementRect(const UIElement& e, int screenWidth, int screenHeight) {
   return {cx - hw, cy - hh, cx + hw, cy + hh};
 }
 
-void UiWalk::gather() {
+void UiWalk::clear() {
   found_.clear();
   order_.clear();
   canvases_.clear();
-  for (GameObject* o : engine().objects()) {
-    if (!o->activeInHierarchy() || !o->alive()) continue;
-    const Canvas* c = o->GetComponent<Canvas>();
-    if (c && c->enabled) found_.push_back(c);
-  }
+}
+
+void UiWalk::sort() {
+  order_.clear();
+  canvases_.clear();
   for (size_t i = 0; i < found_.size(); ++i) order_.push_back({found_[i]->sortingOrder, i});
   std::sort(order_.begin(), order_.end());
   for (const auto& entry : order_) canvases_.push_back(found_[entry.second]);
+}
+
+void UiWalk::gather() {
+  clear();
+  for (GameObject* o : engine().objects()) {
+    if (!o->activeInHierarchy() || !o->alive()) continue;
+    const Canvas* c = o->GetComponent<Canvas>();
+    if (c && c->enabled) add(c);
+  }
+  sort();
 }
 
 }  // namespace kestrane

@@ -24,6 +24,11 @@ class UiWalk {
  public:
   // Gathers the frame's canvases; the list is reused from frame to frame.
   void gather();
+  // The same, for a caller that meets the canvases on its own pass over the objects: clear,
+  // add the first enabled canvas of each active object, then sort.
+  void clear();
+  void add(const Canvas* canvas) { found_.push_back(canvas); }
+  void sort();
   template <class F>
   void forEach(F&& f) const {
     for (const Canvas* c : canvases_) visit(c->gameObject(), true, f);

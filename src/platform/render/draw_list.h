@@ -1,0 +1,39 @@
+#pragma once
+// The frame's drawing, prepared once and then executed band by band: a band of rows stays in
+// the processor's cache while every command that touches it is drawn, and separate bands can
+// be drawn at the same time. Commands keep their storage from frame to frame.
+#include <vector>
+
+#include "platform/render/framebuffer.h"
+#include "platform/render/rasterizer.h"
+
+namespace kestrane {
+
+struct DrawCommand {
+  enum class Kind : uint8_t { Texture, Polygon, Circle };
+  Kind kind = Kind::Texture;
+  int rowBegin = 0, rowEnd = 0;  // the rows it may touch
+  TextureDraw texture;           // Texture
+  Vector2 points[4];             // Polygon: a convex quadrilateral or triangle
+  int pointCount = 0;
+  Vector2 centre;                // Circle
+  float radius = 0;
+  Rgba8 color;                   // Polygon, Circle
+};
+
+class DrawList {
+ public:
+  void texture(const TextureDraw& d);
+  void polygon(const Vector2* points, int count, Rgba8 color);
+  void circle(Vector2 centre, float radius, Rgba8 color);
+  void clear() { commands_.clear(); }
+  size_t size() const { return commands_.size(); }
+
+  // Draws, in order, every command that touches the target's rows.
+  void execute(const RasterTarget& target) const;
+
+ private:
+  std::vector<DrawCommand> commands_;
+};
+
+}  // namespace kestrane
