@@ -26,14 +26,25 @@ class DrawList {
   void texture(const TextureDraw& d);
   void polygon(const Vector2* points, int count, Rgba8 color);
   void circle(Vector2 centre, float radius, Rgba8 color);
-  void clear() { commands_.clear(); }
+  void clear() {
+    commands_.clear();
+    rows_.clear();
+  }
   size_t size() const { return commands_.size(); }
 
   // Draws, in order, every command that touches the target's rows.
   void execute(const RasterTarget& target) const;
 
  private:
+  DrawCommand& add(DrawCommand::Kind kind);
+  void setRows(DrawCommand& c, float minY, float maxY);
   std::vector<DrawCommand> commands_;
+  // Each command's rows side by side, so that a band finds its commands without touching the
+  // others.
+  struct Rows {
+    int begin, end;
+  };
+  std::vector<Rows> rows_;
 };
 
 }  // namespace kestrane

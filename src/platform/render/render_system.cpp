@@ -18,7 +18,7 @@ RenderSystem& renderSystem() {
 void RenderSystem::clear() {
   frameNumber_ = -1;
   items_.clear();
-  list_.clear();
+  for (DrawList& l : lists_) l.clear();
   pointer_.reset();
   overlay_.clear();
   sprites().clear();
@@ -60,6 +60,7 @@ void RenderSystem::collect(const Camera* camera, const CameraView& view) {
           case TransparencySortMode::CustomAxis: depth = Vector3::Dot(at, camera->transparencySortAxis); break;
           default: depth = view.viewDepth(at); break;
         }
+        r->prepare();
         items_.push_back({r, sortingLayerIndex(r->sortingLayerName), r->sortingOrder, depth, items_.size()});
       } else if (t.isA(light)) {
         lighting_.add(static_cast<const Light&>(*c));
@@ -84,12 +85,22 @@ int RenderSystem::defaultDrawThreads() {
   return static_cast<int>(std::clamp(cores, 1u, 8u)) - 1;
 }
 
+void RenderSystem::emitChunk(void* self, int chunk) {
+  auto* rs = static_cast<RenderSystem*>(self);
+  DrawList& list = rs->lists_[static_cast<size_t>(chunk)];
+  list.clear();
+  RenderContext ctx{list, *rs->view_, rs->lighting_};
+  const size_t begin = static_cast<size_t>(chunk) * kChunk, end = std::min(begin + kChunk, rs->items_.size());
+  for (size_t i = begin; i < end; ++i) rs->items_[i].renderer->render(ctx);
+}
+
 // One band of rows: the background, then every command that reaches into the band.
 void RenderSystem::drawBand(void* self, int band) {
   auto* rs = static_cast<RenderSystem*>(self);
   const int begin = band * kBandRows, end = std::min(begin + kBandRows, rs->frame_.height());
   rs->frame_.clearRows(rs->background_, begin, end);
-  rs->list_.execute(RasterTarget(rs->frame_, begin, end));
+  const RasterTarget target(rs->frame_, begin, end);
+  for (int i = 0; i < rs->listsUsed_; ++i) rs->lists_[static_cast<size_t>(i)].execute(target);
 }
 
 void RenderSystem::renderFrame() {
@@ -98,14 +109,18 @@ void RenderSystem::renderFrame() {
   const Camera* camera = Camera::main();
   background_ = camera ? toRgba8(camera->backgroundColor) : Rgba8{0, 0, 0, 255};
   pool_.prepare();  // the helpers wake while the list is made
-  list_.clear();
   const CameraView view = camera ? CameraView::of(*camera, frame_.width(), frame_.height()) : CameraView{};
   collect(camera, view);
-  RenderContext ctx{list_, view, lighting_};
-  for (const DrawItem& item : items_) item.renderer->render(ctx);
-  items_.clear();  // no pointer outlives the frame
+  listsUsed_ = static_cast<int>((items_.size() + kChunk - 1) / kChunk);
+  if (lists_.size() < static_cast<size_t>(listsUsed_)) lists_.resize(static_cast<size_t>(listsUsed_));
+  view_ = &view;
+  pool_.run(listsUsed_, &RenderSystem::emitChunk, this);
   pool_.run((frame_.height() + kBandRows - 1) / kBandRows, &RenderSystem::drawBand, this);
-  list_.clear();
+  // No pointer into the scene outlives the frame.
+  view_ = nullptr;
+  items_.clear();
+  for (int i = 0; i < listsUsed_; ++i) lists_[static_cast<size_t>(i)].clear();
+  listsUsed_ = 0;
   paintUi(frame_, ui_, pointer_.pressedButton());
   if (debugDraw && camera) {
     overlay_.clear();

@@ -59,12 +59,18 @@ class RenderSystem : public EngineSystem {
   };
   // One pass over the objects: renderers (sorted), lights and canvases.
   void collect(const Camera* camera, const CameraView& view);
+  static void emitChunk(void* self, int chunk);
   static void drawBand(void* self, int band);
 
   Framebuffer frame_;
   int64_t frameNumber_ = -1;
   std::vector<DrawItem> items_;
-  DrawList list_;
+  // The sorted renderers in consecutive chunks, each adding to its own list: drawing the
+  // lists in order draws the renderers in order.
+  static constexpr int kChunk = 64;
+  std::vector<DrawList> lists_;
+  int listsUsed_ = 0;
+  const CameraView* view_ = nullptr;  // during the frame only
   Rgba8 background_;
   WorkerPool pool_{defaultDrawThreads()};
   static int defaultDrawThreads();

@@ -91,9 +91,15 @@ LocalPlane tiledPlane(float width, float height, const Texture& texture, Vector2
   return p;
 }
 
-void Renderer::render(RenderContext& ctx) const {
+static const std::string& textureName(const Material& m) {
   static const std::string kPlain = "square";
-  const Sprite* s = texture_.get(material.mainTexture.isNone() ? kPlain : material.mainTexture.name);
+  return m.mainTexture.isNone() ? kPlain : m.mainTexture.name;
+}
+
+void Renderer::prepare() const { texture_.get(textureName(material)); }
+
+void Renderer::render(RenderContext& ctx) const {
+  const Sprite* s = texture_.get(textureName(material));
   if (!s) return;
   const Texture& tex = s->texture;
   drawPlane(ctx, transform(), tex, tiledPlane(1, 1, tex, material.mainTextureScale, material.mainTextureOffset),

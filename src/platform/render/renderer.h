@@ -41,7 +41,10 @@ class Renderer : public Component {
   virtual Bounds bounds() const;
   // The point whose distance from the camera sorts it among renderers of equal order.
   virtual Vector3 sortPoint() const;
-  // Draws into the frame; the render system calls it in sorted order.
+  // Looks up what it draws (sprites) on the main thread, before any render of the frame.
+  virtual void prepare() const;
+  // Adds what it draws to the context's list. Renderers of one frame may be rendered on
+  // several threads at once: render only reads, except for the renderer's own scratch space.
   virtual void render(RenderContext& ctx) const;
 
  protected:

@@ -15,6 +15,7 @@ class SpriteRenderer : public Renderer {
   bool flipY = false;
 
   Bounds bounds() const override;
+  void prepare() const override { sprite_.get(sprite.name); }
   void render(RenderContext& ctx) const override;
 
  private:
