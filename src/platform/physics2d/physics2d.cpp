@@ -223,15 +223,16 @@ ColliderSet& startScratch() {
 bool Physics2D::queriesHitTriggers() { return engine().settings.queriesHitTriggers; }
 bool Physics2D::queriesStartInColliders() { return engine().settings.queriesStartInColliders; }
 
-RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask,
-                                float minDepth, float maxDepth) {
+static RaycastHit2D rayQuery(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask, float minDepth,
+                             float maxDepth) {
   b2World* world = preparedWorld();
   if (!world) return {};
   Filter filter = filterFor(layerMask, minDepth, maxDepth);
   Vector2 dir = direction.normalized();
   ColliderSet& inside = startScratch();
   findStartOverlaps(*world, filter, origin, 0, nullptr, inside);
-  if (!inside.items.empty() && queriesStartInColliders()) return hitAtStart(inside.first(), origin, dir, origin);
+  if (!inside.items.empty() && Physics2D::queriesStartInColliders())
+    return hitAtStart(inside.first(), origin, dir, origin);
 
   float length = 0;
   if (dir == Vector2{} || distance == 0 || !reach(origin, length)) return {};
@@ -250,8 +251,15 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
   return hit;
 }
 
-RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
-                                   LayerMask layerMask, float minDepth, float maxDepth) {
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask,
+                                float minDepth, float maxDepth) {
+  RaycastHit2D hit = rayQuery(origin, direction, distance, layerMask, minDepth, maxDepth);
+  if (castObserver) castObserver(origin, direction, distance, 0, hit);
+  return hit;
+}
+
+static RaycastHit2D circleQuery(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask layerMask,
+                                float minDepth, float maxDepth) {
   b2World* world = preparedWorld();
   if (!world) return {};
   Filter filter = filterFor(layerMask, minDepth, maxDepth);
@@ -260,7 +268,7 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
   circle.m_radius = std::isfinite(radius) ? std::fmax(0.0f, radius) : 0.0f;
   ColliderSet& inside = startScratch();
   findStartOverlaps(*world, filter, origin, circle.m_radius, &circle, inside);
-  if (!inside.items.empty() && queriesStartInColliders()) {
+  if (!inside.items.empty() && Physics2D::queriesStartInColliders()) {
     Collider2D* c = inside.first();
     return hitAtStart(c, origin, dir, c->ClosestPoint(origin));
   }
@@ -299,6 +307,13 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
   if (hit.normal == Vector2{}) hit.normal = -dir;
   hit.distance = travel;
   hit.fraction = unlimited(distance) ? 0 : travel / distance;
+  return hit;
+}
+
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                   LayerMask layerMask, float minDepth, float maxDepth) {
+  RaycastHit2D hit = circleQuery(origin, radius, direction, distance, layerMask, minDepth, maxDepth);
+  if (castObserver) castObserver(origin, direction, distance, radius, hit);
   return hit;
 }
 

@@ -33,6 +33,12 @@ class Physics2D {
 
   static bool queriesHitTriggers();
   static bool queriesStartInColliders();
+
+  // Told of every ray cast (radius 0) and circle cast with its outcome, for the debug view;
+  // none by default.
+  using CastObserver = void (*)(Vector2 origin, Vector2 direction, float distance, float radius,
+                                const RaycastHit2D& hit);
+  static inline CastObserver castObserver = nullptr;
 };
 
 }  // namespace kestrane
