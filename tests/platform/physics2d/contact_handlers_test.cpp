@@ -175,9 +175,10 @@ TEST_F(ContactHandlers, ABusyBoxWhereHandlersDestroyAndSwitchOffEachOther) {
       }
     };
   }
+  Ref<GameObject> late = balls[5];
   for (int i = 0; i < 150; ++i) {
     doubleSteps(1);
-    if (i == 75) engine().destroy(balls[1]);  // from outside any handler, too
+    if (i == 75 && late) engine().destroy(late.get());  // from outside any handler, too
   }
   EXPECT_GT(heard.size(), 100u);
   size_t left = 0;
