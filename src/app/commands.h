@@ -39,6 +39,7 @@ inline constexpr int kExitBadInput = 2;
 Command addRunCommand(CLI::App& app);
 Command addCheckCommand(CLI::App& app);
 Command addGraphCommand(CLI::App& app);
+Command addPlayCommand(CLI::App& app);
 
 // --content DIR, shared by the subcommands that read content.
 void addContentOption(CLI::App& sub, std::string& dir);

@@ -4,6 +4,7 @@
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
+#include "platform/render/register.h"
 
 namespace kestrane {
 
@@ -11,6 +12,7 @@ void registerAllTypes() {
   registerEngineTypes();
   registerFsmTypes();
   registerPhysics2dTypes();
+  registerRenderTypes();
   registerGameTypes();
 }
 

@@ -23,6 +23,7 @@ Command addRunCommand(CLI::App& app) {
   sub->add_option("--seed", o->seed, "seed of the random numbers")->type_name("S")->capture_default_str();
   sub->add_option("--dump", o->dump, "write the end state as JSON to FILE")->type_name("FILE");
   sub->add_option("--trace", o->trace, "write one JSON line per machine event to FILE")->type_name("FILE");
+  addRenderOptions(*sub, o->render);
   return {sub, [o](CommandIO& io) { return runGame(*o, io); }};
 }
 
@@ -50,6 +51,7 @@ int runGame(const RunOptions& options, CommandIO& io) {
   if (trace) engine().trace = [f = trace.get()](const std::string& line) { *f << line << '\n'; };
   // Checked before the run, so that a long run does not end in an unwritable file.
   openOutput(options.dump, "--dump");
+  beginRendering(options.render);
 
   Engine& e = engine();
   e.random.setSeed(options.seed);
@@ -75,6 +77,7 @@ int runGame(const RunOptions& options, CommandIO& io) {
   e.log.echo = nullptr;
   if (trace) trace->flush();
   if (!options.dump.empty()) writeWorldDump(options.dump);
+  finishRendering(options.render);
 
   summary.frames = e.time.frameCount;
   summary.time = e.time.time;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/render_options.h"
 
 namespace kestrane {
 
@@ -14,6 +15,7 @@ struct RunOptions {
   uint64_t seed = 0;
   std::string dump;   // end state as JSON
   std::string trace;  // one JSON line per machine event
+  RenderOptions render;  // --screenshot, --debug-draw
 };
 
 // Without --frames a run stops after this much game time.

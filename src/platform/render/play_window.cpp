@@ -119,6 +119,13 @@ bool runPlayWindow(const PlayOptions& options, std::string& error) {
   }
 
   RenderSystem& rs = renderSystem();
+  // Every frame is shown, so every frame is drawn in its drawing phase.
+  struct EveryFrame {
+    RenderSystem& rs;
+    bool was;
+    ~EveryFrame() { rs.drawEveryFrame = was; }
+  } everyFrame{rs, rs.drawEveryFrame};
+  rs.drawEveryFrame = true;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 next = SDL_GetPerformanceCounter();
   for (int frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {

@@ -15,8 +15,19 @@ RenderSystem& renderSystem() {
   return system;
 }
 
+void RenderSystem::draw() {
+  if (drawEveryFrame) renderFrame();
+  else due_ = true;
+}
+
+const Framebuffer& RenderSystem::currentFrame() {
+  if (due_ || frameNumber_ < 0) renderFrame();
+  return frame_;
+}
+
 void RenderSystem::clear() {
   frameNumber_ = -1;
+  due_ = false;
   items_.clear();
   for (DrawList& l : lists_) l.clear();
   pointer_.reset();
@@ -128,6 +139,7 @@ void RenderSystem::renderFrame() {
     overlay_.draw(frame_, view);
   }
   frameNumber_ = engine().time.frameCount;
+  due_ = false;
 }
 
 void RenderSystem::dispatchPointer() {

@@ -1,7 +1,10 @@
 #pragma once
-// Draws each frame in the engine's drawing phase: the main camera's background, the renderers
-// back to front, the user interface over them and, when asked, the debug view on top. The
-// frame stays readable until the next one is drawn (end-of-frame routines read it).
+// Draws each frame of the engine: the main camera's background, the renderers back to front,
+// the user interface over them and, when asked, the debug view on top. A frame is drawn in the
+// engine's drawing phase when `drawEveryFrame` is on (the play window, screenshots of a run);
+// otherwise the drawing phase only notes that a new frame is due and the frame is drawn when it
+// is first read, so that headless runs that look at no pixel draw none. Either way what the
+// end-of-frame routines read is the scene as the drawing phase left it.
 #include <cstdint>
 #include <vector>
 
@@ -20,12 +23,17 @@ class Renderer;
 
 class RenderSystem : public EngineSystem {
  public:
-  void draw() override { renderFrame(); }
+  void draw() override;
   // The engine drops everything: the frame, the pressed button and the loaded sprites go too.
   void clear() override;
 
+  bool drawEveryFrame = false;
+
   // Draws the scene as it is now into the frame, at the screen size of the project.
   void renderFrame();
+  // The latest frame, drawn first if it is due.
+  const Framebuffer& currentFrame();
+  // The pixels as they are, without drawing.
   const Framebuffer& frame() const { return frame_; }
   // The engine frame the picture shows; -1 before anything was drawn.
   int64_t frameNumber() const { return frameNumber_; }
@@ -64,6 +72,7 @@ class RenderSystem : public EngineSystem {
 
   Framebuffer frame_;
   int64_t frameNumber_ = -1;
+  bool due_ = false;  // a drawing phase passed since the frame was drawn
   std::vector<DrawItem> items_;
   // The sorted renderers in consecutive chunks, each adding to its own list: drawing the
   // lists in order draws the renderers in order.

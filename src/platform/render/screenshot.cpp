@@ -8,9 +8,7 @@
 namespace kestrane {
 
 bool writeScreenshot(const std::string& path, std::string& error) {
-  RenderSystem& rs = renderSystem();
-  if (rs.frameNumber() < 0) rs.renderFrame();
-  const Framebuffer& f = rs.frame();
+  const Framebuffer& f = renderSystem().currentFrame();
   if (!writePng(path, f.data(), f.width(), f.height(), 3, error)) {
     error = "cannot write the screenshot " + path + ": " + error;
     return false;
@@ -22,7 +20,7 @@ ScreenImage::ScreenImage(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<size_t>(width_) * height_ * 3, 0) {}
 
 void ScreenImage::ReadPixels(int x, int y, int w, int h, int destX, int destY) {
-  const Framebuffer& f = renderSystem().frame();
+  const Framebuffer& f = renderSystem().currentFrame();
   for (int j = 0; j < h; ++j) {
     const int ty = destY + j;
     if (ty < 0 || ty >= height_) continue;

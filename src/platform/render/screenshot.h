@@ -7,7 +7,7 @@
 
 namespace kestrane {
 
-// Writes the last frame as a PNG file; draws one first when none has been drawn yet.
+// Writes the latest frame as a PNG file (drawn first if it is due, or if none was drawn yet).
 bool writeScreenshot(const std::string& path, std::string& error);
 
 // An 8-bit RGB image. Coordinates have their origin at the bottom left, as screen pixels do.

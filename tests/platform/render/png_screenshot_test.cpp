@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
 #include "platform/render/png_io.h"
 #include "platform/render/screenshot.h"
 #include "render_fixture.h"
@@ -72,10 +74,11 @@ TEST_F(RenderTest, ScreenImageReadsPixelsFromTheBottomLeft) {
   screen(6, 4, 1);
   square("S", {-1.25f, -0.75f, 0}, {0.5f, 0.5f}, {1, 0, 0, 1});  // the bottom left pixel
   frames(1);
-  ASSERT_EQ(renderSystem().frameNumber(), 1) << "the engine's drawing phase drew the frame";
-  ASSERT_EQ(px(0, 3), kRed);
+  EXPECT_EQ(renderSystem().frameNumber(), -1) << "nobody has looked: nothing drawn";
   ScreenImage image(6, 4);
   image.ReadPixels(0, 0, 6, 4, 0, 0);
+  EXPECT_EQ(renderSystem().frameNumber(), 1) << "reading draws the due frame";
+  ASSERT_EQ(px(0, 3), kRed);
   EXPECT_EQ(image.pixels()[(3 * 6) * 3], 255) << "bottom row of the image holds the bottom row of the screen";
   // A rectangle partly off the screen: what lies outside reads black.
   ScreenImage part(2, 2);
@@ -86,6 +89,42 @@ TEST_F(RenderTest, ScreenImageReadsPixelsFromTheBottomLeft) {
   ASSERT_TRUE(readPngMemory(image.EncodeToPNG(), decoded, error)) << error;
   EXPECT_EQ(decoded.width, 6);
   EXPECT_TRUE(ScreenImage(0, 0).EncodeToPNG().empty());
+}
+
+// Moves its object in the frame's hooks and, at the end of that frame, reads the screen the way
+// the share button does.
+class EndOfFrameReader : public Component {
+ public:
+  std::vector<uint8_t> seen;
+  void Start() override { engine().startRoutine(this, read()); }
+  void Update() override { transform().setLocalPosition({-1.25f, -0.75f, 0}); }
+
+ private:
+  Routine read() {
+    co_await EndOfFrame{};
+    ScreenImage image(1, 1);
+    image.ReadPixels(0, 0, 1, 1, 0, 0);
+    seen = image.pixels();
+  }
+  static const TypeInfo& Type() {
+    static const TypeInfo t = TypeBuilder<EndOfFrameReader>("EndOfFrameReader", TypeCategory::Component).build();
+    return t;
+  }
+  const TypeInfo& type() const override { return Type(); }
+};
+
+TEST_F(RenderTest, EndOfFrameRoutinesReadTheFrameJustDrawn) {
+  for (bool everyFrame : {false, true}) {
+    engine().reset();
+    renderSystem().drawEveryFrame = everyFrame;
+    screen(6, 4, 1);
+    SpriteRenderer* s = square("S", {2, 1, 0}, {0.5f, 0.5f}, {1, 0, 0, 1});
+    auto* reader = s->gameObject().AddComponent<EndOfFrameReader>();
+    frames(1);
+    EXPECT_EQ(reader->seen, (std::vector<uint8_t>{255, 0, 0})) << "drawn every frame: " << everyFrame;
+    EXPECT_EQ(renderSystem().frameNumber(), 1);
+  }
+  renderSystem().drawEveryFrame = false;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ void RenderTest::SetUp() {
 
 void RenderTest::TearDown() {
   renderSystem().debugDraw = false;
+  renderSystem().drawEveryFrame = false;
   renderSystem().clearDebugOverlaySources();
   engine().removeSystem(&renderSystem());
   if (!dir_.empty()) std::filesystem::remove_all(dir_);

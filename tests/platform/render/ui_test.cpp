@@ -53,7 +53,13 @@ TEST_P(SliderFill, FillsToItsValue) {
 INSTANTIATE_TEST_SUITE_P(Values, SliderFill,
                          ::testing::Values(Fill{0, 1, 0, 10}, Fill{0, 1, 0.25f, 30}, Fill{0, 1, 0.5f, 50},
                                            Fill{0, 1, 1, 90}, Fill{10, 20, 15, 50}, Fill{0, 1, 2, 90},
-                                           Fill{0, 0, 0, 10}));
+                                           Fill{0, 0, 0, 10}),
+                         [](const auto& info) {
+                           const Fill& f = info.param;
+                           return testName(("from " + std::to_string(int(f.minValue)) + " to " +
+                                            std::to_string(int(f.maxValue)) + " at " + std::to_string(f.value))
+                                               .c_str());
+                         });
 
 TEST_F(UiTest, TextSitsWhereItsAlignmentSays) {
   auto* t = object("Label", canvas())->AddComponent<Text>();

@@ -1,0 +1,64 @@
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "app/commands.h"
+#include "app/content_session.h"
+#include "app/render_options.h"
+#include "platform/engine/engine.h"
+#include "platform/render/play_window.h"
+
+namespace kestrane {
+
+namespace {
+
+struct PlayCommandOptions {
+  std::string scene;
+  std::string content = KESTRANE_CONTENT_DIR;
+  uint64_t seed = 0;
+  int frames = -1;
+  RenderOptions render;
+};
+
+int play(const PlayCommandOptions& o, CommandIO& io) {
+  ContentSession session(o.content);
+  const std::string scene = session.sceneOrFirst(o.scene);
+  session.validateAll();
+  session.startEngine();
+  Engine& e = engine();
+  e.random.setSeed(o.seed);
+  e.log.echo = [&io](const LogEntry& entry) {
+    if (entry.level != LogLevel::Info) io.out << logLevelName(entry.level) << ": ";
+    io.out << entry.text << '\n';
+  };
+  // The window writes the screenshot itself, from its own picture: what the player saw.
+  requireWritable(o.render.screenshot);
+  const RenderOptions render{"", o.render.debugDraw};
+  beginRendering(render);
+  const PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene};
+  e.scenes.LoadScene(scene);
+  std::string error;
+  const bool ok = runPlayWindow(window, error);
+  e.log.echo = nullptr;
+  finishRendering(render);
+  if (!ok) throw std::runtime_error(error);
+  return kExitDone;
+}
+
+}  // namespace
+
+Command addPlayCommand(CLI::App& app) {
+  auto o = std::make_shared<PlayCommandOptions>();
+  CLI::App* sub = app.add_subcommand("play", "play the game in a window; the pointer drives the input");
+  sub->add_option("SCENE", o->scene, "scene to start in (default: firstScene of project.json)");
+  addContentOption(*sub, o->content);
+  sub->add_option("--seed", o->seed, "seed of the random numbers")->type_name("S")->capture_default_str();
+  sub->add_option("--frames", o->frames, "close the window after N frames (default: when it is closed)")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  addRenderOptions(*sub, o->render);
+  return {sub, [o](CommandIO& io) { return play(*o, io); }};
+}
+
+}  // namespace kestrane
