@@ -40,8 +40,9 @@ void BallVelocityFriction::OnFixedUpdate() {
 // The impulse goes in before the factor, so the factor scales it too; a target without a body
 // consumes neither.
 void BallVelocityFriction::DoSetVelocity() {
-  if (!UpdateCache(resolve(gameObject))) return;
-  Rigidbody2D& body = *cachedComponent();
+  Rigidbody2D* rb = UpdateCache(gameObject);
+  if (!rb) return;
+  Rigidbody2D& body = *rb;
   Vector3& v = Velocity;
   v = Vector3{body.velocity.x, body.velocity.y, 0};
   v += nextFrameForce.value();

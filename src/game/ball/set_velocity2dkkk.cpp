@@ -57,8 +57,9 @@ void SetVelocity2dkkk::OnFixedUpdate() {
 }
 
 void SetVelocity2dkkk::DoSetVelocity() {
-  if (!UpdateCache(resolve(gameObject))) return;
-  Rigidbody2D& body = *cachedComponent();
+  Rigidbody2D* rb = UpdateCache(gameObject);
+  if (!rb) return;
+  Rigidbody2D& body = *rb;
   body.velocity = Velocity.xy();
   body.angularVelocity = 0;
 }
@@ -68,8 +69,9 @@ void SetVelocity2dkkk::CollisionEnter2D(const Collision2D& c) {
   storeCollider.setValue(c.gameObject);
   storeForce.setValue(c.relativeVelocity.magnitude());
   const ContactPoint2D* first = c.contact(0);
-  if (!first || !UpdateCache(resolve(gameObject))) return;  // nothing to bounce off, or no body
-  Vector3 body = cachedComponent()->velocity;
+  Rigidbody2D* rb = first ? UpdateCache(gameObject) : nullptr;
+  if (!rb) return;  // nothing to bounce off, or no body
+  Vector3 body = rb->velocity;
   Vector3 n{first->normal.x, first->normal.y, 0};
   Vector3 r = reflectAbout(body.normalized(), n);
   float speed = body.magnitude();

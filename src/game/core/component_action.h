@@ -13,28 +13,34 @@ namespace kestrane {
 template <class C>
 class ComponentAction : public FsmStateAction {
  protected:
-  // Whether `target` has a C. The lookup runs again only when the target is another object than
-  // last time or nothing was found last time; each lookup that finds nothing logs the game's
-  // warning.
-  bool UpdateCache(GameObject* target) {
-    if (!target) return false;
-    if (target->id() == cachedGameObject_ && cachedComponent_.get()) return true;
+  // The C of `target`, or none. The lookup runs again only when the target is another object
+  // than last time or nothing was found last time; each lookup that finds nothing logs the
+  // game's warning.
+  C* UpdateCache(GameObject* target) {
+    if (!target) return nullptr;
+    if (target->id() == cachedGameObject_)
+      if (C* known = cachedComponent_.get()) return known;
     cachedGameObject_ = target->id();
     C* found = target->template GetComponent<C>();
     cachedComponent_ = found;
-    if (!found) {
-      engine().log.warning("Missing component: " + C::Type().name + " on: " + target->name);
-      return false;
-    }
-    return true;
+    if (!found) engine().log.warning("Missing component: " + C::Type().name + " on: " + target->name);
+    return found;
   }
-
-  // The component found by the last successful UpdateCache.
-  C* cachedComponent() const { return cachedComponent_.get(); }
+  // The same for an owner target. The machine's own object stays the same for the action's
+  // whole life, so then the remembered component is used without looking at the object.
+  C* UpdateCache(const FsmOwnerDefault& target) {
+    if (target.isOwner() && cachedOwner_)
+      if (C* known = cachedComponent_.get()) return known;
+    GameObject* o = resolve(target);
+    C* found = UpdateCache(o);
+    cachedOwner_ = found && target.isOwner();
+    return found;
+  }
 
  private:
   Id cachedGameObject_;
   Ref<C> cachedComponent_;
+  bool cachedOwner_ = false;  // the remembered component is the own object's
 };
 
 }  // namespace kestrane
