@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/run_summary.h"
+#include "game/level_summary.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/fsm.h"
 #include "platform/physics2d/rigidbody2d.h"
@@ -44,6 +45,7 @@ void installGameSummary() {
   if (installed) return;
   installed = true;
   addSummaryHook(ballLines);
+  addSummaryHook(levelSummaryLines);
 }
 
 }  // namespace kestrane
