@@ -11,7 +11,6 @@ KESTRANE_DESCRIBE(Collider2D, Component) {
       .field("isTrigger", &Collider2D::isTrigger)
       .field("offset", &Collider2D::offset)
       .field("sharedMaterial", &Collider2D::sharedMaterial)
-      .hidden()
       .build();
 }
 

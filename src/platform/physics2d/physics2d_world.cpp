@@ -112,7 +112,6 @@ void Physics2DWorld::sync() {
     pushBodyPose(*rb);
     if (rb->link_.massDirty) applyMass(*rb);
   }
-  boundsValid_ = false;
 }
 
 void Physics2DWorld::reconcileBodyType(Rigidbody2D& rb) {
@@ -169,6 +168,7 @@ void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
   }
   world_->DestroyBody(b);
   rb.link_.body = nullptr;
+  boundsValid_ = false;
 }
 
 void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
@@ -210,6 +210,7 @@ void Physics2DWorld::pushBodyPose(Rigidbody2D& rb) {
   l.body->SetTransform({p.x, p.y}, p.angle);
   if (l.body->GetType() != b2_staticBody) l.body->SetAwake(true);
   l.pose = p;
+  boundsValid_ = false;
 }
 
 void Physics2DWorld::applyMass(Rigidbody2D& rb) {
@@ -265,6 +266,7 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
       if (p != l.ownPose) {
         l.body->SetTransform({p.x, p.y}, p.angle);
         l.ownPose = p;
+        boundsValid_ = false;
       }
     }
     rebuild = !localToBodyFrame(o, rb ? rb->gameObject() : o).near(l.placement);
@@ -321,6 +323,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   l.material = c.sharedMaterial;
   makeFixtures(*l.body, c, outline, l, l.fixtures);
   l.built = true;
+  boundsValid_ = false;
 }
 
 void Physics2DWorld::removeFixtures(Collider2D& c) {
@@ -339,6 +342,7 @@ void Physics2DWorld::removeFixtures(Collider2D& c) {
   l.ownsBody = false;
   l.rigidbody = nullptr;
   l.built = false;
+  boundsValid_ = false;
 }
 
 void Physics2DWorld::pullBodies() {

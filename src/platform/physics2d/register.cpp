@@ -12,7 +12,7 @@ namespace kestrane {
 void registerPhysics2dTypes() {
   auto& r = TypeRegistry::instance();
   r.add<Rigidbody2D>();
-  r.add<Collider2D>();  // for references to "any 2D collider"; content cannot place one
+  r.add<Collider2D>();  // for references to any 2D collider; being abstract, content cannot place one
   r.add<BoxCollider2D>();
   r.add<CircleCollider2D>();
   r.add<EdgeCollider2D>();

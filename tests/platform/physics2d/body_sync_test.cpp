@@ -120,6 +120,20 @@ TEST_F(BodySync, MassAndBouncinessDecideAHeadOnCollision) {
   EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity.x, 1, 0.02f);
 }
 
+TEST_F(BodySync, MaterialEditsReachTheFixtures) {
+  box("Floor", {0, -0.5f}, {10, 1});
+  GameObject* b = ball("Ball", {0, 2});
+  auto* rb = b->GetComponent<Rigidbody2D>();
+  steps(5);
+  b->GetComponent<CircleCollider2D>()->sharedMaterial.bounciness = 1;  // before it lands
+  float highest = 0;
+  for (int i = 0; i < 60; ++i) {
+    steps(1);
+    if (rb->velocity.y > 0) highest = std::fmax(highest, b->transform().position().y);
+  }
+  EXPECT_GT(highest, 1.8f);  // back up to about where it fell from
+}
+
 TEST_F(BodySync, AColliderOnAChildMovesWithTheBodyOfItsParent) {
   engine().settings.gravity = {0, 0};
   GameObject* parent = object("Parent", nullptr, {0, 0, 0});

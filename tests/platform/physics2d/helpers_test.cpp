@@ -122,7 +122,6 @@ TEST_F(Helpers, BadFieldValuesAreRejected) {
   registerPhysics2dTypes();
   const TypeInfo* base = TypeRegistry::instance().find("Collider2D");
   ASSERT_TRUE(base);
-  EXPECT_TRUE(base->hidden);
   EXPECT_FALSE(base->create);
   EXPECT_TRUE(TypeRegistry::instance().find("EdgeCollider2D")->isA(*base));
 }
