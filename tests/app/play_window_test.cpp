@@ -1,0 +1,80 @@
+// `kestrane play` under a virtual X server: the window opens, runs its frames and shows what the
+// headless run draws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/render/png_io.h"
+#include "support/scene_builder.h"
+#include "support/temp_content.h"
+
+namespace kestrane::test {
+namespace {
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / program)) return true;
+  return false;
+}
+
+int shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Image readImage(const std::string& path) {
+  Image image;
+  std::string error;
+  EXPECT_TRUE(readPng(path, image, error)) << path << ": " << error;
+  return image;
+}
+
+TEST(PlayWindow, ShowsTheFramesUnderXvfb) {
+  if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+  TempContent out;
+  const std::string content = scenePath("window");
+  const std::string window = out.path("window.png"), headless = out.path("headless.png");
+  const std::string binary = KESTRANE_BINARY;
+  // A 24-bit screen larger than the 180 x 320 window, so that the window is not scaled.
+  ASSERT_EQ(shell("timeout 60 xvfb-run -a -s '-screen 0 640x480x24' " + binary + " play Window --content " + content +
+                  " --frames 5 --screenshot " + window + " > " + out.path("play.log") + " 2>&1"),
+            0)
+      << std::ifstream(out.path("play.log")).rdbuf();
+  ASSERT_EQ(shell(binary + " run Window --content " + content + " --frames 5 --screenshot " + headless + " > /dev/null"), 0);
+
+  const Image shown = readImage(window), drawn = readImage(headless);
+  ASSERT_EQ(shown.width, 180);
+  ASSERT_EQ(shown.height, 320);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < shown.pixels.size(); i += 4)
+    colours.insert(shown.pixels[i] << 16 | shown.pixels[i + 1] << 8 | shown.pixels[i + 2]);
+  EXPECT_GE(colours.size(), 4u) << "background, ball, floor, bar and label: not a blank window";
+  // Five frames of the same seed are the same frames, in the window and headless.
+  ASSERT_EQ(shown.pixels.size(), drawn.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < shown.pixels.size(); ++i) differing += shown.pixels[i] != drawn.pixels[i];
+  EXPECT_EQ(differing, 0u);
+  const uint8_t* centre = &shown.pixels[(160 * 180 + 90) * 4];
+  EXPECT_EQ(centre[0], 255) << "the red ball in the middle";
+  EXPECT_EQ(centre[1], 0);
+}
+
+TEST(PlayWindow, WithoutADisplayItFailsWithAMessage) {
+  TempContent out;
+  const std::string log = out.path("play.log");
+  const int status = shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + std::string(KESTRANE_BINARY) +
+                           " play Window --content " + scenePath("window") + " --frames 1 > " + log + " 2>&1");
+  EXPECT_EQ(status, 1);
+  std::stringstream text;
+  text << std::ifstream(log).rdbuf();
+  EXPECT_NE(text.str().find("cannot open a window"), std::string::npos) << text.str();
+}
+
+}  // namespace
+}  // namespace kestrane::test
