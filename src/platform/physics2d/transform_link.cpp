@@ -49,7 +49,9 @@ void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to)
   if (to.angle != from.angle) {
     Quaternion q = t.rotation();
     if (turnsOnlyInPlane(q)) {
-      t.setRotation({0, 0, std::sin(to.angle * 0.5f), std::cos(to.angle * 0.5f)});
+      // Box2D's angle grows with every turn; within one turn the quaternion keeps w >= 0.
+      float a = std::remainder(to.angle, 6.2831853f);
+      t.setRotation({0, 0, std::sin(a * 0.5f), std::cos(a * 0.5f)});
     } else {
       float turn = (to.angle - planarAngle(q)) * kRad2Deg;
       t.setRotation(Quaternion::AngleAxis(turn, {0, 0, 1}) * q);
