@@ -245,7 +245,12 @@ void Physics2DWorld::applyMass(Rigidbody2D& rb) {
 void Physics2DWorld::syncCollider(Collider2D& c) {
   ColliderLink& l = c.link_;
   bool want = c.alive() && c.isActiveAndEnabled();
-  Rigidbody2D* rb = want ? bodyFor(c.gameObject()) : nullptr;
+  Rigidbody2D* rb = nullptr;
+  if (want) {
+    // A live body on the collider's own object is the nearest one there can be.
+    bool ownBody = l.rigidbody && l.rigidbody->alive() && &l.rigidbody->gameObject() == &c.gameObject();
+    rb = ownBody ? l.rigidbody : bodyFor(c.gameObject());
+  }
   if (rb && !(wantsBody(*rb) && rb->link_.body)) want = false;  // under a switched-off body
   if (!want) {
     removeFixtures(c);
@@ -355,15 +360,24 @@ void Physics2DWorld::pullBodies() {
     if (now != l.pose) {
       writePlanarPose(rb->gameObject().transform(), l.pose, now);
       l.pose = now;
+      l.transformKey = transformChainKey(rb->gameObject());
+      // The body's colliders moved with it and still sit where they sat on it.
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        Collider2D* c = colliderOf(f);
+        if (!c) continue;
+        GameObject& o = c->gameObject();
+        c->link_.transformKey = &o == &rb->gameObject() ? l.transformKey : transformChainKey(o);
+      }
     }
     rb->velocity = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
     rb->angularVelocity = b->GetAngularVelocity() * kRad2Deg;
     l.velocity = rb->velocity;
     l.angularVelocity = rb->angularVelocity;
   }
-  // After every write, since moving one body's object moves the objects below it.
+  // Moving one body's object moves the objects below it: bodies further down the hierarchy take
+  // the placement that all the writes left them.
   for (Rigidbody2D* rb : bodies_)
-    if (rb->link_.body) rb->link_.transformKey = transformChainKey(rb->gameObject());
+    if (rb->link_.body && rb->gameObject().parent()) rb->link_.transformKey = transformChainKey(rb->gameObject());
 }
 
 void Physics2DWorld::purgeDestroyed() {

@@ -28,12 +28,14 @@ Vector2 rotate(Vector2 v, float cs, float sn) { return {cs * v.x - sn * v.y, sn 
 }  // namespace
 
 uint64_t transformChainKey(const GameObject& o) {
+  // A root object's placement is its own transform's alone: odd keys for those, even for chains.
+  if (!o.parent()) return o.transform().version() << 1 | 1;
   uint64_t h = 0;
   for (const GameObject* g = &o; g; g = g->parent()) {
     h = mix(h, (uint64_t{g->id().index} << 32) | g->id().generation);
     h = mix(h, g->transform().version());
   }
-  return h;
+  return h & ~uint64_t{1};
 }
 
 PlanarPose planarPose(const Transform& t) {
