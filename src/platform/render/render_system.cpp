@@ -133,6 +133,7 @@ void RenderSystem::renderFrame() {
   for (int i = 0; i < listsUsed_; ++i) lists_[static_cast<size_t>(i)].clear();
   listsUsed_ = 0;
   paintUi(frame_, ui_, pointer_.pressedButton());
+  ui_.clear();
   if (debugDraw && camera) {
     overlay_.clear();
     for (const DebugOverlaySource& source : sources_) source(overlay_);
@@ -145,6 +146,7 @@ void RenderSystem::renderFrame() {
 void RenderSystem::dispatchPointer() {
   ui_.gather();
   pointer_.update(ui_, engine().settings.screenWidth, engine().settings.screenHeight);
+  ui_.clear();
 }
 
 }  // namespace kestrane
