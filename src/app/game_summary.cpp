@@ -10,7 +10,8 @@
 
 namespace kestrane {
 
-// A ball's speed: its body's, or else the "speed" its motion machine publishes.
+// A ball (tagged "Player" or "Ball") moves at its body's speed, or else at the "speed" its
+// motion machine publishes.
 static bool ballSpeed(const GameObject& ball, float& speed) {
   if (auto* body = ball.GetComponent<Rigidbody2D>()) {
     speed = body->velocity.magnitude();
@@ -28,7 +29,7 @@ static bool ballSpeed(const GameObject& ball, float& speed) {
 
 static void ballLines(std::vector<std::string>& lines) {
   for (GameObject* o : engine().objects()) {
-    if (!o->alive() || o->tag != "Ball") continue;
+    if (!o->alive() || (o->tag != "Ball" && o->tag != "Player")) continue;
     Vector3 p = o->transform().position();
     char line[160];
     float speed = 0;
