@@ -1,6 +1,6 @@
 #include "game/ball/ball_moving.h"
 
-#include "game/core/ball_math.h"
+#include "game/core/frame_velocity.h"
 #include "platform/engine/time.h"
 
 namespace kestrane {
@@ -29,13 +29,8 @@ void BallMoving::OnEnter() {
 
 void BallMoving::OnUpdate() {
   Vector3& v = Velocity;
-  v = newVelocityFsm.value();
-  v += nextFrameForce.value();
-  nextFrameForce.setValue(Vector3{});
-  v.z = 0;
-  if (!noFriction.value()) v = applyFriction(v, Friction.value(), Time::deltaTime());
-  velocityMagnitude.setValue(v.magnitude());
-  if (cantMove.value()) v = Vector3{};
+  v = frameVelocity(newVelocityFsm, nextFrameForce, noFriction, Friction, velocityMagnitude, cantMove,
+                    Time::deltaTime());
   VelocityV2.setValue(v.xy());
   CurrentVelocityFsm.setValue(v);
   CurrentVelocityFsmVector2.setValue(CurrentVelocityFsm.value().xy());

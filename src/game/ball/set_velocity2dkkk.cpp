@@ -1,7 +1,7 @@
 #include "game/ball/set_velocity2dkkk.h"
 
-#include "game/core/ball_math.h"
 #include "game/core/bounce_math.h"
+#include "game/core/frame_velocity.h"
 #include "platform/fsm/fsm.h"
 
 namespace kestrane {
@@ -41,14 +41,8 @@ void SetVelocity2dkkk::OnEnter() {
 // Reached only with everyFrame; the body is not looked at, so the impulse is consumed even
 // when there is no body to give the result to.
 void SetVelocity2dkkk::OnUpdate() {
-  Vector3& v = Velocity;
-  v = newVelocityFsm.value();
-  v += nextFrameForce.value();
-  nextFrameForce.setValue(Vector3{});
-  v.z = 0;
-  if (!noFriction.value()) v = applyFriction(v, Friction.value(), Time::deltaTime());
-  velocityMagnitude.setValue(v.magnitude());
-  if (cantMove.value()) v = Vector3{};
+  Velocity = frameVelocity(newVelocityFsm, nextFrameForce, noFriction, Friction, velocityMagnitude, cantMove,
+                           Time::deltaTime());
 }
 
 void SetVelocity2dkkk::OnFixedUpdate() {
