@@ -96,22 +96,33 @@ int RenderSystem::defaultDrawThreads() {
   return static_cast<int>(std::clamp(cores, 1u, 8u)) - 1;
 }
 
-void RenderSystem::emitChunk(void* self, int chunk) {
-  auto* rs = static_cast<RenderSystem*>(self);
-  DrawList& list = rs->lists_[static_cast<size_t>(chunk)];
+void RenderSystem::emitChunk(int chunk) {
+  DrawList& list = lists_[static_cast<size_t>(chunk)];
   list.clear();
-  RenderContext ctx{list, *rs->view_, rs->lighting_};
-  const size_t begin = static_cast<size_t>(chunk) * kChunk, end = std::min(begin + kChunk, rs->items_.size());
-  for (size_t i = begin; i < end; ++i) rs->items_[i].renderer->render(ctx);
+  RenderContext ctx{list, *view_, lighting_};
+  const size_t begin = static_cast<size_t>(chunk) * kChunk, end = std::min(begin + kChunk, items_.size());
+  for (size_t i = begin; i < end; ++i) items_[i].renderer->render(ctx);
 }
 
 // One band of rows: the background, then every command that reaches into the band.
-void RenderSystem::drawBand(void* self, int band) {
+void RenderSystem::drawBand(int band) {
+  const int begin = band * kBandRows, end = std::min(begin + kBandRows, frame_.height());
+  frame_.clearRows(background_, begin, end);
+  const RasterTarget target(frame_, begin, end);
+  for (int i = 0; i < listsUsed_; ++i) lists_[static_cast<size_t>(i)].execute(target);
+}
+
+void RenderSystem::frameTask(void* self, int task) {
   auto* rs = static_cast<RenderSystem*>(self);
-  const int begin = band * kBandRows, end = std::min(begin + kBandRows, rs->frame_.height());
-  rs->frame_.clearRows(rs->background_, begin, end);
-  const RasterTarget target(rs->frame_, begin, end);
-  for (int i = 0; i < rs->listsUsed_; ++i) rs->lists_[static_cast<size_t>(i)].execute(target);
+  if (task < rs->listsUsed_) {
+    rs->emitChunk(task);
+    rs->listsDone_.fetch_add(1, std::memory_order_release);
+    return;
+  }
+  // Tasks are handed out in order, so every chunk is taken before any band; the chunks still
+  // being made are short.
+  while (rs->listsDone_.load(std::memory_order_acquire) < rs->listsUsed_) std::this_thread::yield();
+  rs->drawBand(task - rs->listsUsed_);
 }
 
 void RenderSystem::renderFrame() {
@@ -125,8 +136,8 @@ void RenderSystem::renderFrame() {
   listsUsed_ = static_cast<int>((items_.size() + kChunk - 1) / kChunk);
   if (lists_.size() < static_cast<size_t>(listsUsed_)) lists_.resize(static_cast<size_t>(listsUsed_));
   view_ = &view;
-  pool_.run(listsUsed_, &RenderSystem::emitChunk, this);
-  pool_.run((frame_.height() + kBandRows - 1) / kBandRows, &RenderSystem::drawBand, this);
+  listsDone_.store(0);
+  pool_.run(listsUsed_ + (frame_.height() + kBandRows - 1) / kBandRows, &RenderSystem::frameTask, this);
   // No pointer into the scene outlives the frame.
   view_ = nullptr;
   items_.clear();

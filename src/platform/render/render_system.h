@@ -5,6 +5,7 @@
 // otherwise the drawing phase only notes that a new frame is due and the frame is drawn when it
 // is first read, so that headless runs that look at no pixel draw none. Either way what the
 // end-of-frame routines read is the scene as the drawing phase left it.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -67,8 +68,11 @@ class RenderSystem : public EngineSystem {
   };
   // One pass over the objects: renderers (sorted), lights and canvases.
   void collect(const Camera* camera, const CameraView& view);
-  static void emitChunk(void* self, int chunk);
-  static void drawBand(void* self, int band);
+  // The frame's one job for the helpers: first the chunks of renderers, then the bands of rows,
+  // each of which waits until every chunk is in its list.
+  static void frameTask(void* self, int task);
+  void emitChunk(int chunk);
+  void drawBand(int band);
 
   Framebuffer frame_;
   int64_t frameNumber_ = -1;
@@ -79,6 +83,7 @@ class RenderSystem : public EngineSystem {
   static constexpr int kChunk = 64;
   std::vector<DrawList> lists_;
   int listsUsed_ = 0;
+  std::atomic<int> listsDone_{0};
   const CameraView* view_ = nullptr;  // during the frame only
   Rgba8 background_;
   WorkerPool pool_{defaultDrawThreads()};

@@ -50,8 +50,11 @@ void WorkerPool::work() {
   uint64_t seenWake = 0, seenJob = 0;
   for (;;) {
     {
+      // Asleep until asked to get ready (prepare) or given work (run).
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || wakeGeneration_ != seenWake; });
+      wake_.wait(lock, [&] {
+        return stopping_ || wakeGeneration_ != seenWake || jobGeneration_.load() != seenJob;
+      });
       if (stopping_) return;
       seenWake = wakeGeneration_;
     }
@@ -93,7 +96,6 @@ void WorkerPool::run(int count, Job job, void* context) {
     next_.store(0);
     busy_ = static_cast<int>(threads_.size());
     jobGeneration_.fetch_add(1, std::memory_order_release);
-    ++wakeGeneration_;  // helpers that are asleep wake for it too
   }
   wake_.notify_all();
   drain();

@@ -22,7 +22,8 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // Wakes the helpers ahead of a run, so that they are awake by the time its work is ready;
-  // they wait a little while for it and then sleep again.
+  // they wait a little while for it and then sleep again. Without it a run wakes them itself,
+  // and after a run they sleep at once.
   void prepare();
   // Calls job(context, task) once for every task in [0, count), on the helpers and on the
   // calling thread, and returns when all have finished.
@@ -41,7 +42,7 @@ class WorkerPool {
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
-  uint64_t wakeGeneration_ = 0;        // under mutex_
+  uint64_t wakeGeneration_ = 0;             // under mutex_; grows with each prepare
   std::atomic<uint64_t> jobGeneration_{0};  // published after the job's fields
   bool stopping_ = false;
   std::atomic<bool> stopSpinning_{false};
