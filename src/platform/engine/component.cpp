@@ -26,10 +26,6 @@ void Component::setEnabled(bool on) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled && alive() && owner_ && owner_->activeInHierarchy() && !owner_->staged();
-}
-
 const TypeInfo& Component::Type() {
   static const TypeInfo t = TypeBuilder<Component>("Component", TypeCategory::Component)
                                 .field("enabled", &Component::enabled)

@@ -21,7 +21,9 @@ class Component : public Handled, public Describable {
   // Behaviours and colliders only run their hooks while enabled.
   bool enabled = true;
   void setEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  // Enabled, on an active object in the scene, not destroyed. Defined inline at the end of
+  // game_object.h, where the object is complete: the physics and machine passes ask it often.
+  inline bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
   // Hooks, in the order the engine calls them.

@@ -87,4 +87,8 @@ class GameObject : public Handled {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+  return enabled && alive() && owner_ && owner_->activeInHierarchy() && !owner_->staged();
+}
+
 }  // namespace kestrane
