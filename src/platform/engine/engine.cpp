@@ -319,7 +319,10 @@ void Engine::freeDestroyed() {
     for (GameObject* o : live_) {
       if (!o->alive()) continue;
       auto& cs = o->components_;
-      cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return !c->alive(); }), cs.end());
+      auto end = std::remove_if(cs.begin(), cs.end(), [](auto& c) { return !c->alive(); });
+      if (end == cs.end()) continue;
+      cs.erase(end, cs.end());
+      ++o->componentsVersion_;
     }
     // Objects: leave a surviving parent, then free.
     for (GameObject* o : live_) {

@@ -65,6 +65,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   engine().componentAdded(raw);
   return raw;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, place in the hierarchy, components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class GameObject : public Handled {
   GameObject* findChild(const std::string& childName) const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component joins or leaves the list, so that what is worked out from the
+  // list (which components listen for contacts) can be kept until then.
+  uint32_t componentsVersion() const { return componentsVersion_; }
   Component* AddComponent(std::unique_ptr<Component> c);
   template <class T, class... A>
   T* AddComponent(A&&... args) {
@@ -85,6 +89,7 @@ class GameObject : public Handled {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t componentsVersion_ = 0;
 };
 
 inline bool Component::isActiveAndEnabled() const {

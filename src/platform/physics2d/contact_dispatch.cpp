@@ -129,14 +129,28 @@ void ContactDispatch::clear() {
 }
 
 template <class Call>
-void ContactDispatch::tellObject(GameObject& o, Collider2D& a, Collider2D& b, Call&& call) {
-  size_t n = o.components().size();  // components added by a handler hear from the next contact on
+void ContactDispatch::tellObject(GameObject& o, ContactListeners& listeners, Collider2D& a, Collider2D& b,
+                                 Call&& call) {
+  // Components added by a handler hear from the next contact on; until the end of the frame the
+  // list only grows, so the first n entries stay the same even when a handler's addition has the
+  // list worked out again.
+  const std::vector<ContactListeners::Entry>& entries = listeners.of(o);
+  const size_t n = entries.size();
   for (size_t i = 0; i < n; ++i) {
     if (!a.alive() || !b.alive() || !o.alive()) return;
-    Component* c = o.components()[i].get();
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* l = dynamic_cast<ContactListener2D*>(c)) call(*l);
+    const ContactListeners::Entry& e = entries[i];
+    if (e.component->isActiveAndEnabled()) call(*e.listener);
   }
+}
+
+// The receiver's own object, then its body's object when the body sits on an ancestor.
+template <class Call>
+void ContactDispatch::tellReceiver(Collider2D& receiver, Collider2D& a, Collider2D& b, Call&& call) {
+  GameObject& own = receiver.gameObject();
+  tellObject(own, receiver.link_.ownListeners, a, b, call);
+  Rigidbody2D* rb = receiver.attachedRigidbody();
+  if (rb && rb->alive() && &rb->gameObject() != &own)
+    tellObject(rb->gameObject(), receiver.link_.bodyListeners, a, b, call);
 }
 
 void ContactDispatch::deliver(const Report& r) {
@@ -194,10 +208,7 @@ void ContactDispatch::deliverTrigger(Collider2D& receiver, Collider2D& other, Ph
       case Phase::Exit: l.OnTriggerExit2D(&other); break;
     }
   };
-  GameObject& own = receiver.gameObject();
-  tellObject(own, a, b, call);
-  Rigidbody2D* rb = receiver.attachedRigidbody();
-  if (rb && rb->alive() && &rb->gameObject() != &own) tellObject(rb->gameObject(), a, b, call);
+  tellReceiver(receiver, a, b, call);
 }
 
 void ContactDispatch::deliverCollision(Collider2D& receiver, Collider2D& other, Phase phase, Collider2D& a,
@@ -224,10 +235,7 @@ void ContactDispatch::deliverCollision(Collider2D& receiver, Collider2D& other, 
       case Phase::Exit: l.OnCollisionExit2D(rec); break;
     }
   };
-  GameObject& own = receiver.gameObject();
-  tellObject(own, a, b, call);
-  Rigidbody2D* rb = receiver.attachedRigidbody();
-  if (rb && rb->alive() && &rb->gameObject() != &own) tellObject(rb->gameObject(), a, b, call);
+  tellReceiver(receiver, a, b, call);
 }
 
 }  // namespace kestrane

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/physics2d/contact.h"
+#include "platform/physics2d/contact_listeners.h"
 #include "platform/physics2d/contact_pairs.h"
 
 namespace kestrane {
@@ -51,7 +52,9 @@ class ContactDispatch : public b2ContactListener {
                         const ContactCapture& atoB);
   void gatherTouching(Collider2D& a, Collider2D& b);
   template <class Call>
-  void tellObject(GameObject& o, Collider2D& a, Collider2D& b, Call&& call);
+  void tellObject(GameObject& o, ContactListeners& listeners, Collider2D& a, Collider2D& b, Call&& call);
+  template <class Call>
+  void tellReceiver(Collider2D& receiver, Collider2D& a, Collider2D& b, Call&& call);
 
   std::vector<Recorded> recorded_;
   ContactPairs pairs_;

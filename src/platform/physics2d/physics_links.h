@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics2d/affine2d.h"
+#include "platform/physics2d/contact_listeners.h"
 #include "platform/physics2d/outline2d.h"
 #include "platform/physics2d/physics_material2d.h"
 #include "platform/physics2d/rigidbody_type2d.h"
@@ -51,6 +52,9 @@ struct ColliderLink {
   std::vector<std::vector<Vector2>> pieces;  // convex split of a closed outline
   bool trigger = false;
   PhysicsMaterial2D material;
+  // Who hears of the collider's contacts: on its own object, and on its body's when that is
+  // another.
+  ContactListeners ownListeners, bodyListeners;
 };
 
 }  // namespace kestrane

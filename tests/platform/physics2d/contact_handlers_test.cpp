@@ -153,6 +153,30 @@ TEST_F(ContactHandlers, QueriesFromAHandlerSeeTheChangesMadeBeforeThem) {
   EXPECT_GT(count("Ball", "CollisionStay"), 10u);  // back on at once: the contact carried on
 }
 
+TEST_F(ContactHandlers, ListenersAddedOrDestroyedMidContactHearFromTheNextReportOn) {
+  box("Floor", {0, -0.5f}, {10, 1});
+  GameObject* b = ball("Ball", {0, 0.3f}, 0.25f);
+  std::vector<HeardContact> added;
+  int64_t addedIn = -1;
+  ContactLog* first = listen(b);
+  first->then = [&](const HeardContact& h, Collider2D*) {
+    if (h.kind != "CollisionStay" || addedIn >= 0 || h.frame < 10) return;
+    b->AddComponent<ContactLog>()->out = &added;
+    addedIn = h.frame;
+  };
+  steps(20);
+  ASSERT_GE(addedIn, 0);
+  ASSERT_FALSE(added.empty());
+  EXPECT_GT(added.front().frame, addedIn);  // not told of the report that was being delivered
+  EXPECT_EQ(added.back().frame, engine().time.frameCount);
+
+  engine().destroy(first);
+  const size_t heardBefore = heard.size(), addedBefore = added.size();
+  steps(10);
+  EXPECT_EQ(heard.size(), heardBefore);  // the destroyed listener hears nothing, freed or not
+  EXPECT_EQ(added.size(), addedBefore + 10);
+}
+
 TEST_F(ContactHandlers, ABusyBoxWhereHandlersDestroyAndSwitchOffEachOther) {
   engine().settings.gravity = {0, -15};
   box("Floor", {0, -0.5f}, {12, 1});
