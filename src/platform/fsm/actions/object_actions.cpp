@@ -224,22 +224,13 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
 KESTRANE_DESCRIBE_FIELD_ACTION(GetField)
 KESTRANE_DESCRIBE_FIELD_ACTION(SetField)
 
-void GetField::Reset() {
+void FieldAction::Reset() {
   gameObject = FsmOwnerDefault::owner();
   component.clear();
   field.clear();
   value = {};
   everyFrame = false;
 }
-void GetField::DoWork() { accessField(*this, gameObject, component, field, value, true); }
-
-void SetField::Reset() {
-  gameObject = FsmOwnerDefault::owner();
-  component.clear();
-  field.clear();
-  value = {};
-  everyFrame = false;
-}
-void SetField::DoWork() { accessField(*this, gameObject, component, field, value, false); }
+void FieldAction::DoWork() { accessField(*this, gameObject, component, field, value, toVariable_); }
 
 }  // namespace kestrane

@@ -79,9 +79,9 @@ class CallMethod : public FsmStateAction {
   void OnEnter() override;
 };
 
-// Reads a public field of a component into `value`, or writes it from `value`.
-class GetField : public EveryFrameAction {
-  KESTRANE_TYPE(GetField)
+// Reads a public field of a component into `value` (GetField), or writes it from `value`
+// (SetField).
+class FieldAction : public EveryFrameAction {
  public:
   FsmOwnerDefault gameObject;
   std::string component;
@@ -90,20 +90,23 @@ class GetField : public EveryFrameAction {
   void Reset() override;
 
  protected:
+  explicit FieldAction(bool toVariable) : toVariable_(toVariable) {}
   void DoWork() override;
+
+ private:
+  bool toVariable_;
 };
 
-class SetField : public EveryFrameAction {
+class GetField : public FieldAction {
+  KESTRANE_TYPE(GetField)
+ public:
+  GetField() : FieldAction(true) {}
+};
+
+class SetField : public FieldAction {
   KESTRANE_TYPE(SetField)
  public:
-  FsmOwnerDefault gameObject;
-  std::string component;
-  std::string field;
-  FsmVarAny value;
-  void Reset() override;
-
- protected:
-  void DoWork() override;
+  SetField() : FieldAction(false) {}
 };
 
 }  // namespace kestrane
