@@ -101,16 +101,25 @@ void Physics2DWorld::sync() {
   world_->SetGravity({g.x, g.y});
   // Bodies first, so that colliders find the body they belong to; bodies that go away last,
   // once no collider hangs on them.
-  for (Rigidbody2D* rb : bodies_)
-    if (wantsBody(*rb) && !rb->link_.body) createBody(*rb);
-  for (Collider2D* c : colliders_) syncCollider(*c);
-  for (Rigidbody2D* rb : bodies_)
-    if (!wantsBody(*rb) && rb->link_.body) destroyBody(*rb);
   for (Rigidbody2D* rb : bodies_) {
-    if (!rb->link_.body) continue;
+    BodyLink& l = rb->link_;
+    l.wanted = wantsBody(*rb);
+    l.carriesChildColliders = false;
+    if (l.wanted && !l.body) createBody(*rb);
+  }
+  for (Collider2D* c : colliders_) syncCollider(*c);
+  nestedBodies_ = 0;
+  for (Rigidbody2D* rb : bodies_) {
+    BodyLink& l = rb->link_;
+    if (!l.body) continue;
+    if (!l.wanted) {
+      destroyBody(*rb);
+      continue;
+    }
     pushBodyState(*rb);
     pushBodyPose(*rb);
-    if (rb->link_.massDirty) applyMass(*rb);
+    if (l.massDirty) applyMass(*rb);
+    if (rb->gameObject().parent()) ++nestedBodies_;
   }
 }
 
@@ -244,26 +253,33 @@ void Physics2DWorld::applyMass(Rigidbody2D& rb) {
 
 void Physics2DWorld::syncCollider(Collider2D& c) {
   ColliderLink& l = c.link_;
-  bool want = c.alive() && c.isActiveAndEnabled();
+  GameObject& o = c.gameObject();
+  bool want = c.isActiveAndEnabled();
   Rigidbody2D* rb = nullptr;
+  bool onOwnObject = false;
   if (want) {
     // A live body on the collider's own object is the nearest one there can be.
-    bool ownBody = l.rigidbody && l.rigidbody->alive() && &l.rigidbody->gameObject() == &c.gameObject();
-    rb = ownBody ? l.rigidbody : bodyFor(c.gameObject());
+    onOwnObject = l.rigidbody && l.rigidbody->alive() && &l.rigidbody->gameObject() == &o;
+    rb = onOwnObject ? l.rigidbody : bodyFor(o);
+    onOwnObject = rb && &rb->gameObject() == &o;
   }
-  if (rb && !(wantsBody(*rb) && rb->link_.body)) want = false;  // under a switched-off body
+  // Under a switched-off body; bodies have all been settled for this sync.
+  if (rb && !(rb->link_.wanted && rb->link_.body)) want = false;
   if (!want) {
     removeFixtures(c);
     return;
   }
   if (l.built && l.rigidbody != rb) removeFixtures(c);
+  if (rb && !onOwnObject) rb->link_.carriesChildColliders = true;
   if (!l.built) {
     buildFixtures(c, rb);
     return;
   }
-  GameObject& o = c.gameObject();
   bool rebuild = !sameOutline(c.outline(), l) || c.isTrigger != l.trigger;
   uint64_t key = transformChainKey(o);
+  // On its body's own object, untouched since the physics last wrote the body's pose to it:
+  // the collider moved with the body and sits where it sat on it.
+  if (onOwnObject && key == rb->link_.transformKey) l.transformKey = key;
   if (!rebuild && key != l.transformKey) {
     l.transformKey = key;
     if (l.ownsBody) {
@@ -361,12 +377,16 @@ void Physics2DWorld::pullBodies() {
       writePlanarPose(rb->gameObject().transform(), l.pose, now);
       l.pose = now;
       l.transformKey = transformChainKey(rb->gameObject());
-      // The body's colliders moved with it and still sit where they sat on it.
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-        Collider2D* c = colliderOf(f);
-        if (!c) continue;
-        GameObject& o = c->gameObject();
-        c->link_.transformKey = &o == &rb->gameObject() ? l.transformKey : transformChainKey(o);
+      // The body's colliders moved with it and still sit where they sat on it. Those on the
+      // body's own object see that from the body's key at the next sync; those on children
+      // take the chain as it is now.
+      if (l.carriesChildColliders) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+          Collider2D* c = colliderOf(f);
+          if (!c) continue;
+          GameObject& o = c->gameObject();
+          if (&o != &rb->gameObject()) c->link_.transformKey = transformChainKey(o);
+        }
       }
     }
     rb->velocity = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
@@ -376,6 +396,7 @@ void Physics2DWorld::pullBodies() {
   }
   // Moving one body's object moves the objects below it: bodies further down the hierarchy take
   // the placement that all the writes left them.
+  if (nestedBodies_ == 0) return;
   for (Rigidbody2D* rb : bodies_)
     if (rb->link_.body && rb->gameObject().parent()) rb->link_.transformKey = transformChainKey(rb->gameObject());
 }

@@ -64,6 +64,7 @@ class Physics2DWorld : public EngineSystem {
   std::unique_ptr<b2World> world_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
+  size_t nestedBodies_ = 0;  // bodies on objects with a parent, as of the last sync
   ContactDispatch contacts_;
   bool boundsValid_ = false;
   b2AABB bounds_{};
