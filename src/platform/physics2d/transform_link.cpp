@@ -27,9 +27,7 @@ Vector2 rotate(Vector2 v, float cs, float sn) { return {cs * v.x - sn * v.y, sn 
 
 }  // namespace
 
-uint64_t transformChainKey(const GameObject& o) {
-  // A root object's placement is its own transform's alone: odd keys for those, even for chains.
-  if (!o.parent()) return o.transform().version() << 1 | 1;
+uint64_t nestedTransformChainKey(const GameObject& o) {
   uint64_t h = 0;
   for (const GameObject* g = &o; g; g = g->parent()) {
     h = mix(h, (uint64_t{g->id().index} << 32) | g->id().generation);
@@ -45,8 +43,12 @@ PlanarPose planarPose(const Transform& t) {
 
 void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to) {
   if (to.x != from.x || to.y != from.y) {
-    Vector3 p = t.position();
-    t.setPosition({to.x, to.y, p.z});
+    if (!t.gameObject().parent()) {
+      t.setLocalPosition({to.x, to.y, t.localPosition().z});  // the world's place is the local one
+    } else {
+      Vector3 p = t.position();
+      t.setPosition({to.x, to.y, p.z});
+    }
   }
   if (to.angle != from.angle) {
     Quaternion q = t.rotation();

@@ -14,9 +14,15 @@ struct PlanarPose {
   bool operator==(const PlanarPose&) const = default;
 };
 
+// The key of an object with a parent: its chain of ancestors and their transforms.
+uint64_t nestedTransformChainKey(const GameObject& o);
+
 // Changes whenever the object's transform or any ancestor's is written, or the chain of
-// ancestors changes; equal keys mean the world placement is unchanged.
-uint64_t transformChainKey(const GameObject& o);
+// ancestors changes; equal keys mean the world placement is unchanged. A root object's placement
+// is its own transform's alone: odd keys for those, even ones for chains.
+inline uint64_t transformChainKey(const GameObject& o) {
+  return o.parent() ? nestedTransformChainKey(o) : o.transform().version() << 1 | 1;
+}
 
 PlanarPose planarPose(const Transform& t);
 
