@@ -157,6 +157,34 @@ TEST_F(ContactSceneTest, ChildColliderOfABodyIsTaggedOnTheChildAndStoredAsTheBod
   EXPECT_EQ(fsm->variables.find<Ref<GameObject>>("passed")->value.get(), flag);
 }
 
+// Each machine is told, through the physics, of the kinds its actions ask for: a ball held
+// against a wall hears a stay every step after the first, the wall's machine the one enter.
+TEST_F(ContactSceneTest, MachinesHearTheContactKindsTheirActionsAskFor) {
+  engine().application.targetFrameRate = 50;  // one physics step a frame
+  GameObject* w = wall("Wall", {0, 0, 0}, {1, 4});
+  GameObject* b = ball("Ball", {0.74f, 0, 0}, {-1, 0});  // touching from the start, pushing on
+  auto counter = [&](GameObject* o, Collision2DType kind) {
+    Fsm* fsm = machine(o);
+    auto* heard = var<int>(fsm, "heard");
+    FsmState* listen = fsm->addState("Listen");
+    FsmState* count = fsm->addState("Count");
+    auto* hear = test::addAction<Collision2dEventkkk>(fsm, listen);
+    hear->collision = kind;
+    hear->sendEvent = FsmEvent::named("HEARD");
+    auto* add = test::addAction<IntAdd>(fsm, count);
+    add->variable = FsmInt::of(heard);
+    add->add = 1;
+    fsm->addTransition(listen, "HEARD", count);
+    fsm->addTransition(count, "FINISHED", listen);
+    return heard;
+  };
+  Variable<int>* stays = counter(b, Collision2DType::CollisionStay2D);
+  Variable<int>* enters = counter(w, Collision2DType::CollisionEnter2D);
+  frames(20);
+  EXPECT_EQ(enters->value, 1);
+  EXPECT_EQ(stays->value, 19);
+}
+
 TEST_F(ContactSceneTest, HandlersDestroyingPartiesAndSwitchingCollidersMidContactStaySound) {
   walledBox(3);
   std::vector<GameObject*> balls;

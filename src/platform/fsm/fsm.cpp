@@ -127,7 +127,10 @@ static void dumpMachine(const Describable* d, json& out) {
 
 // ---- building -----------------------------------------------------------------------------
 
-Fsm::Fsm() { updateHooks(); }
+Fsm::Fsm() {
+  updateHooks();
+  setHeard(0);  // contacts reach the actions only of the kinds they asked for
+}
 Fsm::~Fsm() = default;
 
 FsmState* FsmState::transitionFor(FsmEvent e) const {
@@ -319,6 +322,24 @@ void Fsm::FixedUpdate() {
 }
 void Fsm::LateUpdate() {
   if (lateUpdate_) runPass<Pass::LateUpdate>();
+}
+
+static uint8_t heardKind(ContactKind2D k) {
+  switch (k) {
+    case ContactKind2D::CollisionEnter: return ContactListener2D::kCollisionEnter;
+    case ContactKind2D::CollisionStay: return ContactListener2D::kCollisionStay;
+    case ContactKind2D::CollisionExit: return ContactListener2D::kCollisionExit;
+    case ContactKind2D::Particle: return ContactListener2D::kParticleCollision;
+    case ContactKind2D::TriggerEnter: return ContactListener2D::kTriggerEnter;
+    case ContactKind2D::TriggerStay: return ContactListener2D::kTriggerStay;
+    case ContactKind2D::TriggerExit: return ContactListener2D::kTriggerExit;
+  }
+  return ContactListener2D::kEveryContact;
+}
+
+void Fsm::handleContact(ContactKind2D k) {
+  contacts_.set(static_cast<size_t>(k));
+  setHeard(heardKinds() | heardKind(k));
 }
 
 ContactKind2D contactKind(Collision2DType t) {

@@ -91,7 +91,7 @@ class Fsm : public Component, public ContactListener2D {
     lateUpdate_ = true;
     updateHooks();
   }
-  void handleContact(ContactKind2D k) { contacts_.set(static_cast<size_t>(k)); }
+  void handleContact(ContactKind2D k);
   bool handlesFixedUpdate() const { return fixedUpdate_; }
   bool handlesLateUpdate() const { return lateUpdate_; }
   bool handlesContact(ContactKind2D k) const { return contacts_.test(static_cast<size_t>(k)); }

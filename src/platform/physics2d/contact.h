@@ -3,6 +3,7 @@
 // components implement to hear about contacts of their object.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/engine/describe.h"
 #include "platform/engine/game_object.h"
@@ -49,6 +50,22 @@ struct Collision2D {
 // after each step, never from inside the solver.
 class ContactListener2D {
  public:
+  // Kinds of contact, one bit each, for saying which ones a listener acts on.
+  enum Heard : uint8_t {
+    kCollisionEnter = 1 << 0,
+    kCollisionStay = 1 << 1,
+    kCollisionExit = 1 << 2,
+    kTriggerEnter = 1 << 3,
+    kTriggerStay = 1 << 4,
+    kTriggerExit = 1 << 5,
+    kParticleCollision = 1 << 6,
+    kEveryContact = 0x7f,
+  };
+  // Whether the listener acts on any of these kinds; a contact that no listener of either party
+  // acts on is not worked out into reports at all. Every kind, unless the listener says less.
+  bool hears(uint8_t kinds) const { return (heard_ & kinds) != 0; }
+  uint8_t heardKinds() const { return heard_; }
+
   virtual ~ContactListener2D() = default;
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionStay2D(const Collision2D&) {}
@@ -58,6 +75,13 @@ class ContactListener2D {
   virtual void OnTriggerExit2D(Collider2D*) {}
   // Particle collisions: just the other object.
   virtual void OnParticleCollision(GameObject*) {}
+
+ protected:
+  // For listeners whose handlers do nothing for some kinds: those contacts need no report.
+  void setHeard(uint8_t kinds) { heard_ = kinds; }
+
+ private:
+  uint8_t heard_ = kEveryContact;
 };
 
 }  // namespace kestrane

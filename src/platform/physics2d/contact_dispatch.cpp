@@ -23,6 +23,14 @@ Vector2 toVector(b2Vec2 v) { return {v.x, v.y}; }
 
 Vector2 bodyVelocity(const b2Body* b) { return b ? toVector(b->GetLinearVelocity()) : Vector2{}; }
 
+uint8_t heardKind(bool trigger, uint8_t phase) {
+  static constexpr uint8_t collision[] = {ContactListener2D::kCollisionEnter, ContactListener2D::kCollisionStay,
+                                          ContactListener2D::kCollisionExit};
+  static constexpr uint8_t triggers[] = {ContactListener2D::kTriggerEnter, ContactListener2D::kTriggerStay,
+                                         ContactListener2D::kTriggerExit};
+  return trigger ? triggers[phase] : collision[phase];
+}
+
 }  // namespace
 
 void ContactDispatch::BeginContact(b2Contact* contact) { record(contact, true); }
@@ -153,11 +161,25 @@ void ContactDispatch::tellReceiver(Collider2D& receiver, Collider2D& a, Collider
     tellObject(rb->gameObject(), receiver.link_.bodyListeners, a, b, call);
 }
 
+bool ContactDispatch::heardBy(Collider2D& receiver, uint8_t kind) {
+  GameObject& own = receiver.gameObject();
+  for (const ContactListeners::Entry& e : receiver.link_.ownListeners.of(own))
+    if (e.listener->hears(kind)) return true;
+  Rigidbody2D* rb = receiver.attachedRigidbody();
+  if (rb && rb->alive() && &rb->gameObject() != &own)
+    for (const ContactListeners::Entry& e : receiver.link_.bodyListeners.of(rb->gameObject()))
+      if (e.listener->hears(kind)) return true;
+  return false;
+}
+
 void ContactDispatch::deliver(const Report& r) {
   Collider2D* a = live(r.a);
   Collider2D* b = live(r.b);
   if (!a || !b) return;
   if (r.phase == Phase::Stay && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled())) return;
+  // Bodies at rest against each other report a stay every step, which few listeners act on.
+  const uint8_t kind = heardKind(r.trigger, static_cast<uint8_t>(r.phase));
+  if (!heardBy(*a, kind) && !heardBy(*b, kind)) return;
   if (r.trigger) {
     deliverTrigger(*a, *b, r.phase, *a, *b);
     deliverTrigger(*b, *a, r.phase, *a, *b);

@@ -55,6 +55,8 @@ class ContactDispatch : public b2ContactListener {
   void tellObject(GameObject& o, ContactListeners& listeners, Collider2D& a, Collider2D& b, Call&& call);
   template <class Call>
   void tellReceiver(Collider2D& receiver, Collider2D& a, Collider2D& b, Call&& call);
+  // Whether a listener of the receiver's objects acts on contacts of this kind.
+  bool heardBy(Collider2D& receiver, uint8_t kind);
 
   std::vector<Recorded> recorded_;
   ContactPairs pairs_;
