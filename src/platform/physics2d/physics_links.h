@@ -40,23 +40,24 @@ struct BodyLink {
 };
 
 struct ColliderLink {
+  // What every sync reads, together at the front.
   bool registered = false;
   bool built = false;              // fixtures made (possibly none, for a shape without extent)
-  b2Body* body = nullptr;          // the body the fixtures hang on
   bool ownsBody = false;           // a static body of its own, for a collider without a Rigidbody2D
+  bool trigger = false;            // as built
+  Outline2D::Kind kind = Outline2D::Kind::Closed;  // the outline the fixtures were made from
+  b2Body* body = nullptr;          // the body the fixtures hang on
   Rigidbody2D* rigidbody = nullptr;
-  std::vector<b2Fixture*> fixtures;
   uint64_t transformKey = 0;       // the transform chain when the fixtures were last placed
-  Affine2D placement;              // local outline to body frame, as built
-  PlanarPose ownPose;              // pose of the own static body
-  // The outline the fixtures were made from.
-  Outline2D::Kind kind = Outline2D::Kind::Closed;
   Vector2 offset;
   float radius = 0;
-  std::vector<Vector2> points;
-  std::vector<std::vector<Vector2>> pieces;  // convex split of a closed outline
-  bool trigger = false;
   PhysicsMaterial2D material;
+  std::vector<Vector2> points;
+  // What only changes, and what only contacts read.
+  Affine2D placement;              // local outline to body frame, as built
+  PlanarPose ownPose;              // pose of the own static body
+  std::vector<b2Fixture*> fixtures;
+  std::vector<std::vector<Vector2>> pieces;  // convex split of a closed outline
   // Who hears of the collider's contacts: on its own object, and on its body's when that is
   // another.
   ContactListeners ownListeners, bodyListeners;
