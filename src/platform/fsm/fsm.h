@@ -48,6 +48,8 @@ class Fsm : public Component, public ContactListener2D {
   int changesThisFrame_ = 0;
   int unfinished_ = 0;  // actions of the active state that have not finished
   bool exiting_ = false;
+  bool fixedUpdate_ = false;
+  bool lateUpdate_ = false;
 
  public:
   std::string name;
@@ -142,8 +144,6 @@ class Fsm : public Component, public ContactListener2D {
   std::vector<FsmTransition> global_;
   FsmState* start_ = nullptr;
   bool prepared_ = false;
-  bool fixedUpdate_ = false;
-  bool lateUpdate_ = false;
   std::bitset<7> contacts_;
   friend class FsmStateAction;
 };
