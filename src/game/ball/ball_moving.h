@@ -23,6 +23,7 @@ class BallMoving : public FsmStateAction {
   bool everyFrame = false;
   FsmOwnerDefault gameObject;  // accepted with the data, read by no step
 
+  BallMoving() { setPasses(kUpdatePass); }
   void OnEnter() override;
   void OnUpdate() override;
 };

@@ -22,6 +22,7 @@ class BallVelocityFriction : public ComponentAction<Rigidbody2D> {
   FsmVector3 CurrentVelocityV3;
   bool everyFrame = false;
 
+  BallVelocityFriction() { setPasses(kFixedUpdatePass); }
   void Reset() override;
   void Init() override;
   void OnEnter() override;

@@ -28,6 +28,7 @@ class SetVelocity2dkkk : public ComponentAction<Rigidbody2D> {
   FsmVector3 force;
   FsmVector3 otherBallForce;
 
+  SetVelocity2dkkk() { setPasses(kUpdatePass | kFixedUpdatePass); }
   void Reset() override;
   void Init() override;
   void OnEnter() override;

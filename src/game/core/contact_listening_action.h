@@ -14,6 +14,7 @@ namespace kestrane {
 
 class ContactListeningAction : public FsmStateAction {
  public:
+  ContactListeningAction() { setPasses(0); }  // contacts only
   ~ContactListeningAction() override;
 
   FsmOwnerDefault gameObject;

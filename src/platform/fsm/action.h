@@ -1,6 +1,7 @@
 #pragma once
 // The base of every state-machine action: hooks the framework calls, finishing, and the
 // services actions lean on.
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/describe.h"
@@ -19,6 +20,11 @@ class FsmStateAction : public Describable {
 
   // Content may switch an action off; a disabled action counts as finished at once.
   bool enabled = true;
+
+  // The per-step passes the action has work in: the machine's passes walk only the actions that
+  // do. Every pass unless the action's constructor says less; it does not change afterwards.
+  enum Pass : uint8_t { kUpdatePass = 1, kFixedUpdatePass = 2, kLateUpdatePass = 4, kEveryPass = 7 };
+  bool worksIn(Pass p) const { return (passes_ & p) != 0; }
 
   // Editor defaults; called once when the action is made, before content values are read.
   virtual void Reset() {}
@@ -60,6 +66,9 @@ class FsmStateAction : public Describable {
   // The action log: an error line tied to this action.
   void LogError(const std::string& text) const;
 
+ protected:
+  void setPasses(uint8_t passes) { passes_ = passes; }
+
  private:
   friend class Fsm;
   friend class FsmState;
@@ -67,6 +76,7 @@ class FsmStateAction : public Describable {
   FsmState* state_ = nullptr;
   bool active_ = false;
   bool finished_ = false;
+  uint8_t passes_ = kEveryPass;
 };
 
 // The common shape of a standard action: its work once on enter, then, with `everyFrame`,
@@ -74,6 +84,7 @@ class FsmStateAction : public Describable {
 // event the work sends may re-enter the state cleanly.
 class EveryFrameAction : public FsmStateAction {
  public:
+  EveryFrameAction() { setPasses(kUpdatePass); }
   bool everyFrame = false;
   void OnEnter() override {
     if (!everyFrame) Finish();

@@ -155,6 +155,9 @@ FsmState* Fsm::findState(const std::string& stateName) const {
 void Fsm::adopt(FsmState* s, std::unique_ptr<FsmStateAction> a) {
   a->fsm_ = this;
   a->state_ = s;
+  if (a->worksIn(FsmStateAction::kUpdatePass)) s->updateActions_.push_back(a.get());
+  if (a->worksIn(FsmStateAction::kFixedUpdatePass)) s->fixedUpdateActions_.push_back(a.get());
+  if (a->worksIn(FsmStateAction::kLateUpdatePass)) s->lateUpdateActions_.push_back(a.get());
   s->actions.push_back(std::move(a));
 }
 
@@ -306,7 +309,10 @@ void Fsm::runPass() {
   if (!active_ || halted()) return;
   FsmState* s = active_;
   const uint64_t mark = changeCount_;
-  for (auto& a : s->actions) {
+  const std::vector<FsmStateAction*>& actions = P == Pass::Update        ? s->updateActions_
+                                                : P == Pass::FixedUpdate ? s->fixedUpdateActions_
+                                                                         : s->lateUpdateActions_;
+  for (FsmStateAction* a : actions) {
     if (!a->active_ || a->finished_) continue;
     if constexpr (P == Pass::Update) a->OnUpdate();
     else if constexpr (P == Pass::FixedUpdate) a->OnFixedUpdate();

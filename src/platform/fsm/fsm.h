@@ -26,6 +26,11 @@ class FsmState {
   std::vector<std::unique_ptr<FsmStateAction>> actions;
   std::vector<FsmTransition> transitions;
   FsmState* transitionFor(FsmEvent e) const;
+
+ private:
+  friend class Fsm;
+  // The actions with work in each per-step pass, in list order: the passes walk only these.
+  std::vector<FsmStateAction*> updateActions_, fixedUpdateActions_, lateUpdateActions_;
 };
 
 // Contact kinds a machine can ask to be delivered.

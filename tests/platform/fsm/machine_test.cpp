@@ -46,6 +46,20 @@ class Probe : public FsmStateAction {
   void note(const std::string& hook) { journal.push_back(tag + ":" + hook); }
 };
 
+// Probes that say they work in some passes only.
+class UpdateProbe : public Probe {
+ public:
+  UpdateProbe() { setPasses(kUpdatePass); }
+};
+class FixedUpdateProbe : public Probe {
+ public:
+  FixedUpdateProbe() { setPasses(kFixedUpdatePass); }
+};
+class PasslessProbe : public Probe {
+ public:
+  PasslessProbe() { setPasses(0); }
+};
+
 class MachineTest : public test::EngineTest {
  protected:
   void SetUp() override {
@@ -64,8 +78,9 @@ class MachineTest : public test::EngineTest {
     }
     test::EngineTest::frames(n);
   }
-  Probe* probe(FsmState* s, const std::string& tag) {
-    Probe* p = fsm->addAction<Probe>(s);
+  template <class P = Probe>
+  P* probe(FsmState* s, const std::string& tag) {
+    P* p = fsm->addAction<P>(s);
     p->tag = tag;
     return p;
   }
@@ -95,6 +110,35 @@ TEST_F(MachineTest, PhysicsStepsOnlyReachMachinesThatAskedForThem) {
   journal.clear();
   frames(3);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:fixed"), 3);
+}
+
+TEST_F(MachineTest, PassesWalkOnlyTheActionsThatWorkInThemInListOrder) {
+  FsmState* a = fsm->addState("A");
+  probe<FixedUpdateProbe>(a, "fixed");
+  probe(a, "all");
+  probe<UpdateProbe>(a, "update");
+  probe<PasslessProbe>(a, "none");
+  fsm->handleFixedUpdate();
+  fsm->handleLateUpdate();
+  frames(2);  // the second frame holds a physics step
+  journal.erase(journal.begin(), journal.begin() + 8);  // preprocess and init
+  std::vector<std::string> want{"fixed:enter", "all:enter", "update:enter", "none:enter",  // first frame
+                                "all:update",  "update:update", "all:late",
+                                "fixed:fixed", "all:fixed",  // second frame
+                                "all:update",  "update:update", "all:late"};
+  EXPECT_EQ(journal, want);
+}
+
+TEST_F(MachineTest, APassWithNoActionToWalkStillEndsAFinishedState) {
+  FsmState* a = fsm->addState("A");
+  fsm->addState("B");
+  PasslessProbe* waiting = probe<PasslessProbe>(a, "waiting");
+  fsm->addTransition(a, "FINISHED", fsm->findState("B"));
+  frames(1);
+  EXPECT_EQ(fsm->activeStateName(), "A");
+  waiting->Finish();  // from outside any hook of the machine
+  frames(1);
+  EXPECT_EQ(fsm->activeStateName(), "B");
 }
 
 TEST_F(MachineTest, FinishedWhenEveryActionHasFinished) {

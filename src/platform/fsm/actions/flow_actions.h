@@ -11,6 +11,7 @@ class Wait : public FsmStateAction {
  public:
   FsmFloat time = 1.0f;
   FsmEvent finishEvent;
+  Wait() { setPasses(kUpdatePass); }
   void Reset() override;
   void OnEnter() override;
   void OnUpdate() override;
@@ -27,6 +28,7 @@ class SendEvent : public FsmStateAction {
   FsmEventTarget eventTarget;
   FsmEvent sendEvent;
   FsmFloat delay;
+  SendEvent() { setPasses(kUpdatePass); }
   void Reset() override;
   void OnEnter() override;
   void OnUpdate() override;
@@ -42,6 +44,7 @@ class DebugLog : public FsmStateAction {
   FsmString text;
   FsmVarAny value;
   LogLevel level = LogLevel::Info;
+  DebugLog() { setPasses(0); }
   void OnEnter() override;
 };
 

@@ -55,6 +55,7 @@ class ActivateGameObject : public FsmStateAction {
  public:
   FsmOwnerDefault gameObject;
   FsmBool activate = true;
+  ActivateGameObject() { setPasses(0); }
   void Reset() override;
   void OnEnter() override;
 };
@@ -64,6 +65,7 @@ class DestroyObject : public FsmStateAction {
   KESTRANE_TYPE(DestroyObject)
  public:
   FsmOwnerDefault gameObject;
+  DestroyObject() { setPasses(0); }
   void Reset() override;
   void OnEnter() override;
 };
@@ -75,6 +77,7 @@ class CallMethod : public FsmStateAction {
   FsmOwnerDefault gameObject;
   std::string component;
   std::string method;
+  CallMethod() { setPasses(0); }
   void Reset() override;
   void OnEnter() override;
 };

@@ -104,6 +104,7 @@ class SetGameObject : public FsmStateAction {
  public:
   FsmGameObject variable;
   FsmGameObject gameObject;
+  SetGameObject() { setPasses(0); }
   void OnEnter() override;
 };
 
