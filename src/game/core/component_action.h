@@ -39,7 +39,7 @@ class ComponentAction : public FsmStateAction {
 
  private:
   Id cachedGameObject_;
-  Ref<C> cachedComponent_;
+  RememberedRef<C> cachedComponent_;
   bool cachedOwner_ = false;  // the remembered component is the own object's
 };
 

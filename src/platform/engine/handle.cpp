@@ -27,6 +27,7 @@ void HandleTable::remove(Id id) {
   if (resolve(id) == nullptr) return;
   slots_[id.index].ptr = nullptr;
   free_.push_back(id.index);
+  ++removals_;
 }
 
 }  // namespace kestrane

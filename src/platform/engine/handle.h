@@ -28,6 +28,9 @@ class HandleTable {
     return s.generation == id.generation ? s.ptr : nullptr;
   }
   size_t liveCount() const { return slots_.size() - 1 - free_.size(); }
+  // Grows whenever something named by a handle is freed: a pointer resolved while it stays the
+  // same still points at what the handle names.
+  uint64_t removals() const { return removals_; }
 
  private:
   struct Slot {
@@ -36,6 +39,7 @@ class HandleTable {
   };
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
+  uint64_t removals_ = 0;
 };
 
 HandleTable& handles();
@@ -79,6 +83,30 @@ class Ref {
 
  private:
   Id id_;
+};
+
+// A reference that remembers what it last resolved to, for one used over and over (a component
+// an action works on every step): while nothing has been freed since, it skips the handle table.
+// It resolves exactly as a Ref does.
+template <class T>
+class RememberedRef {
+ public:
+  RememberedRef() = default;
+  RememberedRef(T* p) : ref_(p), ptr_(p), removals_(handles().removals()) {}  // NOLINT
+  T* get() const {
+    const uint64_t now = handles().removals();
+    if (now != removals_) {
+      ptr_ = static_cast<T*>(handles().resolve(ref_.id()));
+      removals_ = now;
+    }
+    return ptr_ && ptr_->alive() ? ptr_ : nullptr;
+  }
+  Id id() const { return ref_.id(); }
+
+ private:
+  Ref<T> ref_;
+  mutable T* ptr_ = nullptr;
+  mutable uint64_t removals_ = 0;
 };
 
 }  // namespace kestrane

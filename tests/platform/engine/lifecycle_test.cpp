@@ -79,6 +79,22 @@ TEST_F(Lifecycle, DestroyedObjectsAreAbsentAtOnceAndFreedAtFrameEnd) {
   EXPECT_EQ(Ref<GameObject>(again).get(), again);
 }
 
+TEST_F(Lifecycle, ARememberedReferenceResolvesAsAPlainOneWhateverIsFreedMeanwhile) {
+  GameObject* keep = test::object("Keep");
+  GameObject* other = test::object("Other");
+  RememberedRef<GameObject> kept(keep), gone(other);
+  frames(1);
+  engine().destroy(other);
+  EXPECT_EQ(kept.get(), keep);
+  EXPECT_EQ(gone.get(), nullptr);  // absent at once
+  frames(1);
+  // Freed: what is made next may take its memory and its slot.
+  GameObject* again = test::object("Again");
+  EXPECT_EQ(gone.get(), nullptr);
+  EXPECT_EQ(kept.get(), keep);
+  EXPECT_EQ(RememberedRef<GameObject>(again).get(), again);
+}
+
 TEST_F(Lifecycle, PhysicsStepsComeFromAnAccumulatorWithACap) {
   struct Case {
     int frameRate;
