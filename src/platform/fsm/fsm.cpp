@@ -159,6 +159,7 @@ void Fsm::adopt(FsmState* s, std::unique_ptr<FsmStateAction> a) {
   if (a->worksIn(FsmStateAction::kFixedUpdatePass)) s->fixedUpdateActions_.push_back(a.get());
   if (a->worksIn(FsmStateAction::kLateUpdatePass)) s->lateUpdateActions_.push_back(a.get());
   s->actions.push_back(std::move(a));
+  if (s == active_) takePassActions(*s);
 }
 
 void Fsm::addTransition(FsmState* from, const std::string& event, FsmState* to) {
@@ -204,8 +205,18 @@ void Fsm::OnDestroy() {
 // A machine stuck in a loop of transitions stops for the rest of the frame.
 bool Fsm::halted() const { return haltedFrame_ == engine().time.frameCount; }
 
+void Fsm::takePassActions(const FsmState& s) {
+  auto of = [](const std::vector<FsmStateAction*>& v) {
+    return PassActions{v.data(), static_cast<uint32_t>(v.size())};
+  };
+  activeUpdate_ = of(s.updateActions_);
+  activeFixed_ = of(s.fixedUpdateActions_);
+  activeLate_ = of(s.lateUpdateActions_);
+}
+
 void Fsm::enter(FsmState* s) {
   active_ = s;
+  takePassActions(*s);
   const uint64_t mark = changeCount_;
   // Every action starts out inactive and finished, so that one not entered yet (or disabled)
   // counts as done; entering makes it active and unfinished.
@@ -309,10 +320,11 @@ void Fsm::runPass() {
   if (!active_ || halted()) return;
   FsmState* s = active_;
   const uint64_t mark = changeCount_;
-  const std::vector<FsmStateAction*>& actions = P == Pass::Update        ? s->updateActions_
-                                                : P == Pass::FixedUpdate ? s->fixedUpdateActions_
-                                                                         : s->lateUpdateActions_;
-  for (FsmStateAction* a : actions) {
+  const PassActions actions = P == Pass::Update        ? activeUpdate_
+                              : P == Pass::FixedUpdate ? activeFixed_
+                                                       : activeLate_;
+  for (uint32_t i = 0; i < actions.count; ++i) {
+    FsmStateAction* a = actions.first[i];
     if (!a->active_ || a->finished_) continue;
     if constexpr (P == Pass::Update) a->OnUpdate();
     else if constexpr (P == Pass::FixedUpdate) a->OnFixedUpdate();

@@ -45,16 +45,22 @@ class Fsm : public Component, public ContactListener2D {
   ~Fsm() override;
 
  private:
-  // What every pass reads first, kept together.
+  // What every pass reads first, kept together: with the active state, the actions it has with
+  // work in each pass, so that a pass goes straight to them.
+  struct PassActions {
+    FsmStateAction* const* first = nullptr;
+    uint32_t count = 0;
+  };
   FsmState* active_ = nullptr;
+  PassActions activeUpdate_, activeFixed_, activeLate_;
   uint64_t changeCount_ = 0;  // grows with every state change
-  int64_t countedFrame_ = -1;
   int64_t haltedFrame_ = -1;
-  int changesThisFrame_ = 0;
   int unfinished_ = 0;  // actions of the active state that have not finished
   bool exiting_ = false;
   bool fixedUpdate_ = false;
   bool lateUpdate_ = false;
+  int64_t countedFrame_ = -1;
+  int changesThisFrame_ = 0;
 
  public:
   std::string name;
@@ -139,6 +145,7 @@ class Fsm : public Component, public ContactListener2D {
   template <class F>
   void deliver(ContactKind2D k, F&& call);
   void enter(FsmState* s);
+  void takePassActions(const FsmState& s);
   void exitActive();
   void changeState(FsmState* to, FsmEvent cause);
   void checkFinished(FsmState* s);

@@ -141,6 +141,21 @@ TEST_F(MachineTest, APassWithNoActionToWalkStillEndsAFinishedState) {
   EXPECT_EQ(fsm->activeStateName(), "B");
 }
 
+TEST_F(MachineTest, ActionsAddedToTheActiveStateWaitForItsNextEntry) {
+  FsmState* a = fsm->addState("A");
+  fsm->addGlobalTransition("AGAIN", a);
+  probe(a, "first");
+  frames(1);
+  for (int i = 0; i < 8; ++i) probe(a, "late" + std::to_string(i));  // the state's lists grow
+  journal.clear();
+  frames(1);
+  EXPECT_EQ(journal, std::vector<std::string>{"first:update"});
+  fsm->SendEvent("AGAIN");
+  journal.clear();
+  frames(1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "late7:update"), 1);
+}
+
 TEST_F(MachineTest, FinishedWhenEveryActionHasFinished) {
   FsmState* a = fsm->addState("A");
   FsmState* b = fsm->addState("B");
