@@ -55,6 +55,7 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
   if (rb.link_.registered) return;
   rb.link_.registered = true;
   bodies_.push_back(&rb);
+  waiting_.push_back(&rb);
 }
 
 void Physics2DWorld::add(Collider2D& c) {
@@ -67,6 +68,7 @@ void Physics2DWorld::forget(Rigidbody2D& rb) {
   if (!rb.link_.registered) return;
   if (rb.link_.body) destroyBody(rb);
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &rb), waiting_.end());
   rb.link_.registered = false;
 }
 
@@ -101,19 +103,15 @@ void Physics2DWorld::sync() {
   world_->SetGravity({g.x, g.y});
   // Bodies first, so that colliders find the body they belong to; bodies that go away last,
   // once no collider hangs on them.
-  for (Rigidbody2D* rb : bodies_) {
-    BodyLink& l = rb->link_;
-    l.wanted = wantsBody(*rb);
-    l.carriesChildColliders = false;
-    if (l.wanted && !l.body) createBody(*rb);
-  }
+  createWantedBodies();
   for (Collider2D* c : colliders_) syncCollider(*c);
   nestedBodies_ = 0;
   for (Rigidbody2D* rb : bodies_) {
     BodyLink& l = rb->link_;
     if (!l.body) continue;
-    if (!l.wanted) {
+    if (!wantsBody(*rb)) {
       destroyBody(*rb);
+      waiting_.push_back(rb);
       continue;
     }
     pushBodyState(*rb);
@@ -130,6 +128,15 @@ void Physics2DWorld::reconcileBodyType(Rigidbody2D& rb) {
     else if (rb.bodyType == RigidbodyType2D::Kinematic) rb.bodyType = RigidbodyType2D::Dynamic;
   }
   rb.isKinematic = rb.bodyType == RigidbodyType2D::Kinematic;
+}
+
+// Only the bodies waiting for one can need a Box2D body; they get it in the order they joined.
+void Physics2DWorld::createWantedBodies() {
+  if (std::none_of(waiting_.begin(), waiting_.end(), [](Rigidbody2D* rb) { return wantsBody(*rb); })) return;
+  for (Rigidbody2D* rb : bodies_)
+    if (!rb->link_.body && wantsBody(*rb)) createBody(*rb);
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](Rigidbody2D* rb) { return rb->link_.body; }),
+                 waiting_.end());
 }
 
 void Physics2DWorld::createBody(Rigidbody2D& rb) {
@@ -263,8 +270,7 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
     rb = onOwnObject ? l.rigidbody : bodyFor(o);
     onOwnObject = rb && &rb->gameObject() == &o;
   }
-  // Under a switched-off body; bodies have all been settled for this sync.
-  if (rb && !(rb->link_.wanted && rb->link_.body)) want = false;
+  if (rb && !(wantsBody(*rb) && rb->link_.body)) want = false;  // under a switched-off body
   if (!want) {
     removeFixtures(c);
     return;
@@ -389,6 +395,7 @@ void Physics2DWorld::pullBodies() {
         }
       }
     }
+    l.carriesChildColliders = false;
     rb->velocity = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
     rb->angularVelocity = b->GetAngularVelocity() * kRad2Deg;
     l.velocity = rb->velocity;
@@ -418,8 +425,9 @@ void Physics2DWorld::purgeDestroyed() {
   if (!any) return;
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](Collider2D* c) { return !c->link_.registered; }),
                    colliders_.end());
-  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [](Rigidbody2D* rb) { return !rb->link_.registered; }),
-                bodies_.end());
+  auto gone = [](Rigidbody2D* rb) { return !rb->link_.registered; };
+  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), gone), bodies_.end());
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), gone), waiting_.end());
   boundsValid_ = false;
 }
 
@@ -430,6 +438,7 @@ void Physics2DWorld::clear() {
   for (Rigidbody2D* rb : bodies_) rb->link_ = BodyLink{};
   for (Collider2D* c : colliders_) c->link_ = ColliderLink{};
   bodies_.clear();
+  waiting_.clear();
   colliders_.clear();
   contacts_.clear();
   world_.reset();

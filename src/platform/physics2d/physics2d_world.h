@@ -48,6 +48,7 @@ class Physics2DWorld : public EngineSystem {
  private:
   Physics2DWorld() = default;
   void ensureWorld();
+  void createWantedBodies();
   void createBody(Rigidbody2D& rb);
   void destroyBody(Rigidbody2D& rb);
   void syncCollider(Collider2D& c);
@@ -63,6 +64,7 @@ class Physics2DWorld : public EngineSystem {
 
   std::unique_ptr<b2World> world_;
   std::vector<Rigidbody2D*> bodies_;
+  std::vector<Rigidbody2D*> waiting_;  // registered, without a Box2D body: new or switched off
   std::vector<Collider2D*> colliders_;
   size_t nestedBodies_ = 0;  // bodies on objects with a parent, as of the last sync
   ContactDispatch contacts_;

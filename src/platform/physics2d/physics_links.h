@@ -23,10 +23,8 @@ struct BodyLink {
   b2Body* body = nullptr;
   bool registered = false;
   bool massDirty = false;
-  // Worked out by each sync, which no game code runs during and which is followed by the step
-  // and by writing the step's outcome back: whether the body should exist, and whether colliders
-  // of other objects (children) hang on it.
-  bool wanted = false;
+  // Set by each sync when colliders of other objects (children) hang on the body, for writing
+  // the next step's outcome back; cleared there.
   bool carriesChildColliders = false;
   PlanarPose pose;            // the body's pose when last read from or given to Box2D
   uint64_t transformKey = 0;  // the transform chain when transform and body last agreed
