@@ -28,12 +28,13 @@ void BallMoving::OnEnter() {
 }
 
 void BallMoving::OnUpdate() {
-  Vector3& v = Velocity;
-  v = frameVelocity(newVelocityFsm, nextFrameForce, noFriction, Friction, velocityMagnitude, cantMove,
-                    Time::deltaTime());
+  const Vector3 v = frameVelocity(newVelocityFsm, nextFrameForce, noFriction, Friction, velocityMagnitude,
+                                  cantMove, Time::deltaTime());
+  Velocity = v;
   VelocityV2.setValue(v.xy());
   CurrentVelocityFsm.setValue(v);
-  CurrentVelocityFsmVector2.setValue(CurrentVelocityFsm.value().xy());
+  // What the three-component output now holds is v itself (a cell holds what it was given).
+  CurrentVelocityFsmVector2.setValue(v.xy());
 }
 
 }  // namespace kestrane

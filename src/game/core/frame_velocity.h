@@ -10,13 +10,20 @@ namespace kestrane {
 
 inline Vector3 frameVelocity(const FsmVector3& input, FsmVector3& impulse, const FsmBool& noFriction,
                              const FsmFloat& friction, FsmFloat& speed, const FsmBool& cantMove, float dt) {
-  Vector3 v = input.value();
-  v += impulse.value();
-  impulse.setValue(Vector3{});
+  // Reads first, then writes: a variable has one kind, so the only writes that could reach a read
+  // are the impulse's (a Vector3, after both Vector3 reads) and the speed's (a float, after the
+  // friction's read), and the steps' order is kept.
+  const Vector3 in = input.value();
+  const Vector3 push = impulse.value();
+  const bool frictionless = noFriction.value();
+  const float f = friction.value();
+  const bool pinned = cantMove.value();
+  Vector3 v = in + push;
   v.z = 0;
-  if (!noFriction.value()) v = applyFriction(v, friction.value(), dt);
+  if (!frictionless) v = applyFriction(v, f, dt);
+  impulse.setValue(Vector3{});
   speed.setValue(v.magnitude());
-  if (cantMove.value()) v = Vector3{};
+  if (pinned) v = Vector3{};
   return v;
 }
 
