@@ -47,23 +47,32 @@ const std::string* internVariableName(const std::string& name) {
   return &*names->insert(name).first;
 }
 
-static constexpr size_t kBlockBytes = 512;
+static constexpr size_t kHeaderBlockBytes = 512;
+static constexpr size_t kValueBlockBytes = 256;
 
-void* VariableSet::allocate(size_t size, size_t align) {
-  size_t at = (used_ + align - 1) / align * align;
-  if (blocks_.empty() || at + size > kBlockBytes) {
-    blocks_.push_back(std::make_unique<std::byte[]>(std::max(kBlockBytes, size)));
+void* VariableSet::Arena::take(size_t size, size_t align, size_t blockBytes) {
+  size_t at = (used + align - 1) / align * align;
+  if (blocks.empty() || at + size > blockBytes) {
+    blocks.push_back(std::make_unique<std::byte[]>(std::max(blockBytes, size)));
     at = 0;
   }
-  used_ = at + size;
-  return blocks_.back().get() + at;
+  used = at + size;
+  return blocks.back().get() + at;
 }
+
+void VariableSet::Arena::release() {
+  blocks.clear();
+  used = 0;
+}
+
+void* VariableSet::allocate(size_t size, size_t align) { return headers_.take(size, align, kHeaderBlockBytes); }
+void* VariableSet::allocateValue(size_t size, size_t align) { return values_.take(size, align, kValueBlockBytes); }
 
 void VariableSet::clear() {
   for (VariableBase* v : vars_) v->~VariableBase();
   vars_.clear();
-  blocks_.clear();
-  used_ = 0;
+  headers_.release();
+  values_.release();
 }
 
 std::string withArticle(VarKind k) {

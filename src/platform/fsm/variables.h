@@ -45,14 +45,23 @@ class VariableBase {
   const std::string* name_;
 };
 
+class VariableSet;
+
+// A variable's value lives apart from its name, in its set's block of values, so that the values
+// a machine's actions read every frame share as few cache lines as they can. Variables are made
+// by their set.
 template <class T>
 class Variable : public VariableBase {
  public:
-  explicit Variable(const std::string& n, T v = T{}) : VariableBase(n, VarKindOf<T>::kind), value(std::move(v)) {}
   const T& get() const { return value; }
   void set(const T& v) { value = v; }
   json dump() const override { return CodecFor<T>::get().dump(&value); }
-  T value;
+  T& value;
+
+ private:
+  friend class VariableSet;
+  Variable(const std::string& n, T& cell) : VariableBase(n, VarKindOf<T>::kind), value(cell) {}
+  ~Variable() override { value.~T(); }
 };
 
 // A game-object variable tells its subscribers when it is given an object other than the one
@@ -61,16 +70,18 @@ template <>
 class Variable<Ref<GameObject>> : public VariableBase {
  public:
   using Callback = void (*)(void* subscriber);
-  explicit Variable(const std::string& n, Ref<GameObject> v = {}) : VariableBase(n, VarKind::GameObject), value(v) {}
   const Ref<GameObject>& get() const { return value; }
   void set(const Ref<GameObject>& v);
   void subscribe(void* subscriber, Callback cb) { subscribers_.push_back({subscriber, cb}); }
   void unsubscribe(void* subscriber, Callback cb);
   size_t subscriberCount() const { return subscribers_.size(); }
   json dump() const override;
-  Ref<GameObject> value;
+  Ref<GameObject>& value;
 
  private:
+  friend class VariableSet;
+  Variable(const std::string& n, Ref<GameObject>& cell) : VariableBase(n, VarKind::GameObject), value(cell) {}
+  ~Variable() override { value.~Ref<GameObject>(); }
   struct Sub {
     void* who;
     Callback cb;
@@ -93,7 +104,8 @@ class VariableSet {
   }
   template <class T>
   Variable<T>* add(const std::string& name, T value = T{}) {
-    auto* v = new (allocate(sizeof(Variable<T>), alignof(Variable<T>))) Variable<T>(name, std::move(value));
+    T* cell = new (allocateValue(sizeof(T), alignof(T))) T(std::move(value));
+    auto* v = new (allocate(sizeof(Variable<T>), alignof(Variable<T>))) Variable<T>(name, *cell);
     vars_.push_back(v);
     return v;
   }
@@ -104,10 +116,17 @@ class VariableSet {
   void load(const json& j, LoadContext& ctx);
 
  private:
+  // Two arenas: one for the variables, one for their values.
+  struct Arena {
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    size_t used = 0;  // bytes taken in the last block
+    void* take(size_t size, size_t align, size_t blockBytes);
+    void release();
+  };
   void* allocate(size_t size, size_t align);
+  void* allocateValue(size_t size, size_t align);
   std::vector<VariableBase*> vars_;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  size_t used_ = 0;  // bytes taken in the last block
+  Arena headers_, values_;
 };
 
 // The framework's variables shared by all machines.

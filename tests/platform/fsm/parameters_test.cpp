@@ -37,7 +37,8 @@ TEST(Parameters, ReferencesShareTheMachineVariable) {
 class GameObjectVariable : public test::EngineTest {};
 
 TEST_F(GameObjectVariable, NotifiesOnlyWhenADifferentObjectArrives) {
-  Variable<Ref<GameObject>> var("target");
+  VariableSet vars;
+  auto& var = *vars.add<Ref<GameObject>>("target");
   int calls = 0;
   auto cb = [](void* who) { ++*static_cast<int*>(who); };
   var.subscribe(&calls, cb);
@@ -56,7 +57,8 @@ TEST_F(GameObjectVariable, NotifiesOnlyWhenADifferentObjectArrives) {
 }
 
 TEST_F(GameObjectVariable, ASubscriberMayLeaveWhileBeingTold) {
-  Variable<Ref<GameObject>> var("target");
+  VariableSet vars;
+  auto& var = *vars.add<Ref<GameObject>>("target");
   struct Leaver {
     Variable<Ref<GameObject>>* var;
     int calls = 0;
@@ -75,7 +77,8 @@ TEST_F(GameObjectVariable, ASubscriberMayLeaveWhileBeingTold) {
 }
 
 TEST_F(GameObjectVariable, ADestroyedObjectReadsAsNone) {
-  Variable<Ref<GameObject>> var("target");
+  VariableSet vars;
+  auto& var = *vars.add<Ref<GameObject>>("target");
   GameObject* a = test::object("A");
   var.set(a);
   engine().destroy(a);
