@@ -207,7 +207,7 @@ bool Fsm::halted() const { return haltedFrame_ == engine().time.frameCount; }
 
 void Fsm::takePassActions(const FsmState& s) {
   auto of = [](const std::vector<FsmStateAction*>& v) {
-    return PassActions{v.data(), static_cast<uint32_t>(v.size())};
+    return PassActions{v.data(), static_cast<uint32_t>(v.size()), v.size() == 1 ? v.front() : nullptr};
   };
   activeUpdate_ = of(s.updateActions_);
   activeFixed_ = of(s.fixedUpdateActions_);
@@ -323,8 +323,9 @@ void Fsm::runPass() {
   const PassActions actions = P == Pass::Update        ? activeUpdate_
                               : P == Pass::FixedUpdate ? activeFixed_
                                                        : activeLate_;
+  FsmStateAction* const* list = actions.begin();
   for (uint32_t i = 0; i < actions.count; ++i) {
-    FsmStateAction* a = actions.first[i];
+    FsmStateAction* a = list[i];
     if (!a->active_ || a->finished_) continue;
     if constexpr (P == Pass::Update) a->OnUpdate();
     else if constexpr (P == Pass::FixedUpdate) a->OnFixedUpdate();

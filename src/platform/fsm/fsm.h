@@ -47,9 +47,12 @@ class Fsm : public Component, public ContactListener2D {
  private:
   // What every pass reads first, kept together: with the active state, the actions it has with
   // work in each pass, so that a pass goes straight to them.
+  // A lone action is kept in the entry itself, so that the usual pass reads no list at all.
   struct PassActions {
     FsmStateAction* const* first = nullptr;
     uint32_t count = 0;
+    FsmStateAction* only = nullptr;
+    FsmStateAction* const* begin() const { return count == 1 ? &only : first; }
   };
   FsmState* active_ = nullptr;
   PassActions activeUpdate_, activeFixed_, activeLate_;
