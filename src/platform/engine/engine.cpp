@@ -191,19 +191,14 @@ void Engine::rebuildHookLists() {
   }
 }
 
-// Components added during a pass wait for the next one; a list rebuilt during the pass is
-// walked as it was (nothing is freed before the end of the frame).
+// Components added during a pass wait for the next one: the lists are rebuilt only between
+// passes, so a pass walks its list as it stood when the pass began (nothing is freed before the
+// end of the frame).
 template <class F>
-static void forEachRunning(const std::vector<Component*>& list, std::vector<Component*>& scratch, bool& dirty,
-                           F&& f) {
-  const std::vector<Component*>* walk = &list;
-  size_t n = list.size();
+static void forEachRunning(const std::vector<Component*>& list, F&& f) {
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    if (dirty && walk == &list) {
-      scratch.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
-      walk = &scratch;
-    }
-    Component* c = (*walk)[i];
+    Component* c = list[i];
     if (c->running()) f(c);
   }
 }
@@ -228,7 +223,7 @@ void Engine::step(float dt) {
     time.inFixedStep = true;
     for (EngineSystem* s : systems_) s->simulate(fixed);
     if (hookListsDirty_) rebuildHookLists();
-    forEachRunning(fixedList_, passScratch_, hookListsDirty_, [](Component* c) { c->FixedUpdate(); });
+    forEachRunning(fixedList_, [](Component* c) { c->FixedUpdate(); });
     time.inFixedStep = false;
     time.accumulator -= fixed;
     ++steps;
@@ -236,10 +231,10 @@ void Engine::step(float dt) {
   if (steps == maxSteps) time.accumulator = std::min<double>(time.accumulator, fixed);
 
   if (hookListsDirty_) rebuildHookLists();
-  forEachRunning(updateList_, passScratch_, hookListsDirty_, [](Component* c) { c->Update(); });
+  forEachRunning(updateList_, [](Component* c) { c->Update(); });
   resumeRoutines(RoutineWait::NextFrame);
   if (hookListsDirty_) rebuildHookLists();
-  forEachRunning(lateList_, passScratch_, hookListsDirty_, [](Component* c) { c->LateUpdate(); });
+  forEachRunning(lateList_, [](Component* c) { c->LateUpdate(); });
 
   for (EngineSystem* s : systems_) s->draw();
   resumeRoutines(RoutineWait::EndOfFrame);

@@ -131,7 +131,6 @@ class Engine {
   // Per-step passes walk only the components that want the hook, in creation order.
   std::vector<Component*> fixedList_, updateList_, lateList_;
   bool hookListsDirty_ = true;
-  std::vector<Component*> passScratch_;
   void rebuildHookLists();
   std::vector<EngineSystem*> systems_;
   bool staging_ = false;
