@@ -1,9 +1,12 @@
 // 10,000 machines, each running one BallMoving every frame with every parameter bound to a
 // machine variable, against a hand-written loop doing the same arithmetic on plain structs.
 // Prints both times, their ratio and the heap allocations per frame after the first.
+// KESTRANE_BENCH_MACHINES sets another number of machines (to see where the caches end).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "alloc_counter.h"
@@ -16,8 +19,9 @@ using namespace kestrane;
 
 namespace {
 
-constexpr int kMachines = 10000;
-constexpr int kFrames = 200;
+int kMachines = 10000;
+constexpr int kRounds = 41;
+constexpr int kFramesPerRound = 10;
 
 struct PlainBall {
   Vector3 newVelocity, nextFrameForce, current;
@@ -67,21 +71,19 @@ void buildMachines() {
   engine().commitStaged();
 }
 
+using Clock = std::chrono::steady_clock;
+
 template <class F>
-double bestSecondsPerFrame(F&& frame) {
-  double best = 1e9;
-  for (int rep = 0; rep < 5; ++rep) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int f = 0; f < kFrames / 5; ++f) frame();
-    auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count() / (kFrames / 5));
-  }
-  return best;
+double secondsPerFrame(F&& frame) {
+  auto t0 = Clock::now();
+  for (int f = 0; f < kFramesPerRound; ++f) frame();
+  return std::chrono::duration<double>(Clock::now() - t0).count() / kFramesPerRound;
 }
 
 }  // namespace
 
 int main() {
+  if (const char* n = std::getenv("KESTRANE_BENCH_MACHINES")) kMachines = std::max(1, std::atoi(n));
   engine().reset();
   buildMachines();
   engine().step();  // first frame: Start, state entry, lazy buffers
@@ -90,15 +92,28 @@ int main() {
   std::vector<PlainBall> balls(kMachines);
   for (int i = 0; i < kMachines; ++i) balls[i] = {{3.0f + i % 7, 4, 0}, {}, {}, {}, {}, 0.01f, 0, false, false};
 
-  long long before = bench::allocations.load();
-  double framework = bestSecondsPerFrame([] { engine().step(); });
-  long long frameworkAllocs = bench::allocations.load() - before;
-  double hand = bestSecondsPerFrame([&] { handWrittenFrame(balls, dt); });
+  // Short rounds alternate, so that both meet the same machine load; the ratio is the median of
+  // the rounds' ratios, which a noisy round does not tip over.
+  std::vector<double> ratios;
+  double framework = 1e9, hand = 1e9;
+  long long frameworkAllocs = 0;
+  for (int r = 0; r < kRounds; ++r) {
+    long long before = bench::allocations.load();
+    double f = secondsPerFrame([] { engine().step(); });
+    frameworkAllocs += bench::allocations.load() - before;
+    double h = secondsPerFrame([&] { handWrittenFrame(balls, dt); });
+    framework = std::min(framework, f);
+    hand = std::min(hand, h);
+    ratios.push_back(f / h);
+  }
+  std::sort(ratios.begin(), ratios.end());
 
-  std::printf("machines: %d, frames timed: %d\n", kMachines, kFrames);
-  std::printf("framework frame:    %.3f ms\n", framework * 1e3);
-  std::printf("hand-written frame: %.3f ms\n", hand * 1e3);
-  std::printf("ratio: %.2f (target <= 3)\n", framework / hand);
-  std::printf("heap allocations over %d frames after the first: %lld\n", kFrames, frameworkAllocs);
+  std::printf("machines: %d, frames timed: %d in %d rounds\n", kMachines, kRounds * kFramesPerRound, kRounds);
+  std::printf("framework frame (best round):    %.3f ms\n", framework * 1e3);
+  std::printf("hand-written frame (best round): %.3f ms\n", hand * 1e3);
+  std::printf("ratio: %.2f (median of %d rounds; best rounds %.2f; target <= 3)\n", ratios[ratios.size() / 2],
+              kRounds, framework / hand);
+  std::printf("heap allocations over %d frames after the first: %lld\n", kRounds * kFramesPerRound,
+              frameworkAllocs);
   return 0;
 }
