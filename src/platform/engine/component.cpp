@@ -33,4 +33,17 @@ const TypeInfo& Component::Type() {
   return t;
 }
 
+void Component::runHook(Hook h, Component* const* run, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = run[i];
+    if (!c->running()) continue;
+    switch (h) {
+      case kFixedUpdate: c->FixedUpdate(); break;
+      case kUpdate: c->Update(); break;
+      case kLateUpdate: c->LateUpdate(); break;
+      default: break;
+    }
+  }
+}
+
 }  // namespace kestrane

@@ -1,5 +1,6 @@
 #pragma once
 // A component attached to a scene object; behaviour components override the engine's hooks.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,11 @@ class Component : public Handled, public Describable {
   // reads only the component itself (OnEnable has been sent and OnDisable not yet).
   bool running() const { return enabledNotified_ && started_ && enabled && alive(); }
   void setHooks(uint8_t mask);
+  // Calls one per-step hook on a run of components of this component's own type, this one
+  // among them, in their order, passing by those not running. The engine calls it once per run
+  // of neighbours of one type in its lists; a type with many light components overrides it to
+  // walk the run without a call per component.
+  virtual void runHook(Hook h, Component* const* run, size_t n);
 
  private:
   friend class GameObject;

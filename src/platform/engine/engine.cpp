@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/engine/references.h"
 
@@ -185,22 +186,23 @@ void Engine::rebuildHookLists() {
   updateList_.clear();
   lateList_.clear();
   for (Component* c : components_) {
-    if (c->wantsHook(Component::kFixedUpdate)) fixedList_.push_back(c);
-    if (c->wantsHook(Component::kUpdate)) updateList_.push_back(c);
-    if (c->wantsHook(Component::kLateUpdate)) lateList_.push_back(c);
+    if (c->wantsHook(Component::kFixedUpdate)) fixedList_.add(c);
+    if (c->wantsHook(Component::kUpdate)) updateList_.add(c);
+    if (c->wantsHook(Component::kLateUpdate)) lateList_.add(c);
   }
+}
+
+void Engine::HookList::add(Component* c) {
+  if (!list.empty() && typeid(*c) == typeid(*list.back())) ++runs.back().count;
+  else runs.push_back({static_cast<uint32_t>(list.size()), 1});
+  list.push_back(c);
 }
 
 // Components added during a pass wait for the next one: the lists are rebuilt only between
 // passes, so a pass walks its list as it stood when the pass began (nothing is freed before the
 // end of the frame).
-template <class F>
-static void forEachRunning(const std::vector<Component*>& list, F&& f) {
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->running()) f(c);
-  }
+void Engine::HookList::run(Component::Hook h) const {
+  for (const Run& r : runs) list[r.begin]->runHook(h, list.data() + r.begin, r.count);
 }
 
 void Engine::step(float dt) {
@@ -223,7 +225,7 @@ void Engine::step(float dt) {
     time.inFixedStep = true;
     for (EngineSystem* s : systems_) s->simulate(fixed);
     if (hookListsDirty_) rebuildHookLists();
-    forEachRunning(fixedList_, [](Component* c) { c->FixedUpdate(); });
+    fixedList_.run(Component::kFixedUpdate);
     time.inFixedStep = false;
     time.accumulator -= fixed;
     ++steps;
@@ -231,10 +233,10 @@ void Engine::step(float dt) {
   if (steps == maxSteps) time.accumulator = std::min<double>(time.accumulator, fixed);
 
   if (hookListsDirty_) rebuildHookLists();
-  forEachRunning(updateList_, [](Component* c) { c->Update(); });
+  updateList_.run(Component::kUpdate);
   resumeRoutines(RoutineWait::NextFrame);
   if (hookListsDirty_) rebuildHookLists();
-  forEachRunning(lateList_, [](Component* c) { c->LateUpdate(); });
+  lateList_.run(Component::kLateUpdate);
 
   for (EngineSystem* s : systems_) s->draw();
   resumeRoutines(RoutineWait::EndOfFrame);

@@ -129,7 +129,21 @@ class Engine {
   std::vector<Component*> stagedComponents_;
   std::vector<Component*> pendingStart_;  // live components that have not started yet
   // Per-step passes walk only the components that want the hook, in creation order.
-  std::vector<Component*> fixedList_, updateList_, lateList_;
+  // The components that want a per-step hook, in order, and the runs of neighbours of one type.
+  struct HookList {
+    struct Run {
+      uint32_t begin, count;
+    };
+    std::vector<Component*> list;
+    std::vector<Run> runs;
+    void clear() {
+      list.clear();
+      runs.clear();
+    }
+    void add(Component* c);
+    void run(Component::Hook h) const;
+  };
+  HookList fixedList_, updateList_, lateList_;
   bool hookListsDirty_ = true;
   void rebuildHookLists();
   std::vector<EngineSystem*> systems_;

@@ -316,7 +316,7 @@ void Fsm::checkFinished(FsmState* s) {
 }
 
 template <Fsm::Pass P>
-void Fsm::runPass() {
+[[gnu::always_inline]] inline void Fsm::runPass() {
   if (!active_ || halted()) return;
   FsmState* s = active_;
   const uint64_t mark = changeCount_;
@@ -333,6 +333,30 @@ void Fsm::runPass() {
     if (changeCount_ != mark) return;  // the rest of the left state is not updated
   }
   checkFinished(s);
+}
+
+// A run of machines is walked here, with each machine's pass inlined.
+template <Fsm::Pass P>
+void Fsm::runPassOver(Component* const* run, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    Fsm* m = static_cast<Fsm*>(run[i]);
+    if (!m->running()) continue;
+    if constexpr (P == Pass::FixedUpdate) {
+      if (!m->fixedUpdate_) continue;
+    } else if constexpr (P == Pass::LateUpdate) {
+      if (!m->lateUpdate_) continue;
+    }
+    m->runPass<P>();
+  }
+}
+
+void Fsm::runHook(Hook h, Component* const* run, size_t n) {
+  switch (h) {
+    case kUpdate: runPassOver<Pass::Update>(run, n); return;
+    case kFixedUpdate: runPassOver<Pass::FixedUpdate>(run, n); return;
+    case kLateUpdate: runPassOver<Pass::LateUpdate>(run, n); return;
+    default: Component::runHook(h, run, n);
+  }
 }
 
 void Fsm::Update() { runPass<Pass::Update>(); }

@@ -38,7 +38,7 @@ enum class ContactKind2D { CollisionEnter, CollisionStay, CollisionExit, Particl
 ContactKind2D contactKind(Collision2DType t);
 ContactKind2D contactKind(Trigger2DType t);
 
-class Fsm : public Component, public ContactListener2D {
+class Fsm final : public Component, public ContactListener2D {
   KESTRANE_TYPE(Fsm)
  public:
   Fsm();
@@ -46,8 +46,9 @@ class Fsm : public Component, public ContactListener2D {
 
  private:
   // What every pass reads first, kept together: with the active state, the actions it has with
-  // work in each pass, so that a pass goes straight to them.
-  // A lone action is kept in the entry itself, so that the usual pass reads no list at all.
+  // work in each pass, so that a pass goes straight to them. A lone action is kept in the entry
+  // itself, so that the usual pass reads no list at all. What the frame pass reads comes first,
+  // in the cache line after the component's own.
   struct PassActions {
     FsmStateAction* const* first = nullptr;
     uint32_t count = 0;
@@ -55,10 +56,11 @@ class Fsm : public Component, public ContactListener2D {
     FsmStateAction* const* begin() const { return count == 1 ? &only : first; }
   };
   FsmState* active_ = nullptr;
-  PassActions activeUpdate_, activeFixed_, activeLate_;
+  PassActions activeUpdate_;
   uint64_t changeCount_ = 0;  // grows with every state change
   int64_t haltedFrame_ = -1;
   int unfinished_ = 0;  // actions of the active state that have not finished
+  PassActions activeFixed_, activeLate_;
   bool exiting_ = false;
   bool fixedUpdate_ = false;
   bool lateUpdate_ = false;
@@ -124,6 +126,7 @@ class Fsm : public Component, public ContactListener2D {
   void Update() override;
   void FixedUpdate() override;
   void LateUpdate() override;
+  void runHook(Hook h, Component* const* run, size_t n) override;
   void OnDestroy() override;
 
   void OnCollisionEnter2D(const Collision2D& c) override;
@@ -145,6 +148,8 @@ class Fsm : public Component, public ContactListener2D {
   enum class Pass { Update, FixedUpdate, LateUpdate };
   template <Pass P>
   void runPass();
+  template <Pass P>
+  static void runPassOver(Component* const* run, size_t n);
   template <class F>
   void deliver(ContactKind2D k, F&& call);
   void enter(FsmState* s);

@@ -42,6 +42,33 @@ TEST_F(Lifecycle, HooksRunInTheFrameOrder) {
   EXPECT_EQ(hooks, want);
 }
 
+// The frame pass walks neighbours of one type together; across types the order still holds,
+// and one switched off earlier in the same pass is passed by.
+class Switcher : public Recorder {
+ public:
+  Component* off = nullptr;
+  void Update() override {
+    Recorder::Update();
+    if (off) off->setEnabled(false);
+  }
+};
+
+TEST_F(Lifecycle, AFramePassKeepsTheOrderAcrossTypesAndSkipsWhatWasSwitchedOffInIt) {
+  GameObject* o = test::object("A");
+  auto* a = o->AddComponent<Recorder>();
+  auto* b = o->AddComponent<Switcher>();
+  auto* c = o->AddComponent<Recorder>();
+  auto* d = o->AddComponent<Recorder>();
+  a->tag = "a", b->tag = "b", c->tag = "c", d->tag = "d";
+  frames(1);
+  hooks.clear();
+  b->off = d;
+  engine().settings.fixedDeltaTime = 1.0f;  // no physics step in the frame
+  frames(1);
+  std::vector<std::string> want{"a:update", "b:update", "d:disable", "c:update", "a:late", "b:late", "c:late"};
+  EXPECT_EQ(hooks, want);
+}
+
 TEST_F(Lifecycle, InactiveObjectsAwakeWhenFirstActivated) {
   GameObject* parent = test::object("P");
   parent->SetActive(false);
