@@ -351,6 +351,10 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   makeFixtures(*l.body, c, outline, l, l.fixtures);
   l.built = true;
   boundsValid_ = false;
+  // The listeners are found now rather than at the first contact, so that a step in which a
+  // collider is first touched allocates nothing.
+  l.ownListeners.of(o);
+  if (rb && &rb->gameObject() != &o) l.bodyListeners.of(rb->gameObject());
 }
 
 void Physics2DWorld::removeFixtures(Collider2D& c) {
