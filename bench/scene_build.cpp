@@ -39,11 +39,24 @@ std::string sceneText() {
     std::string children;
     for (int i = 0; i < kPerGroup; ++i) {
       std::string comps = R"({"type": "Text", "text": "x", "fontSize": 12, "color": [1, 0, 0, 1]})";
-      if (i % 10 == 0) comps += "," + machine(i);
-      children += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "tag": "Player",
-        "transform": {"position": [1, 2, 0], "rotation": [0, 0, 45]}, "components": [)" + comps + "]}";
+      if (i % 10 == 0) {
+        comps += ',';
+        comps += machine(i);
+      }
+      if (i) children += ',';
+      children += R"({"name": "O)";
+      children += std::to_string(i);
+      children += R"(", "tag": "Player",
+        "transform": {"position": [1, 2, 0], "rotation": [0, 0, 45]}, "components": [)";
+      children += comps;
+      children += "]}";
     }
-    groups += std::string(g ? "," : "") + R"({"name": "G)" + std::to_string(g) + R"(", "children": [)" + children + "]}";
+    if (g) groups += ',';
+    groups += R"({"name": "G)";
+    groups += std::to_string(g);
+    groups += R"(", "children": [)";
+    groups += children;
+    groups += "]}";
   }
   return R"({"format": 1, "name": "Big", "objects": [)" + groups + "]}";
 }

@@ -8,7 +8,7 @@ namespace kestrane {
 
 namespace {
 
-std::string quoted(const std::string& s) {
+std::string dotQuoted(const std::string& s) {
   std::string out = "\"";
   for (char ch : s) {
     if (ch == '"' || ch == '\\') out += '\\';
@@ -23,22 +23,28 @@ std::string quoted(const std::string& s) {
 
 void writeMachine(std::ostream& dot, const Fsm& fsm, size_t index) {
   // Node ids carry the cluster number: two machines may have states of the same name.
-  auto id = [index](const std::string& part) { return quoted("m" + std::to_string(index) + ":" + part); };
-  dot << "  subgraph " << quoted("cluster_" + std::to_string(index)) << " {\n";
-  dot << "    label=" << quoted(fsm.path()) << ";\n";
+  auto id = [index](const std::string& part) {
+    std::string node = "m";
+    node += std::to_string(index);
+    node += ':';
+    node += part;
+    return dotQuoted(node);
+  };
+  dot << "  subgraph " << dotQuoted("cluster_" + std::to_string(index)) << " {\n";
+  dot << "    label=" << dotQuoted(fsm.path()) << ";\n";
   if (FsmState* start = fsm.startState()) {
     dot << "    " << id("(start)") << " [shape=point, width=0.12];\n";
     dot << "    " << id("(start)") << " -> " << id("s:" + start->name) << ";\n";
   }
-  for (const auto& s : fsm.states()) dot << "    " << id("s:" + s->name) << " [label=" << quoted(s->name) << "];\n";
+  for (const auto& s : fsm.states()) dot << "    " << id("s:" + s->name) << " [label=" << dotQuoted(s->name) << "];\n";
   for (const auto& s : fsm.states())
     for (const FsmTransition& t : s->transitions)
-      dot << "    " << id("s:" + s->name) << " -> " << id("s:" + t.to->name) << " [label=" << quoted(t.event.name())
+      dot << "    " << id("s:" + s->name) << " -> " << id("s:" + t.to->name) << " [label=" << dotQuoted(t.event.name())
           << "];\n";
   if (!fsm.globalTransitions().empty()) {
     dot << "    " << id("(any)") << " [shape=point, width=0.08, xlabel=\"any state\"];\n";
     for (const FsmTransition& t : fsm.globalTransitions())
-      dot << "    " << id("(any)") << " -> " << id("s:" + t.to->name) << " [label=" << quoted(t.event.name())
+      dot << "    " << id("(any)") << " -> " << id("s:" + t.to->name) << " [label=" << dotQuoted(t.event.name())
           << ", style=dashed];\n";
   }
   dot << "  }\n";
@@ -48,7 +54,7 @@ void writeMachine(std::ostream& dot, const Fsm& fsm, size_t index) {
 
 std::string machineGraph(const std::string& title, const std::vector<GameObject*>& objects) {
   std::ostringstream dot;
-  dot << "digraph " << quoted(title) << " {\n";
+  dot << "digraph " << dotQuoted(title) << " {\n";
   dot << "  node [shape=box, style=rounded];\n";
   size_t index = 0;
   for (GameObject* o : objects)

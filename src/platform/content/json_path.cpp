@@ -16,7 +16,9 @@ std::string JsonPath::str() const {
   std::string out;
   for (const Step& s : steps_) {
     if (const size_t* i = std::get_if<size_t>(&s)) {
-      out += "[" + std::to_string(*i) + "]";
+      out += '[';
+      out += std::to_string(*i);
+      out += ']';
       continue;
     }
     const std::string& key = std::get<std::string>(s);

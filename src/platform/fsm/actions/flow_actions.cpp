@@ -73,7 +73,8 @@ void DebugLog::OnEnter() {
   std::string line = text.value();
   if (!value.IsNone()) {
     json v = value.variable->dump();
-    line += (line.empty() ? "" : " ") + (v.is_string() ? v.get<std::string>() : v.dump());
+    if (!line.empty()) line += ' ';
+    line += v.is_string() ? v.get<std::string>() : v.dump();
   }
   engine().log.write(level, line);
   Finish();
