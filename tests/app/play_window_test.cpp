@@ -41,8 +41,11 @@ TEST(PlayWindow, ShowsTheFramesUnderXvfb) {
   const std::string content = scenePath("window");
   const std::string window = out.path("window.png"), headless = out.path("headless.png");
   const std::string binary = KESTRANE_BINARY;
-  // A 24-bit screen larger than the 180 x 320 window, so that the window is not scaled.
-  ASSERT_EQ(shell("timeout 60 xvfb-run -a -s '-screen 0 640x480x24' " + binary + " play Window --content " + content +
+  // A 24-bit screen larger than the 180 x 320 window, so that the window is not scaled. The
+  // window system's libraries keep some allocations to the end of the process, which a
+  // sanitised build would report as leaks of the play command.
+  ASSERT_EQ(shell("ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 640x480x24' " + binary +
+                  " play Window --content " + content +
                   " --frames 5 --screenshot " + window + " > " + out.path("play.log") + " 2>&1"),
             0)
       << std::ifstream(out.path("play.log")).rdbuf();
