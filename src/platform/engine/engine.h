@@ -128,8 +128,8 @@ class Engine {
   std::vector<Component*> components_;  // live components, creation order
   std::vector<Component*> stagedComponents_;
   std::vector<Component*> pendingStart_;  // live components that have not started yet
-  // Per-step passes walk only the components that want the hook, in creation order.
-  // The components that want a per-step hook, in order, and the runs of neighbours of one type.
+  // Per-step passes walk only the components that want the hook, in creation order, a run of
+  // neighbours of one type at a time.
   struct HookList {
     struct Run {
       uint32_t begin, count;
