@@ -11,12 +11,7 @@ KESTRANE_DESCRIBE(BoxCollider2D, Component) {
 Outline2D BoxCollider2D::outline() const {
   float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
   corners_ = {Vector2{-hx, -hy}, Vector2{hx, -hy}, Vector2{hx, hy}, Vector2{-hx, hy}};
-  Outline2D o;
-  o.kind = Outline2D::Kind::Closed;
-  o.offset = offset;
-  o.points = corners_.data();
-  o.count = hx > 0 && hy > 0 ? corners_.size() : 0;
-  return o;
+  return Outline2D::through(Outline2D::Kind::Closed, offset, corners_.data(), hx > 0 && hy > 0 ? corners_.size() : 0);
 }
 
 }  // namespace kestrane

@@ -7,12 +7,7 @@ KESTRANE_DESCRIBE(EdgeCollider2D, Component) {
 }
 
 Outline2D EdgeCollider2D::outline() const {
-  Outline2D o;
-  o.kind = Outline2D::Kind::Open;
-  o.offset = offset;
-  o.points = points.data();
-  o.count = points.size();
-  return o;
+  return Outline2D::through(Outline2D::Kind::Open, offset, points.data(), points.size());
 }
 
 }  // namespace kestrane

@@ -15,6 +15,16 @@ struct Outline2D {
   const Vector2* points = nullptr;
   size_t count = 0;
 
+  // An outline through a list of points (polygons, edges).
+  static Outline2D through(Kind kind, Vector2 offset, const Vector2* points, size_t count) {
+    Outline2D o;
+    o.kind = kind;
+    o.offset = offset;
+    o.points = points;
+    o.count = count;
+    return o;
+  }
+
   Vector2 point(size_t i) const { return points[i] + offset; }
   // An outline needs three points to enclose anything; fewer make segments at most.
   bool hasArea() const { return kind == Kind::Circle ? radius > 0 : kind == Kind::Closed && count >= 3; }

@@ -7,12 +7,7 @@ KESTRANE_DESCRIBE(PolygonCollider2D, Component) {
 }
 
 Outline2D PolygonCollider2D::outline() const {
-  Outline2D o;
-  o.kind = Outline2D::Kind::Closed;
-  o.offset = offset;
-  o.points = points.data();
-  o.count = points.size();
-  return o;
+  return Outline2D::through(Outline2D::Kind::Closed, offset, points.data(), points.size());
 }
 
 }  // namespace kestrane

@@ -349,25 +349,8 @@ static void spanAround(float cx, float halfWidth, int width, int& xs, int& xe) {
   xe = std::min(width, clampInt(std::floor(cx + halfWidth - 0.5)) + 1);
 }
 
-void fillCircle(const RasterTarget& fb, Vector2 c, float radius, Rgba8 color) {
-  if (radius <= 0 || color.a == 0 || fb.width == 0) return;
-  int ys, ye;
-  centreRange(c.y - radius, c.y + radius, fb.rowBegin, fb.rowEnd, ys, ye);
-  const Premul p = premul(color);
-  for (int y = ys; y <= ye; ++y) {
-    const float dy = y + 0.5f - c.y;
-    const float h2 = radius * radius - dy * dy;
-    if (h2 < 0) continue;
-    int xs, xe;
-    spanAround(c.x, std::sqrt(h2), fb.width, xs, xe);
-    if (xs < xe) fillSpan(fb.row(y), xs, xe, p.r, p.g, p.b, p.a);
-  }
-}
-
-void strokeCircle(const RasterTarget& fb, Vector2 c, float radius, float width, Rgba8 color) {
-  if (color.a == 0 || fb.width == 0) return;
-  width = std::max(width, 1.0f);
-  const float outer = radius + width * 0.5f, inner = std::max(0.0f, radius - width * 0.5f);
+// The pixels between two circles about c (inner 0: a disc).
+static void fillRing(const RasterTarget& fb, Vector2 c, float outer, float inner, Rgba8 color) {
   int ys, ye;
   centreRange(c.y - outer, c.y + outer, fb.rowBegin, fb.rowEnd, ys, ye);
   const Premul p = premul(color);
@@ -393,6 +376,17 @@ void strokeCircle(const RasterTarget& fb, Vector2 c, float radius, float width, 
     if (xs < hs) fillSpan(fb.row(y), xs, hs, p.r, p.g, p.b, p.a);
     if (he < xe) fillSpan(fb.row(y), he, xe, p.r, p.g, p.b, p.a);
   }
+}
+
+void fillCircle(const RasterTarget& fb, Vector2 c, float radius, Rgba8 color) {
+  if (radius <= 0 || color.a == 0 || fb.width == 0) return;
+  fillRing(fb, c, radius, 0, color);
+}
+
+void strokeCircle(const RasterTarget& fb, Vector2 c, float radius, float width, Rgba8 color) {
+  if (color.a == 0 || fb.width == 0) return;
+  width = std::max(width, 1.0f);
+  fillRing(fb, c, radius + width * 0.5f, std::max(0.0f, radius - width * 0.5f), color);
 }
 
 void drawSegment(const RasterTarget& fb, Vector2 a, Vector2 b, float width, Rgba8 color) {
