@@ -197,8 +197,10 @@ void Fsm::Awake() { prepare(); }
 void Fsm::Start() { begin(); }
 
 void Fsm::OnDestroy() {
-  // Leaving the state lets contact actions drop their registrations.
+  // Leaving the state lets contact actions drop their registrations; a machine that is gone
+  // takes no more events.
   if (active_) exitActive();
+  exitEventCount_ = 0;
   active_ = nullptr;
 }
 
@@ -263,6 +265,11 @@ void Fsm::changeState(FsmState* to, FsmEvent cause) {
   }
   FsmState* from = active_;
   if (from) exitActive();
+  // Events sent while the old state was being left reach the machine once the new one is in.
+  std::array<FsmEvent, kMaxExitEvents> fromExit;
+  const uint8_t fromExitCount = exitEventCount_;
+  for (uint8_t i = 0; i < fromExitCount; ++i) fromExit[i] = exitEvents_[i];
+  exitEventCount_ = 0;
   ++changeCount_;
   if (engine().trace) {
     json line{{"frame", engine().time.frameCount}, {"fsm", path()}, {"event", cause.name()},
@@ -270,10 +277,20 @@ void Fsm::changeState(FsmState* to, FsmEvent cause) {
     engine().trace(line.dump());
   }
   enter(to);
+  for (uint8_t i = 0; i < fromExitCount; ++i) SendEvent(fromExit[i]);
 }
 
 void Fsm::SendEvent(FsmEvent e) {
-  if (e.IsNone() || !active_ || exiting_ || !alive()) return;
+  if (e.IsNone() || !active_ || !alive()) return;
+  if (exiting_) {
+    if (exitEventCount_ < kMaxExitEvents) {
+      exitEvents_[exitEventCount_++] = e;
+    } else {
+      engine().log.error("Fsm " + path() + ": more than " + std::to_string(kMaxExitEvents) +
+                         " events sent while leaving " + activeStateName() + "; " + e.name() + " is dropped");
+    }
+    return;
+  }
   FsmState* to = active_->transitionFor(e);
   if (!to)
     for (const FsmTransition& t : global_)
@@ -286,26 +303,40 @@ void Fsm::SendEvent(FsmEvent e) {
 
 void Fsm::SendEvent(const FsmEventTarget& target, FsmEvent e) {
   if (e.IsNone()) return;
-  switch (target.target) {
-    case FsmEventTarget::Target::Self: SendEvent(e); return;
-    case FsmEventTarget::Target::GameObject:
-    case FsmEventTarget::Target::GameObjectFsm: {
-      GameObject* o = target.object.get();
-      if (!o) return;
-      for (size_t i = 0; i < o->components().size(); ++i) {
-        auto* m = dynamic_cast<Fsm*>(o->components()[i].get());
-        if (m && m->alive() && (target.target == FsmEventTarget::Target::GameObject || m->name == target.fsmName))
-          m->SendEvent(e);
-      }
-      return;
+  if (target.target == FsmEventTarget::Target::Self) {
+    SendEvent(e);
+    return;
+  }
+  SendToTarget(target, e);
+}
+
+// The one rule for which machines an event reaches, whoever sends it: every live machine that is
+// active and enabled, on the named object (of the given name, when one is given) or, for a
+// broadcast, anywhere, in object and component order. The machines are those there when the
+// sending starts; one that is destroyed or switched off by an earlier receiver is skipped.
+void Fsm::SendToTarget(const FsmEventTarget& target, FsmEvent e) {
+  if (e.IsNone()) return;
+  auto tell = [&](GameObject& o) {
+    const auto& components = o.components();
+    const size_t n = components.size();
+    for (size_t i = 0; i < n && i < components.size(); ++i) {
+      auto* m = dynamic_cast<Fsm*>(components[i].get());
+      if (!m || !m->alive() || !m->isActiveAndEnabled()) continue;
+      if (target.target == FsmEventTarget::Target::GameObjectFsm && m->name != target.fsmName) continue;
+      m->SendEvent(e);
     }
+  };
+  switch (target.target) {
+    case FsmEventTarget::Target::Self: return;  // only a machine can send to itself
+    case FsmEventTarget::Target::GameObject:
+    case FsmEventTarget::Target::GameObjectFsm:
+      if (GameObject* o = target.object.get()) tell(*o);
+      return;
     case FsmEventTarget::Target::Broadcast: {
       const auto& objs = engine().objects();
-      for (size_t i = 0; i < objs.size(); ++i)
-        for (size_t c = 0; c < objs[i]->components().size(); ++c) {
-          auto* m = dynamic_cast<Fsm*>(objs[i]->components()[c].get());
-          if (m && m->alive() && m->isActiveAndEnabled()) m->SendEvent(e);
-        }
+      const size_t n = objs.size();
+      for (size_t i = 0; i < n && i < objs.size(); ++i)
+        if (objs[i]->alive()) tell(*objs[i]);
       return;
     }
   }
