@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/ball/ball_velocity_friction.h"
-#include "game/contacts/collision2d_eventkkk.h"
+#include "game/contacts/collision2d_event_kkk.h"
 #include "game/core/ball_math.h"
 #include "game/core/bounce_math.h"
 #include "malloc_counter.h"

@@ -2,7 +2,7 @@
 
 #include "platform/fsm/fsm.h"
 #include "platform/physics2d/collider2d.h"
-#include "platform/physics2d/tag_test.h"
+#include "platform/fsm/tag_test.h"
 
 namespace kestrane {
 

@@ -7,7 +7,7 @@
 #include "platform/physics2d/contact_pairs.h"
 #include "platform/physics2d/edge_collider2d.h"
 #include "platform/physics2d/polygon_collider2d.h"
-#include "platform/physics2d/tag_test.h"
+#include "platform/fsm/tag_test.h"
 
 namespace kestrane::test {
 namespace {

@@ -1,7 +1,8 @@
-#include "game/ball/set_velocity2dkkk.h"
+#include "game/ball/set_velocity2d_kkk.h"
 
 #include "game/core/bounce_math.h"
 #include "game/core/frame_velocity.h"
+#include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
 
 namespace kestrane {

@@ -1,9 +1,9 @@
-#include "game/contacts/collision2d_eventkkk.h"
+#include "game/contacts/collision2d_event_kkk.h"
 
 #include "game/core/bounce_math.h"
 #include "platform/fsm/fsm.h"
 #include "platform/physics2d/collider2d.h"
-#include "platform/physics2d/tag_test.h"
+#include "platform/fsm/tag_test.h"
 
 namespace kestrane {
 
