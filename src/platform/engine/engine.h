@@ -171,6 +171,3 @@ extern Engine theEngine;
 inline Engine& engine() { return detail::theEngine; }
 
 }  // namespace kestrane
-
-// Frame-time accessors, for every user of the engine.
-#include "platform/engine/time.h"  // IWYU pragma: export
