@@ -3,12 +3,12 @@
 
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/fsm/tag_test.h"
 #include "platform/physics2d/edge_collider2d.h"
 #include "platform/physics2d/layers.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/register.h"
-#include "platform/fsm/tag_test.h"
 
 namespace kestrane::test {
 namespace {
