@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "game/ball/ball_velocity_friction.h"
-#include "game/contacts/collision2d_eventkkk.h"
+#include "game/contacts/collision2d_event_kkk.h"
 #include "game/core/ball_math.h"
-#include "game/core/bounce_math.h"
+#include "platform/engine/math.h"
 #include "malloc_counter.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/actions/variable_actions.h"
@@ -212,7 +212,7 @@ class HandWorld : public b2ContactListener {
     for (const Hit& h : hits_) {
       HandBall& b = balls_[h.ball];
       Vector3 v = b.velocity;
-      b.impulse = reflectAbout(v, h.normal).normalized() * v.magnitude();
+      b.impulse = Vector3::Reflect(v, h.normal).normalized() * v.magnitude();
       b.body->SetLinearVelocity({0, 0});
       update(b);
       ++bounces;

@@ -121,6 +121,16 @@ void VariableSet::load(const json& j, LoadContext& ctx) {
   }
 }
 
+const FieldCodec& CodecFor<VariableSet>::get() {
+  struct Codec : FieldCodec {
+    std::string kind() const override { return "variables"; }
+    void load(const json& j, void* f, LoadContext& ctx) const override { static_cast<VariableSet*>(f)->load(j, ctx); }
+    json dump(const void* f) const override { return static_cast<const VariableSet*>(f)->dump(); }
+  };
+  static const Codec c;
+  return c;
+}
+
 VariableSet& globalVariables() {
   static VariableSet g;
   return g;

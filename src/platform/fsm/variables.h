@@ -129,6 +129,9 @@ class VariableSet {
   Arena headers_, values_;
 };
 
+// A machine's variables in content: {NAME: {KIND: VALUE}, ...}; dumped as {NAME: VALUE, ...}.
+KESTRANE_DECLARE_CODEC(VariableSet);
+
 // The framework's variables shared by all machines.
 VariableSet& globalVariables();
 void loadGlobalVariables(const json& globals, LoadContext& ctx);

@@ -4,10 +4,10 @@
 
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/fsm/tag_test.h"
 #include "platform/physics2d/contact_pairs.h"
 #include "platform/physics2d/edge_collider2d.h"
 #include "platform/physics2d/polygon_collider2d.h"
-#include "platform/physics2d/tag_test.h"
 
 namespace kestrane::test {
 namespace {
