@@ -122,7 +122,7 @@ std::vector<BadCase> cases() {
        "the name of a scene in scenes/ (no file scenes/Menu.json; scenes: Main)", "{}"},
       {"project value of the wrong kind", "[]", "project.json", "time.fixedDeltaTime", "a number",
        R"({"firstScene": "Main", "time": {"fixedDeltaTime": "fast"}})"},
-      {"project time step not positive", "[]", "project.json", "time.fixedDeltaTime", "a number greater than 0",
+      {"project time step not positive", "[]", "project.json", "time.fixedDeltaTime", "a number of seconds from 0.0001 to 1",
        R"({"firstScene": "Main", "time": {"fixedDeltaTime": 0}})"},
       {"unknown project key", "[]", "project.json", "physics",
        "a key of project.json (unknown key \"physics\"; known: format, firstScene,",

@@ -87,11 +87,13 @@ bool safeResourceName(const std::string& name) {
 bool ContentLoadContext::spriteExists(const std::string& name) {
   // Shapes the renderer draws without a file.
   if (name == "circle" || name == "square") return true;
-  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/sprites/" + name + ".png");
+  std::error_code ec;
+  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/sprites/" + name + ".png", ec);
 }
 
 bool ContentLoadContext::audioExists(const std::string& name) {
-  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav");
+  std::error_code ec;
+  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav", ec);
 }
 
 void ContentLoadContext::defer(std::function<void()> check) {
