@@ -63,7 +63,9 @@ std::shared_ptr<const json> ContentFolder::document(const std::string& name) {
 }
 
 std::unique_ptr<SceneBuild> ContentFolder::startBuild(const std::string& name) {
-  return std::make_unique<SceneBuild>(document(name), sceneFile(name), name, project_.settings, dir_, budget_);
+  auto build = std::make_unique<SceneBuild>(document(name), sceneFile(name), name, project_.settings, dir_, budget_);
+  build->setSceneCheck([this](const std::string& scene) { return hasScene(scene); });
+  return build;
 }
 
 std::unique_ptr<SceneBuildJob> ContentFolder::beginBuild(const std::string& name) {

@@ -90,7 +90,12 @@ class DocumentBuilder {
   }
   bool parse_error(size_t position, const std::string& token, const nlohmann::detail::exception& e) {
     std::string where = file_ + ": " + lineAndColumn(text_, position) + ": expected ";
-    if (e.id == 406) throw ContentError(where + "a number within double range (" + token + " is not)");
+    if (e.id == 406) {
+      // Reported where the number starts; the parser is past it by then.
+      size_t start = position >= token.size() ? position - token.size() + 1 : position;
+      throw ContentError(file_ + ": " + lineAndColumn(text_, start) + ": expected a number within double range (" +
+                         token + " is not)");
+    }
     throw ContentError(where + "valid JSON (" + parseReason(e.what()) + ")");
   }
 

@@ -95,6 +95,7 @@ void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext
     if (f->flags & kFieldReadOnly) ctx.fail("no value: \"" + key + "\" of " + t.name + " is working state");
     f->codec->load(value, f->address(d), ctx);
   }
+  d->checkLoaded(ctx);
 }
 
 // ---- plain kinds ----------------------------------------------------------------------

@@ -40,7 +40,8 @@ struct ProjectSettings {
 // A part of the runtime that the frame loop drives (2D physics, 3D physics, rendering).
 class EngineSystem {
  public:
-  virtual ~EngineSystem() = default;
+  // Leaves the engine's list, so that the engine's own end never calls a system that is gone.
+  virtual ~EngineSystem();
   // One physics step: simulate and report contacts; the engine then calls FixedUpdate hooks.
   virtual void simulate(float /*dt*/) {}
   // After the frame's after-frame hooks.

@@ -1,6 +1,7 @@
 #include "platform/fsm/fsm.h"
 
 #include "platform/engine/engine.h"
+#include "platform/fsm/event_budget.h"
 
 namespace kestrane {
 
@@ -250,17 +251,21 @@ void Fsm::exitActive() {
 void Fsm::changeState(FsmState* to, FsmEvent cause) {
   const int64_t frame = engine().time.frameCount;
   if (haltedFrame_ == frame) return;
-  if (frame != countedFrame_) {
+  const bool first = frame != countedFrame_;
+  if (first) {
     countedFrame_ = frame;
     changesThisFrame_ = 0;
   }
   if (++changesThisFrame_ > kMaxStateChangesPerFrame) {
+    // A machine in a loop is most often one of several sending each other events: they all stop.
     haltedFrame_ = frame;
-    engine().log.error("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
-                       " state changes in one frame (" + activeStateName() + " -> " + to->name +
-                       " on " + cause.name() + "); stopped until the next frame");
+    EventBudget::instance().stop("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
+                                 " state changes in one frame (" + activeStateName() + " -> " + to->name + " on " +
+                                 cause.name() + ")");
     return;
   }
+  ChangeScope scope(*this, first);
+  if (!scope) return;
   FsmState* from = active_;
   if (from) exitActive();
   ++changeCount_;
@@ -274,6 +279,7 @@ void Fsm::changeState(FsmState* to, FsmEvent cause) {
 
 void Fsm::SendEvent(FsmEvent e) {
   if (e.IsNone() || !active_ || exiting_ || !alive()) return;
+  if (!EventBudget::instance().deliver(1)) return;
   FsmState* to = active_->transitionFor(e);
   if (!to)
     for (const FsmTransition& t : global_)
@@ -301,6 +307,7 @@ void Fsm::SendEvent(const FsmEventTarget& target, FsmEvent e) {
     }
     case FsmEventTarget::Target::Broadcast: {
       const auto& objs = engine().objects();
+      if (!EventBudget::instance().deliver(static_cast<int64_t>(objs.size()))) return;
       for (size_t i = 0; i < objs.size(); ++i)
         for (size_t c = 0; c < objs[i]->components().size(); ++c) {
           auto* m = dynamic_cast<Fsm*>(objs[i]->components()[c].get());
