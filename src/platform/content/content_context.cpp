@@ -6,7 +6,17 @@ namespace kestrane {
 
 void SceneObjectIndex::build() {
   byPath_.clear();
-  for (GameObject* o : objects_) byPath_[o->path()].push_back(o);
+  // Parents come before their children: each path is its parent's plus one name, so deep
+  // scenes cost what their paths' length does, not that length again for every ancestor.
+  std::unordered_map<const GameObject*, const std::string*> pathOf;
+  pathOf.reserve(objects_.size());
+  for (GameObject* o : objects_) {
+    auto parent = o->parent() ? pathOf.find(o->parent()) : pathOf.end();
+    std::string path = parent != pathOf.end() ? *parent->second + "/" + o->name : o->path();
+    auto& entry = *byPath_.try_emplace(std::move(path)).first;
+    entry.second.push_back(o);
+    pathOf[o] = &entry.first;
+  }
 }
 
 const std::vector<GameObject*>* SceneObjectIndex::find(const std::string& path) const {

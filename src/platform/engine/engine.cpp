@@ -135,7 +135,12 @@ void Engine::commitStaged() {
 }
 
 void Engine::discardStaged() {
-  for (GameObject* o : staged_) markDestroyed(o);
+  // Every descendant of a staged object is staged too: marking each one alone marks them all,
+  // once each, however deep they nest.
+  for (GameObject* o : staged_) {
+    o->markDestroyRequested();
+    for (auto& c : o->components()) c->markDestroyRequested();
+  }
   for (GameObject* o : staged_) o->staged_ = false;
   live_.insert(live_.end(), staged_.begin(), staged_.end());
   components_.insert(components_.end(), stagedComponents_.begin(), stagedComponents_.end());
