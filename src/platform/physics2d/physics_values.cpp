@@ -10,20 +10,23 @@ namespace {
 
 std::string extentText() { return std::to_string(static_cast<int>(kMaxShapeExtent)); }
 
+std::string why(bool tooSmall) {
+  return tooSmall ? " (a shape without extent touches nothing)" : " (past that the physics cannot work out its mass)";
+}
+
 }  // namespace
 
 void checkShapeSize(float v, const char* field, LoadContext& ctx) {
   if (v > 0 && v <= kMaxShapeExtent) return;
   PathStep at(ctx, std::string(field));
-  ctx.fail("a " + std::string(field) + " greater than 0 and at most " + extentText() +
-           " (a shape without extent touches nothing)");
+  ctx.fail("a " + std::string(field) + " greater than 0 and at most " + extentText() + why(!(v > 0)));
 }
 
 void checkShapeSize(Vector2 v, const char* field, LoadContext& ctx) {
   if (v.x > 0 && v.x <= kMaxShapeExtent && v.y > 0 && v.y <= kMaxShapeExtent) return;
   PathStep at(ctx, std::string(field));
   ctx.fail("a " + std::string(field) + " whose sides are greater than 0 and at most " + extentText() +
-           " (a shape without extent touches nothing)");
+           why(!(v.x > 0 && v.y > 0)));
 }
 
 void checkShapePoint(Vector2 v, LoadContext& ctx) {
