@@ -178,6 +178,9 @@ std::vector<BadCase> cases() {
       {"scene loader naming no scene",
        R"([{"name": "L", "components": [{"type": "ProgressSceneLoader", "sceneName": "Level9"}]}])", "scenes/Main.json",
        "objects[0].components[0].sceneName", "the name of a scene in scenes/ (no file scenes/Level9.json)"},
+      {"scene-loading action naming no scene", machine(R"({"type": "LoadScene", "sceneName": "Level9"})"),
+       "scenes/Main.json", "objects[0].components[0].states[0].actions[0].sceneName",
+       "the name of a scene in scenes/ (no file scenes/Level9.json)"},
   };
 }
 

@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(TriggeTrigger2dEventKKK, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Turns 2D trigger contacts with tagged objects into an event, storing the other object.").base(FsmStateAction::Type())
       .field("gameObject", &TriggeTrigger2dEventKKK::gameObject)
       .field("trigger", &TriggeTrigger2dEventKKK::trigger)
       .field("collideTag", &TriggeTrigger2dEventKKK::collideTag)
@@ -27,11 +27,14 @@ void TriggeTrigger2dEventKKK::Reset() {
 // A collider destroyed earlier in this dispatch is absent: its contact no longer counts.
 static bool present(const Collider2D* c) { return c && c->alive(); }
 
-void TriggeTrigger2dEventKKK::onContact(const ContactInfo& contact) {
-  switch (contact.kind) {
-    case ContactKind2D::TriggerEnter: TriggerEnter2D(contact.collider); break;
-    case ContactKind2D::TriggerStay: TriggerStay2D(contact.collider); break;
-    case ContactKind2D::TriggerExit: TriggerExit2D(contact.collider); break;
+void TriggeTrigger2dEventKKK::onContact(const ContactEvent& contact) {
+  ContactKind2D kind;
+  const Contact2D* c = contact.as(kind);
+  if (!c) return;
+  switch (kind) {
+    case ContactKind2D::TriggerEnter: TriggerEnter2D(c->collider); break;
+    case ContactKind2D::TriggerStay: TriggerStay2D(c->collider); break;
+    case ContactKind2D::TriggerExit: TriggerExit2D(c->collider); break;
     default: break;
   }
 }
