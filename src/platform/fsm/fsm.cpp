@@ -1,6 +1,7 @@
 #include "platform/fsm/fsm.h"
 
 #include "platform/engine/engine.h"
+#include "platform/fsm/event_budget.h"
 
 namespace kestrane {
 
@@ -273,17 +274,21 @@ void Fsm::exitActive() {
 void Fsm::changeState(FsmState* to, FsmEvent cause) {
   const int64_t frame = engine().time.frameCount;
   if (haltedFrame_ == frame) return;
-  if (frame != countedFrame_) {
+  const bool first = frame != countedFrame_;
+  if (first) {
     countedFrame_ = frame;
     changesThisFrame_ = 0;
   }
   if (++changesThisFrame_ > kMaxStateChangesPerFrame) {
+    // A machine in a loop is most often one of several sending each other events: they all stop.
     haltedFrame_ = frame;
-    engine().log.error("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
-                       " state changes in one frame (" + activeStateName() + " -> " + to->name +
-                       " on " + cause.name() + "); stopped until the next frame");
+    EventBudget::instance().stop("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
+                                 " state changes in one frame (" + activeStateName() + " -> " + to->name + " on " +
+                                 cause.name() + ")");
     return;
   }
+  ChangeScope scope(*this, first);
+  if (!scope) return;
   FsmState* from = active_;
   if (from) exitActive();
   // Events sent while the old state was being left reach the machine once the new one is in.
@@ -312,6 +317,7 @@ void Fsm::SendEvent(FsmEvent e) {
     }
     return;
   }
+  if (!EventBudget::instance().deliver(1)) return;
   FsmState* to = active_->transitionFor(e);
   if (!to)
     for (const FsmTransition& t : global_)
@@ -355,6 +361,7 @@ void Fsm::SendToTarget(const FsmEventTarget& target, FsmEvent e) {
       return;
     case FsmEventTarget::Target::Broadcast: {
       const auto& objs = engine().objects();
+      if (!EventBudget::instance().deliver(static_cast<int64_t>(objs.size()))) return;
       const size_t n = objs.size();
       for (size_t i = 0; i < n && i < objs.size(); ++i)
         if (objs[i]->alive()) tell(*objs[i]);
