@@ -111,6 +111,7 @@ Sides alternate(int frames, A&& a, B&& b) {
   secondsPerFrame(frames, a);
   secondsPerFrame(frames, b);
   Sides s;
+  for (auto* v : {&s.ratios, &s.first, &s.second}) v->reserve(kRounds);  // not counted as the frames'
   const long long before = bench::allocations.load();
   for (int r = 0; r < kRounds; ++r) {
     const double ta = secondsPerFrame(frames, a), tb = secondsPerFrame(frames, b);
