@@ -105,9 +105,6 @@ int64_t nanosecondsSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t).count();
 }
 
-// Below this much work for each thread drawing, waking one more costs about what it saves (it
-// can take tens of microseconds to be scheduled on a busy machine).
-constexpr int64_t kShareWorthAThread = 250'000;
 // Bands a drawing thread gets on average, so that one slow band does not hold the frame up.
 constexpr int kBandsPerThread = 3;
 
@@ -153,10 +150,11 @@ int RenderSystem::planBands() {
   int64_t total = 0;
   for (int64_t c : blockCost_) total += c;
   for (int i = 0; i < listsUsed_; ++i) total += chunkCost_[static_cast<size_t>(i)];
-  const int64_t threads = std::min<int64_t>(total / kShareWorthAThread, pool_.helpers() + 1);
+  const int64_t most = pool_.helpers() + 1;
+  const int64_t threads = shareWorthAThread > 0 ? std::min(total / shareWorthAThread, most) : most;
   bands_.clear();
   if (threads <= 1) return 0;
-  const int64_t target = total / (threads * kBandsPerThread);
+  const int64_t target = total / (threads * kBandsPerThread);  // 0: a band for every block
   const int blocks = static_cast<int>(blockCost_.size());
   int64_t sum = 0;
   for (int first = 0, b = 0; b < blocks; ++b) {
@@ -189,8 +187,9 @@ void RenderSystem::renderFrame() {
   }
   view_ = &view;
   listsDone_.store(0);
-  if (const int helpers = planBands(); helpers > 0) {
-    pool_.run(listsUsed_ + static_cast<int>(bands_.size()), &RenderSystem::frameTask, this, helpers);
+  helpersCalled_ = planBands();
+  if (helpersCalled_ > 0) {
+    pool_.run(listsUsed_ + static_cast<int>(bands_.size()), &RenderSystem::frameTask, this, helpersCalled_);
   } else {
     for (int i = 0; i < listsUsed_; ++i) emitChunk(i);
     drawBlocks(0, static_cast<int>(blocks));

@@ -59,6 +59,11 @@ class RenderSystem : public EngineSystem {
   // waking a helper is drawn by the main thread alone.
   void setDrawThreads(int helpers) { pool_.setHelpers(helpers); }
   int drawThreads() const { return pool_.helpers(); }
+  // The least work, in nanoseconds, that each drawing thread must have before one more is
+  // called: waking a helper can take tens of microseconds on a busy machine. 0 calls them all.
+  int64_t shareWorthAThread = 250'000;
+  // Helpers the last frame called.
+  int helpersCalled() const { return helpersCalled_; }
   static constexpr int kBandRows = 32;
 
  private:
@@ -96,6 +101,7 @@ class RenderSystem : public EngineSystem {
     int first, end;  // blocks
   };
   std::vector<Band> bands_;
+  int helpersCalled_ = 0;
   const CameraView* view_ = nullptr;  // during the frame only
   Rgba8 background_;
   WorkerPool pool_{defaultDrawThreads()};
