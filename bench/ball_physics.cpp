@@ -274,7 +274,7 @@ struct Figures {
   int balls;
   double framework, bare;  // medians of the rounds' time per physics step, seconds
   std::vector<double> ratios;  // sorted
-  long long frameworkAllocs, bareAllocs, frameworkBounces, bareBounces;
+  long long frameworkAllocs, bareAllocs, frameworkNews, frameworkBounces, bareBounces;
   int64_t steps, warmupSteps;
 };
 
@@ -296,16 +296,17 @@ Figures measure(int balls) {
 
   // Short rounds alternate, so that both meet the same machine load; the ratio is the median of
   // the rounds' ratios, which neither a noisy round nor a slow stretch of the world tips over.
-  Figures f{balls, 0, 0, {}, 0, 0, 0, 0, 0, warmupSteps};
+  Figures f{balls, 0, 0, {}, 0, 0, 0, 0, 0, 0, warmupSteps};
   std::vector<double> frameworkTimes, bareTimes;
   const long long frameworkBefore = frameworkBounces(), bareBefore = bare.bounces;
   for (int r = 0; r < kRounds; ++r) {
     const int64_t s0 = StepCounter::steps;
-    long long a0 = bench::allocations.load();
+    long long a0 = bench::allocations.load(), n0 = bench::news.load();
     auto t0 = Clock::now();
     for (int k = 0; k < kFramesPerRound; ++k) engine().step();
     auto t1 = Clock::now();
     long long a1 = bench::allocations.load();
+    f.frameworkNews += bench::news.load() - n0;
     const int64_t n = StepCounter::steps - s0;
     auto t2 = Clock::now();
     for (int64_t i = 0; i < n; ++i) bare.step();
@@ -333,8 +334,10 @@ void print(const Figures& f) {
   std::printf("  physics step (median of rounds): framework %.3f ms, bare Box2D %.3f ms\n", f.framework * 1e3,
               f.bare * 1e3);
   std::printf("  wall bounces while timed: framework %lld, bare Box2D %lld\n", f.frameworkBounces, f.bareBounces);
-  std::printf("  heap allocations per step (malloc and new, Box2D's own included): framework %.3f, bare Box2D %.3f\n",
-              static_cast<double>(f.frameworkAllocs) / steps, static_cast<double>(f.bareAllocs) / steps);
+  std::printf("  heap allocations per step (malloc and new, Box2D's own included): framework %.3f, bare Box2D %.3f;"
+              " operator new alone, framework: %.3f\n",
+              static_cast<double>(f.frameworkAllocs) / steps, static_cast<double>(f.bareAllocs) / steps,
+              static_cast<double>(f.frameworkNews) / steps);
   std::printf("ratio: %d balls, framework step / bare Box2D step: %.3f (median of %d rounds, range %.3f-%.3f)\n",
               f.balls, f.ratios[f.ratios.size() / 2], kRounds, f.ratios.front(), f.ratios.back());
   std::fflush(stdout);
