@@ -394,10 +394,29 @@ template <Fsm::Pass P>
   checkFinished(s);
 }
 
+// Asks for the memory a machine's pass reads some machines ahead of the one being run, in two
+// steps: first the machine itself, then (once that has arrived) its first action of the pass
+// and its values. With many machines the pass waits on memory, not on work.
+template <Fsm::Pass P>
+[[gnu::always_inline]] inline void Fsm::prefetchAhead(Component* const* run, size_t i, size_t n) {
+  constexpr size_t kMachinesAhead = 16, kActionsAhead = 8;
+  auto lines = [](const void* p, int count) {
+    for (int k = 0; k < count; ++k) __builtin_prefetch(static_cast<const char*>(p) + 64 * k);
+  };
+  if (i + kMachinesAhead < n) lines(run[i + kMachinesAhead], (sizeof(Fsm) + 63) / 64);
+  if (i + kActionsAhead < n) {
+    const Fsm* m = static_cast<const Fsm*>(run[i + kActionsAhead]);
+    const PassActions& a = P == Pass::Update ? m->activeUpdate_ : P == Pass::FixedUpdate ? m->activeFixed_ : m->activeLate_;
+    if (a.count != 0) lines(*a.begin(), 4);
+    if (const void* values = m->variables.firstValues()) lines(values, 2);
+  }
+}
+
 // A run of machines is walked here, with each machine's pass inlined.
 template <Fsm::Pass P>
 void Fsm::runPassOver(Component* const* run, size_t n) {
   for (size_t i = 0; i < n; ++i) {
+    prefetchAhead<P>(run, i, n);
     Fsm* m = static_cast<Fsm*>(run[i]);
     if (!m->running()) continue;
     if constexpr (P == Pass::FixedUpdate) {

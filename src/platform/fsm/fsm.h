@@ -144,6 +144,8 @@ class Fsm final : public Component, public ContactReceiver {
   void runPass();
   template <Pass P>
   static void runPassOver(Component* const* run, size_t n);
+  template <Pass P>
+  static void prefetchAhead(Component* const* run, size_t i, size_t n);
   void enter(FsmState* s);
   void takePassActions(const FsmState& s);
   void exitActive();

@@ -196,6 +196,7 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   l.velocity = rb.velocity;
   l.angularVelocity = rb.angularVelocity;
   l.massDirty = true;
+  l.awake = true;
 }
 
 void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
@@ -452,6 +453,14 @@ void Physics2DWorld::pullBodies() {
     BodyLink& l = rb->link_;
     b2Body* b = l.body;
     if (!b) continue;
+    // Only bodies Box2D moved have anything new to say: a body asleep since the last step (and
+    // whose velocity the game has not written since) is where it was, at the speed it had.
+    const bool awake = b->IsAwake();
+    if (!awake && !l.awake && rb->velocity == l.velocity && rb->angularVelocity == l.angularVelocity) {
+      l.carriesChildColliders = false;
+      continue;
+    }
+    l.awake = awake;
     const b2Vec2& p = b->GetPosition();
     PlanarPose now{p.x, p.y, b->GetAngle()};
     if (now != l.pose) {
