@@ -2,6 +2,7 @@
 
 #include "platform/engine/references.h"
 #include "platform/fsm/actions/flow_actions.h"
+#include "platform/fsm/actions/get_last_hit2d.h"
 #include "platform/fsm/actions/object_actions.h"
 #include "platform/fsm/actions/variable_actions.h"
 #include "platform/fsm/contact_proxy.h"
@@ -36,6 +37,7 @@ void registerFsmTypes() {
   r.add<CallMethod>();
   r.add<GetField>();
   r.add<SetField>();
+  r.add<GetLastHit2D>();
   setFsmEventSender([](GameObject* target, const std::string& fsmName, const std::string& event) {
     if (Fsm* m = Fsm::Find(target, fsmName)) m->SendEvent(event);
   });
