@@ -21,6 +21,9 @@ KESTRANE_DESCRIBE(_2D_Reflection, Component) {
       .field("Active_Objects_Tag", &_2D_Reflection::Active_Objects_Tag)
       .method("Activate", &_2D_Reflection::Activate)
       .method("Deactivate", &_2D_Reflection::Deactivate)
+      .method("Set_Rays_Count", &_2D_Reflection::Set_Rays_Count)
+      .method("Get_All_Active_Hits", &_2D_Reflection::Get_All_Active_Hits)
+      .method("Get_Current_Obstacle_Hit", &_2D_Reflection::Get_Current_Obstacle_Hit)
       .build();
 }
 
