@@ -43,5 +43,23 @@ TEST(BeamScene, ACallbackThatDestroysTheHitObjectLeavesTheBeamRunning) {
   EXPECT_EQ(summaryCount(r.out, "struck"), 1) << r.out;
 }
 
+TEST(BeamScene, CheckWarnsOfATaggedColliderTheBeamCannotTell) {
+  TempContent c;
+  c.scene("Main", R"({"format": 1, "objects": [
+      {"name": "Beam", "components": [{"type": "LineRenderer"}, {"type": "_2D_Reflection"}]},
+      {"name": "Mute", "tag": "Player", "components": [{"type": "BoxCollider2D"}]},
+      {"name": "Heard", "tag": "Player", "components": [{"type": "BoxCollider2D"}, {"type": "_2D_Active_Object"}]},
+      {"name": "Look", "tag": "Player"}]})",
+          R"({"firstScene": "Main"})");
+  CommandResult r = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("warning: " + c.path("scenes/Main.json") + ": objects[1]: tagged \"Player\", which a beam "
+                       "tells, but has no _2D_Active_Object"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("objects[2]"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("objects[3]"), std::string::npos) << "no collider: the beam cannot meet it";
+}
+
 }  // namespace
 }  // namespace kestrane::test
