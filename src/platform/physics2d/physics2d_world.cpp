@@ -140,11 +140,18 @@ bool Physics2DWorld::queriedPartsChanged() const {
   // Every collider is read, each somewhere else in memory: ask for the ones ahead early.
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < colliders_.size(); ++i) {
-    if (i + kAhead < colliders_.size()) __builtin_prefetch(colliders_[i + kAhead]);
+    if (i + kAhead < colliders_.size()) {
+      const char* ahead = reinterpret_cast<const char*>(colliders_[i + kAhead]);
+      for (size_t line = 0; line < sizeof(Collider2D) + 64; line += 64) __builtin_prefetch(ahead + line);
+    }
     const Collider2D* c = colliders_[i];
     const ColliderLink& l = c->link_;
-    if (!c->isActiveAndEnabled()) continue;
-    if (!l.built || c->isTrigger != l.trigger || !sameOutline(c->outline(), l)) return true;
+    // Built fixtures of a collider switched off since are passed by the queries themselves.
+    if (!l.built) {
+      if (c->isActiveAndEnabled()) return true;
+      continue;
+    }
+    if (c->isTrigger != l.trigger || !sameOutline(c->outline(), l)) return true;
   }
   for (const Rigidbody2D* rb : bodies_)
     if ((rb->link_.body != nullptr) != wantsBody(*rb)) return true;
