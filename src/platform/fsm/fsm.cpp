@@ -135,7 +135,8 @@ const MachinePartCodec kActiveState(
 
 // Read in this order: variables before the actions that bind them, states before what names them.
 KESTRANE_DESCRIBE(Fsm, Component) {
-  return b.base(Component::Type())
+  return b.doc("A state machine: variables, states of actions and transitions on events (see Machines in content-format.md).")
+      .base(Component::Type())
       .field("name", &Fsm::name)
       .field("variables", &Fsm::variables)
       .part("states", kStates)
