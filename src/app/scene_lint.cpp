@@ -70,7 +70,6 @@ class Lint {
       if (!o.is_object() || !o.contains("name") || !o["name"].is_string()) continue;
       const std::string path = (parent.empty() ? "" : parent + "/") + o["name"].get<std::string>();
       path_.push(i);
-      objectPaths_.push_back(path);
       if (o.contains("components") && o["components"].is_array()) {
         path_.push("components");
         for (size_t c = 0; c < o["components"].size(); ++c) {
@@ -198,7 +197,6 @@ class Lint {
   const std::vector<std::string>& tags_;
   JsonPath path_;
   std::vector<LintWarning> warnings_;
-  std::vector<std::string> objectPaths_;
   std::vector<Machine> machines_;
   std::set<std::string> sent_;
 };

@@ -36,6 +36,13 @@ KESTRANE_DESCRIBE(ProgressSceneLoader, Component) {
       .build();
 }
 
+void ProgressSceneLoader::checkLoaded(LoadContext& ctx) const {
+  // An empty name is left to the run, which reports it when the load starts.
+  if (sceneName.empty() || ctx.sceneExists(sceneName)) return;
+  PathStep at(ctx, std::string("sceneName"));
+  ctx.fail("the name of a scene in scenes/ (no file scenes/" + sceneName + ".json)");
+}
+
 void ProgressSceneLoader::Awake() {
   canvas = gameObject().GetComponentInChildren<Canvas>(true);
   Application::DontDestroyOnLoad(&gameObject());

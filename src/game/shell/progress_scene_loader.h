@@ -18,6 +18,7 @@ class ProgressSceneLoader : public Component {
   Ref<Slider> slider;
   std::string sceneName;
 
+  void checkLoaded(LoadContext& ctx) const override;
   void Awake() override;
   void Start() override;
 

@@ -19,6 +19,7 @@ using json = nlohmann::json;
 class TypeInfo;
 class GameObject;
 class Component;
+class LoadContext;
 struct Vector2;
 struct Vector3;
 struct Color;
@@ -28,6 +29,10 @@ class Describable {
  public:
   virtual ~Describable() = default;
   virtual const TypeInfo& type() const = 0;
+  // After its fields are read from content: checks that need several fields, or values the
+  // field kind alone allows but the class cannot use (a collider's radius of 0). Fails through
+  // `ctx` at the path of the component or action.
+  virtual void checkLoaded(LoadContext& /*ctx*/) const {}
 };
 
 // Bad content: thrown while loading only, caught by the loader, reported once.
@@ -52,6 +57,8 @@ class LoadContext {
   virtual bool tagExists(const std::string& tag) = 0;
   virtual bool spriteExists(const std::string& name) = 0;
   virtual bool audioExists(const std::string& name) = 0;
+  // Whether a scene of that name is in the content being loaded (true when nobody knows).
+  virtual bool sceneExists(const std::string& /*name*/) { return true; }
   // The object and the component or action whose fields are being read.
   virtual GameObject* currentObject() = 0;
   // Runs a check once every object and component of the scene is loaded, with the JSON path

@@ -375,8 +375,8 @@ AnimationCurve readCurve(const json& j, LoadContext& c) {
     if (!k.is_array() || k.size() != 4) c.fail("[time, value, inTangent, outTangent]");
     float f[4];
     for (size_t n = 0; n < 4; ++n) {
-      if (!k[n].is_number()) c.fail("[time, value, inTangent, outTangent]");
-      f[n] = static_cast<float>(k[n].get<double>());
+      PathStep at(c, n);
+      f[n] = readFloat(k[n], c);
     }
     if (!curve.keys.empty() && f[0] < curve.keys.back().time) c.fail("keys in order of time");
     curve.keys.push_back({f[0], f[1], f[2], f[3]});

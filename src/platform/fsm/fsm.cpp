@@ -1,6 +1,7 @@
 #include "platform/fsm/fsm.h"
 
 #include "platform/engine/engine.h"
+#include "platform/fsm/event_budget.h"
 
 namespace kestrane {
 
@@ -273,17 +274,21 @@ void Fsm::exitActive() {
 void Fsm::changeState(FsmState* to, FsmEvent cause) {
   const int64_t frame = engine().time.frameCount;
   if (haltedFrame_ == frame) return;
-  if (frame != countedFrame_) {
+  const bool first = frame != countedFrame_;
+  if (first) {
     countedFrame_ = frame;
     changesThisFrame_ = 0;
   }
   if (++changesThisFrame_ > kMaxStateChangesPerFrame) {
+    // A machine in a loop is most often one of several sending each other events: they all stop.
     haltedFrame_ = frame;
-    engine().log.error("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
-                       " state changes in one frame (" + activeStateName() + " -> " + to->name +
-                       " on " + cause.name() + "); stopped until the next frame");
+    EventBudget::instance().stop("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
+                                 " state changes in one frame (" + activeStateName() + " -> " + to->name + " on " +
+                                 cause.name() + ")");
     return;
   }
+  ChangeScope scope(*this, first);
+  if (!scope) return;
   FsmState* from = active_;
   if (from) exitActive();
   // Events sent while the old state was being left reach the machine once the new one is in.
@@ -312,6 +317,7 @@ void Fsm::SendEvent(FsmEvent e) {
     }
     return;
   }
+  if (!EventBudget::instance().deliver(1)) return;
   FsmState* to = active_->transitionFor(e);
   if (!to)
     for (const FsmTransition& t : global_)
@@ -355,6 +361,7 @@ void Fsm::SendToTarget(const FsmEventTarget& target, FsmEvent e) {
       return;
     case FsmEventTarget::Target::Broadcast: {
       const auto& objs = engine().objects();
+      if (!EventBudget::instance().deliver(static_cast<int64_t>(objs.size()))) return;
       const size_t n = objs.size();
       for (size_t i = 0; i < n && i < objs.size(); ++i)
         if (objs[i]->alive()) tell(*objs[i]);
@@ -387,10 +394,29 @@ template <Fsm::Pass P>
   checkFinished(s);
 }
 
+// Asks for the memory a machine's pass reads some machines ahead of the one being run, in two
+// steps: first the machine itself, then (once that has arrived) its first action of the pass
+// and its values. With many machines the pass waits on memory, not on work.
+template <Fsm::Pass P>
+[[gnu::always_inline]] inline void Fsm::prefetchAhead(Component* const* run, size_t i, size_t n) {
+  constexpr size_t kMachinesAhead = 16, kActionsAhead = 8;
+  auto lines = [](const void* p, int count) {
+    for (int k = 0; k < count; ++k) __builtin_prefetch(static_cast<const char*>(p) + 64 * k);
+  };
+  if (i + kMachinesAhead < n) lines(run[i + kMachinesAhead], (sizeof(Fsm) + 63) / 64);
+  if (i + kActionsAhead < n) {
+    const Fsm* m = static_cast<const Fsm*>(run[i + kActionsAhead]);
+    const PassActions& a = P == Pass::Update ? m->activeUpdate_ : P == Pass::FixedUpdate ? m->activeFixed_ : m->activeLate_;
+    if (a.count != 0) lines(*a.begin(), 4);
+    if (const void* values = m->variables.firstValues()) lines(values, 2);
+  }
+}
+
 // A run of machines is walked here, with each machine's pass inlined.
 template <Fsm::Pass P>
 void Fsm::runPassOver(Component* const* run, size_t n) {
   for (size_t i = 0; i < n; ++i) {
+    prefetchAhead<P>(run, i, n);
     Fsm* m = static_cast<Fsm*>(run[i]);
     if (!m->running()) continue;
     if constexpr (P == Pass::FixedUpdate) {

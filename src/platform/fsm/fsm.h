@@ -10,6 +10,7 @@
 #include "platform/fsm/action.h"
 #include "platform/fsm/parameters.h"
 #include "platform/fsm/variables.h"
+#include "platform/physics2d/raycast_hit2d.h"
 
 namespace kestrane {
 
@@ -65,6 +66,9 @@ class Fsm final : public Component, public ContactReceiver {
  public:
   std::string name;
   VariableSet variables;
+  // The outcome of the latest 2D cast an action of this machine handed over, hit or miss; the
+  // hit-query actions read it.
+  RaycastHit2D lastRaycastHit2D;
 
   // Building (content loader, tests).
   FsmState* addState(const std::string& stateName);
@@ -144,6 +148,8 @@ class Fsm final : public Component, public ContactReceiver {
   void runPass();
   template <Pass P>
   static void runPassOver(Component* const* run, size_t n);
+  template <Pass P>
+  static void prefetchAhead(Component* const* run, size_t i, size_t n);
   void enter(FsmState* s);
   void takePassActions(const FsmState& s);
   void exitActive();
@@ -170,6 +176,8 @@ int weightedPick(const std::vector<float>& weights);
 // Layer list to mask: bit (n mod 32) per listed n, all 32 bits inverted when asked, and an
 // empty result replaced by every layer but layer 2.
 uint32_t layerListToMask(const std::vector<int>& layers, bool invert);
+// The same for a list of int parameters, each read now.
+uint32_t layerListToMask(const std::vector<FsmInt>& layers, bool invert);
 // The machine's int variable of that name, else the global one, else a detached int that reads
 // the machine's same-named variable of another kind converted to int (or 0) and that nothing
 // else sees.

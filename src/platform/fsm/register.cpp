@@ -2,6 +2,7 @@
 
 #include "platform/engine/references.h"
 #include "platform/fsm/actions/flow_actions.h"
+#include "platform/fsm/actions/get_last_hit2d.h"
 #include "platform/fsm/actions/object_actions.h"
 #include "platform/fsm/actions/scene_actions.h"
 #include "platform/fsm/actions/string_actions.h"
@@ -46,6 +47,7 @@ void registerFsmTypes() {
   r.add<GetMouseButtonUp>();
   r.add<GetMouseButton>();
   r.add<GetMousePosition>();
+  r.add<GetLastHit2D>();
   setFsmEventSender([](GameObject* target, const std::string& fsmName, const std::string& event) {
     FsmEventTarget t;
     t.target = fsmName.empty() ? FsmEventTarget::Target::GameObject : FsmEventTarget::Target::GameObjectFsm;

@@ -66,13 +66,18 @@ void VariableSet::Arena::release() {
 }
 
 void* VariableSet::allocate(size_t size, size_t align) { return headers_.take(size, align, kHeaderBlockBytes); }
-void* VariableSet::allocateValue(size_t size, size_t align) { return values_.take(size, align, kValueBlockBytes); }
+void* VariableSet::allocateValue(size_t size, size_t align) {
+  void* p = values_.take(size, align, kValueBlockBytes);
+  if (!firstValues_) firstValues_ = p;
+  return p;
+}
 
 void VariableSet::clear() {
   for (VariableBase* v : vars_) v->~VariableBase();
   vars_.clear();
   headers_.release();
   values_.release();
+  firstValues_ = nullptr;
 }
 
 std::string withArticle(VarKind k) {
