@@ -159,6 +159,13 @@ ojson projectSchema() {
              {{"type", "object"},
               {"properties", {{"width", {{"type", "integer"}, {"minimum", 1}}}, {"height", {{"type", "integer"}, {"minimum", 1}}}}}}},
             {"globals", {{"type", "object"}}},
+            {"summary",
+             {{"type", "array"},
+              {"items",
+               {{"type", "object"},
+                {"required", {"variable"}},
+                {"properties", {{"variable", {{"type", "string"}, {"minLength", 1}}}, {"label", {{"type", "string"}}}}},
+                {"additionalProperties", false}}}}},
             {"services", {{"type", "object"}}}}}};
 }
 
