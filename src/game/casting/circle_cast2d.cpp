@@ -11,7 +11,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(CircleCast2d, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Sweeps a circle from an anchor and stores the first collider it touches; casts on enter, then every few frames.")
+      .base(FsmStateAction::Type())
       .field("fromGameObject", &CircleCast2d::fromGameObject)
       .field("fromPosition", &CircleCast2d::fromPosition)
       .field("direction", &CircleCast2d::direction)

@@ -7,7 +7,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(RaycastReflection, Component) {
-  return b.base(Component::Type())
+  return b.doc("One 100-unit ray a frame along the local y axis: a line to the hit, and what was hit, how far and which way it bounces.")
+      .base(Component::Type())
       .field("goTransform", &RaycastReflection::goTransform)
       .field("inDirection", &RaycastReflection::inDirection)
       .field("nReflections", &RaycastReflection::nReflections)

@@ -5,7 +5,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(GetLastHit2D, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Reads the machine's last 2D cast (hit or miss) into variables.")
+      .base(FsmStateAction::Type())
       .field("didHit", &GetLastHit2D::didHit)
       .field("hitObject", &GetLastHit2D::hitObject)
       .field("point", &GetLastHit2D::point)
