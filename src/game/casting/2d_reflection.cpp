@@ -10,8 +10,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(_2D_Reflection, Component) {
-  return b.doc("A beam reflected off 2D colliders every physics step, drawn by the object's line renderer; tells tagged objects when it reaches and leaves them.")
-      .base(Component::Type())
+  return b.doc("A beam reflected off 2D colliders up to a ray count, drawn as a bevelled line, stopped by the obstacle layer.").base(Component::Type())
       .field("activate_at_start", &_2D_Reflection::activate_at_start)
       .field("sorting_layer_name", &_2D_Reflection::sorting_layer_name)
       .field("sorting_order", &_2D_Reflection::sorting_order)

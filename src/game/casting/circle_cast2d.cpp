@@ -11,8 +11,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(CircleCast2d, Action) {
-  return b.doc("Sweeps a circle from an anchor and stores the first collider it touches; casts on enter, then every few frames.")
-      .base(FsmStateAction::Type())
+  return b.doc("Casts a circle ahead of an object and stores the hit's object, point, normal and distance, sending an event on a hit.").base(FsmStateAction::Type())
       .field("fromGameObject", &CircleCast2d::fromGameObject)
       .field("fromPosition", &CircleCast2d::fromPosition)
       .field("direction", &CircleCast2d::direction)

@@ -7,8 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(RaycastReflection, Component) {
-  return b.doc("One 100-unit ray a frame along the local y axis: a line to the hit, and what was hit, how far and which way it bounces.")
-      .base(Component::Type())
+  return b.doc("Casts one ray along the object's y axis every frame, publishes the bounce direction, distance and hit, and draws a line to it.").base(Component::Type())
       .field("goTransform", &RaycastReflection::goTransform)
       .field("inDirection", &RaycastReflection::inDirection)
       .field("nReflections", &RaycastReflection::nReflections)

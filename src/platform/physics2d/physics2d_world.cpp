@@ -5,6 +5,7 @@
 
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/fixture_builder.h"
+#include "platform/physics2d/physics_values.h"
 #include "platform/physics2d/rigidbody2d.h"
 
 namespace kestrane {
@@ -30,6 +31,22 @@ bool wantsBody(const Rigidbody2D& rb) { return rb.alive() && rb.isActiveAndEnabl
 bool sameOutline(const Outline2D& o, const ColliderLink& l) {
   return o.kind == l.kind && o.offset == l.offset && o.radius == l.radius && o.count == l.points.size() &&
          std::equal(o.points, o.points + o.count, l.points.begin());
+}
+
+// One warning per object for the rest of the run; Box2D is never given the value.
+void warnOutOfReach(const GameObject& o, bool& warned) {
+  if (warned) return;
+  warned = true;
+  engine().log.warning("Physics: " + o.path() +
+                       " was given a position, angle or velocity that is not a finite number or lies out of the "
+                       "physics' reach: it keeps its last valid one");
+}
+
+// Puts the object back where its body last was, for a pose Box2D could not be given.
+PlanarPose keepInReach(GameObject& o, const PlanarPose& bad, const PlanarPose& last, bool& warned) {
+  warnOutOfReach(o, warned);
+  writePlanarPose(o.transform(), bad, last);
+  return last;
 }
 
 }  // namespace
@@ -106,7 +123,7 @@ void Physics2DWorld::sync() {
   ensureWorld();
   if (world_->IsLocked()) return;
   Vector2 g = engine().settings.gravity;
-  world_->SetGravity({g.x, g.y});
+  if (withinReach(g)) world_->SetGravity({g.x, g.y});
   // Bodies first, so that colliders find the body they belong to; bodies that go away last,
   // once no collider hangs on them.
   createWantedBodies();
@@ -181,6 +198,16 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   BodyLink& l = rb.link_;
   GameObject& o = rb.gameObject();
   PlanarPose pose = planarPose(o.transform());
+  if (!withinReach(pose)) pose = keepInReach(o, pose, PlanarPose{}, l.warnedOutOfReach);
+  if (!withinReach(rb.velocity)) {
+    warnOutOfReach(o, l.warnedOutOfReach);
+    rb.velocity = {};
+  }
+  if (!withinReach(rb.angularVelocity)) {
+    warnOutOfReach(o, l.warnedOutOfReach);
+    rb.angularVelocity = 0;
+  }
+  if (!std::isfinite(rb.gravityScale)) rb.gravityScale = 1;
   b2BodyDef def;
   def.type = toB2(rb.bodyType);
   def.position.Set(pose.x, pose.y);
@@ -206,10 +233,20 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   l.velocity = rb.velocity;
   l.angularVelocity = rb.angularVelocity;
   l.massDirty = true;
+  l.awake = true;
 }
 
 void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
   b2Body* b = rb.link_.body;
+  if (rb.link_.shapelessColliders > 0) {
+    for (Collider2D* c : colliders_)
+      if (c->link_.built && c->link_.body == b) {
+        c->link_.body = nullptr;
+        c->link_.rigidbody = nullptr;
+        c->link_.built = false;
+      }
+    rb.link_.shapelessColliders = 0;
+  }
   // Box2D frees the fixtures with the body: their colliders must forget them first.
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
     if (Collider2D* c = colliderOf(f)) {
@@ -242,14 +279,28 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
   if (rb.mass != l.mass) l.massDirty = true;
   if (rb.drag != l.drag) b->SetLinearDamping(std::fmax(0.0f, l.drag = rb.drag));
   if (rb.angularDrag != l.angularDrag) b->SetAngularDamping(std::fmax(0.0f, l.angularDrag = rb.angularDrag));
-  if (rb.gravityScale != l.gravityScale) b->SetGravityScale(l.gravityScale = rb.gravityScale);
+  if (rb.gravityScale != l.gravityScale) {
+    if (std::isfinite(rb.gravityScale)) b->SetGravityScale(l.gravityScale = rb.gravityScale);
+    else rb.gravityScale = l.gravityScale;
+  }
+  // A value Box2D cannot hold is never given to it: the body keeps the last one it had.
   if (rb.velocity != l.velocity) {
-    l.velocity = rb.velocity;
-    b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
+    if (withinReach(rb.velocity)) {
+      l.velocity = rb.velocity;
+      b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
+    } else {
+      warnOutOfReach(rb.gameObject(), l.warnedOutOfReach);
+      rb.velocity = l.velocity;
+    }
   }
   if (rb.angularVelocity != l.angularVelocity) {
-    l.angularVelocity = rb.angularVelocity;
-    b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
+    if (withinReach(rb.angularVelocity)) {
+      l.angularVelocity = rb.angularVelocity;
+      b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
+    } else {
+      warnOutOfReach(rb.gameObject(), l.warnedOutOfReach);
+      rb.angularVelocity = l.angularVelocity;
+    }
   }
 }
 
@@ -260,6 +311,11 @@ void Physics2DWorld::pushBodyPose(Rigidbody2D& rb) {
   l.transformKey = key;
   PlanarPose p = planarPose(rb.gameObject().transform());
   if (p == l.pose) return;
+  if (!withinReach(p)) {
+    keepInReach(rb.gameObject(), p, l.pose, l.warnedOutOfReach);
+    l.transformKey = transformChainKey(rb.gameObject());
+    return;
+  }
   l.body->SetTransform({p.x, p.y}, p.angle);
   if (l.body->GetType() != b2_staticBody) l.body->SetAwake(true);
   l.pose = p;
@@ -327,6 +383,10 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
     l.transformKey = key;
     if (l.ownsBody) {
       PlanarPose p = planarPose(o.transform());
+      if (!withinReach(p)) {
+        p = keepInReach(o, p, l.ownPose, l.warnedOutOfReach);
+        l.transformKey = key = transformChainKey(o);
+      }
       if (p != l.ownPose) {
         l.body->SetTransform({p.x, p.y}, p.angle);
         l.ownPose = p;
@@ -366,6 +426,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
     rb->link_.massDirty = true;
   } else {
     l.ownPose = planarPose(o.transform());
+    if (!withinReach(l.ownPose)) l.ownPose = keepInReach(o, l.ownPose, PlanarPose{}, l.warnedOutOfReach);
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(l.ownPose.x, l.ownPose.y);
@@ -387,6 +448,15 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   l.material = c.sharedMaterial;
   makeFixtures(*l.body, c, outline, l, l.fixtures);
   l.built = true;
+  if (l.fixtures.empty()) {
+    if (rb) ++rb->link_.shapelessColliders;
+    if (!l.warnedShapeless)
+      engine().log.warning(c.type().name + " on " + o.path() +
+                           " has no shape the physics can use (no extent, or out of reach): it touches nothing");
+    l.warnedShapeless = true;
+  } else {
+    l.warnedShapeless = false;
+  }
   boundsValid_ = false;
   // The listeners are found now rather than at the first contact, so that a step in which a
   // collider is first touched allocates nothing.
@@ -397,6 +467,8 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
 void Physics2DWorld::removeFixtures(Collider2D& c) {
   ColliderLink& l = c.link_;
   if (!l.built) return;
+  if (l.fixtures.empty() && l.rigidbody && l.rigidbody->link_.shapelessColliders > 0)
+    --l.rigidbody->link_.shapelessColliders;
   if (l.body && world_) {
     if (l.ownsBody) {
       world_->DestroyBody(l.body);
@@ -418,6 +490,14 @@ void Physics2DWorld::pullBodies() {
     BodyLink& l = rb->link_;
     b2Body* b = l.body;
     if (!b) continue;
+    // Only bodies Box2D moved have anything new to say: a body asleep since the last step (and
+    // whose velocity the game has not written since) is where it was, at the speed it had.
+    const bool awake = b->IsAwake();
+    if (!awake && !l.awake && rb->velocity == l.velocity && rb->angularVelocity == l.angularVelocity) {
+      l.carriesChildColliders = false;
+      continue;
+    }
+    l.awake = awake;
     const b2Vec2& p = b->GetPosition();
     PlanarPose now{p.x, p.y, b->GetAngle()};
     if (now != l.pose) {

@@ -17,8 +17,7 @@ GameObject* objectHit(const RaycastHit2D& hit) {
 }  // namespace
 
 KESTRANE_DESCRIBE(GetLastHit2D, Action) {
-  return b.doc("Reads the machine's last 2D cast (hit or miss) into variables.")
-      .base(FsmStateAction::Type())
+  return b.doc("Reads the machine's last 2D cast hit: whether it hit, the object, point, normal, distance, fraction and centroid.").base(FsmStateAction::Type())
       .field("didHit", &GetLastHit2D::didHit)
       .field("hitObject", &GetLastHit2D::hitObject)
       .field("point", &GetLastHit2D::point)
