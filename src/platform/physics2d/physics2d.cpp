@@ -26,6 +26,9 @@ struct Filter {
     if (!c || !c->isActiveAndEnabled()) return false;
     if (f->IsSensor() && !hitTriggers) return false;
     if (!LayerMask{mask}.contains(c->gameObject().layer)) return false;
+    // Most casts take every depth: then the collider's world z, worked out through its
+    // ancestors, is not needed.
+    if (minDepth == -Physics2D::Infinity && maxDepth == Physics2D::Infinity) return true;
     float z = c->transform().position().z;
     return z >= minDepth && z <= maxDepth;
   }

@@ -1,8 +1,20 @@
 #include "platform/fsm/actions/get_last_hit2d.h"
 
+#include "platform/engine/game_object.h"
 #include "platform/fsm/fsm.h"
 
 namespace kestrane {
+
+namespace {
+
+// The object of the collider hit, found through its handle as a component: the machine layer
+// does not build on the 2D physics, whose collider type it never needs to know.
+GameObject* objectHit(const RaycastHit2D& hit) {
+  Handled* h = handles().resolve(hit.collider.id());
+  return h && h->alive() ? &static_cast<Component*>(h)->gameObject() : nullptr;
+}
+
+}  // namespace
 
 KESTRANE_DESCRIBE(GetLastHit2D, Action) {
   return b.doc("Reads the machine's last 2D cast hit: whether it hit, the object, point, normal, distance, fraction and centroid.").base(FsmStateAction::Type())
@@ -30,8 +42,9 @@ void GetLastHit2D::Reset() {
 
 void GetLastHit2D::DoWork() {
   const RaycastHit2D& hit = fsm().lastRaycastHit2D;
-  didHit.setValue(static_cast<bool>(hit));
-  hitObject.setValue(Ref<GameObject>(hit.gameObject()));
+  GameObject* o = objectHit(hit);
+  didHit.setValue(o != nullptr);
+  hitObject.setValue(Ref<GameObject>(o));
   point.setValue(hit.point);
   normal.setValue(hit.normal);
   distance.setValue(hit.distance);
