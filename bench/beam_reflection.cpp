@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/casting/2d_reflection.h"
-#include "malloc_counter.h"
+#include "alloc_counter.h"
 #include "platform/engine/engine.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
@@ -149,7 +149,7 @@ int main() {
   // Each round runs both sides over the same directions, in turns: which side goes first
   // alternates, so that neither always finds the caches warmed by the other.
   auto componentRound = [&] {
-    const long long a0 = bench::mallocs.load();
+    const long long a0 = bench::allocations.load();
     auto t0 = Clock::now();
     for (int s = 0; s < kStepsPerRound; ++s) {
       turn();
@@ -157,7 +157,7 @@ int main() {
       componentPoints += beam.reflection->pathPointCount() - 1;
     }
     auto t1 = Clock::now();
-    allocs += bench::mallocs.load() - a0;
+    allocs += bench::allocations.load() - a0;
     return seconds(t0, t1);
   };
   auto handRound = [&] {
