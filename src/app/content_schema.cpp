@@ -27,13 +27,13 @@ ojson schemaForKind(const std::string& kind) {
   if (kind == "vector3") return numbers(3);
   if (kind == "quaternion" || kind == "color" || kind == "colour") return numbers(4);
   if (kind == "gameObject" || kind == "object reference") return {{"type", {"string", "null"}}};
+  const std::string list = "list of ";
+  if (kind.starts_with(list)) return {{"type", "array"}, {"items", schemaForKind(kind.substr(list.size()))}};
   const std::string variable = " variable";
   if (kind.size() > variable.size() && kind.ends_with(variable)) {
     ojson constant = schemaForKind(kind.substr(0, kind.size() - variable.size()));
     return {{"anyOf", {constant, {{"$ref", "#/$defs/variableBinding"}}, {{"type", "null"}}}}};
   }
-  const std::string list = "list of ";
-  if (kind.starts_with(list)) return {{"type", "array"}, {"items", schemaForKind(kind.substr(list.size()))}};
   return {{"description", kind}};
 }
 

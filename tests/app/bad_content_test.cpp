@@ -104,6 +104,9 @@ std::vector<BadCase> cases() {
        machine(R"({"type": "SendEvent", "eventTarget": {"object": "A", "fsm": "Other"}, "sendEvent": "GO"})"),
        "scenes/Main.json", "objects[0].components[0].states[0].actions[0].eventTarget.fsm",
        "a machine named \"Other\" on \"A\""},
+      {"unknown machine of an event list",
+       R"([{"name": "A", "components": [{"type": "Button", "onClick": [{"object": "A", "fsm": "M", "event": "GO"}]}]}])",
+       "scenes/Main.json", "objects[0].components[0].onClick[0].fsm", "a machine named \"M\" on \"A\""},
       {"unknown event-target object",
        machine(R"({"type": "SendEvent", "eventTarget": {"object": "B"}, "sendEvent": "GO"})"),
        "scenes/Main.json", "objects[0].components[0].states[0].actions[0].eventTarget.object",
@@ -134,6 +137,8 @@ std::vector<BadCase> cases() {
        R"({"firstScene": "Main", "layers": {"Obstacle": 40}})"},
       {"sorting layer listed twice", "[]", "project.json", "sortingLayers[1]",
        "each sorting layer once (\"Back\" is listed twice)", R"({"firstScene": "Main", "sortingLayers": ["Back", "Back"]})"},
+      {"summary count without a variable", "[]", "project.json", "summary[0].variable", "a variable name",
+       R"({"firstScene": "Main", "summary": [{"label": "hits"}]})"},
       {"malformed project.json", "[]", "project.json", "line 1, column 2", "valid JSON", "{,}"},
       // Numbers past what the runtime holds, and nesting past what it walks.
       {"number past double range in a scene", R"([{"name": "A", "transform": {"position": [1e400, 0, 0]}}])",

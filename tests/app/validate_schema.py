@@ -21,8 +21,8 @@ def schema(which):
 
 scene, project = schema("scene"), schema("project")
 failures = []
-files = {"scene": sorted(glob.glob(f"{root}/content/scenes/*.json") + glob.glob(f"{root}/tests/scenes/**/scenes/*.json", recursive=True)),
-         "project": sorted(glob.glob(f"{root}/content/project.json") + glob.glob(f"{root}/tests/scenes/**/project.json", recursive=True))}
+files = {"scene": sorted(glob.glob(f"{root}/content/scenes/*.json") + glob.glob(f"{root}/docs/examples/*/scenes/*.json") + glob.glob(f"{root}/tests/scenes/**/scenes/*.json", recursive=True)),
+         "project": sorted(glob.glob(f"{root}/content/project.json") + glob.glob(f"{root}/docs/examples/*/project.json") + glob.glob(f"{root}/tests/scenes/**/project.json", recursive=True))}
 for kind, validator in (("scene", scene), ("project", project)):
     for f in files[kind]:
         with open(f) as fh:

@@ -123,7 +123,12 @@ void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext
       ctx.fail("a field of " + t.name + " (unknown field \"" + key + "\"; known: " + known + ")");
     }
     if (f->flags & kFieldReadOnly) ctx.fail("no value: \"" + key + "\" of " + t.name + " is working state");
-    f->codec->load(value, f->address(d), ctx);
+  }
+  for (const FieldInfo* f : t.allFields()) {
+    auto it = j.find(f->name);
+    if (it == j.end() || listed(reserved, f->name) || listed(consumed, f->name)) continue;
+    PathStep step(ctx, f->name);
+    f->codec->load(*it, f->address(d), ctx);
   }
   d->checkLoaded(ctx);
 }

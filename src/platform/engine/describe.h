@@ -261,6 +261,12 @@ class TypeBuilder {
                                   flags});
     return *this;
   }
+  // A part of the object that a codec of its own reads and dumps, given the whole object (the
+  // states of a machine, which need the machine).
+  TypeBuilder& part(const char* name, const FieldCodec& codec, uint32_t flags = kFieldDefault) {
+    t_.fields.push_back(FieldInfo{name, &codec, [](Describable* d) -> void* { return static_cast<C*>(d); }, flags});
+    return *this;
+  }
   // A public operation `R Fn(Args...)` (const or not): the argument and result kinds are read
   // from its signature.
   template <class Fn>
@@ -347,7 +353,8 @@ class TypeRegistry {
   size_t gameFrom_ = SIZE_MAX;
 };
 
-// Reads the described fields of `d` from a JSON object: unknown keys are errors, keys left out
+// Reads the described fields of `d` from a JSON object, in description order (bases first), so
+// that a field may rely on those described before it: unknown keys are errors, keys left out
 // keep their values. `reserved` keys are skipped (read by the caller: "type", ...).
 void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext& ctx,
                    const std::vector<std::string>& reserved = {"type"});

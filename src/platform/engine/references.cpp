@@ -154,7 +154,11 @@ const FieldCodec& CodecFor<AudioClipRef>::get() {
 // ---- event lists ----------------------------------------------------------------------
 
 static FsmEventSender g_fsmSender = nullptr;
-void setFsmEventSender(FsmEventSender s) { g_fsmSender = s; }
+static FsmNameCheck g_fsmNameCheck = nullptr;
+void setFsmEventSender(FsmEventSender s, FsmNameCheck check) {
+  g_fsmSender = s;
+  g_fsmNameCheck = check;
+}
 
 std::string operationName(const TypeInfo& type, const MethodInfo& m) { return type.name + "." + m.signature(); }
 
@@ -309,6 +313,16 @@ const FieldCodec& CodecFor<EventList>::get() {
           } else {
             call.fsm = e.value("fsm", "");
             call.event = e["event"].get<std::string>();
+            if (!call.fsm.empty() && g_fsmNameCheck) {
+              // Machines of other objects may not be loaded yet: check once the scene is.
+              PathStep fs(ctx, "fsm");
+              Ref<GameObject> obj = o;
+              std::string name = call.fsm;
+              ctx.defer([obj, name, &ctx] {
+                if (!g_fsmNameCheck(obj.get(), name))
+                  ctx.fail("a machine named \"" + name + "\" on \"" + (obj ? obj->path() : std::string()) + "\"");
+              });
+            }
           }
           v.calls.push_back(std::move(call));
         }

@@ -33,6 +33,7 @@ class Collider2D : public Component {
 
   Collider2D() { setHooks(0); }  // the physics system drives it, not the frame passes
   void OnEnable() override;
+  void OnDisable() override;
   ~Collider2D() override;
 
  private:

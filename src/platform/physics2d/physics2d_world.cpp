@@ -69,6 +69,8 @@ Rigidbody2D* Physics2DWorld::bodyFor(const GameObject& o) {
 }
 
 void Physics2DWorld::add(Rigidbody2D& rb) {
+  rb.transform().watch();
+  queriesInLine_ = false;
   if (rb.link_.registered) return;
   rb.link_.registered = true;
   bodies_.push_back(&rb);
@@ -76,6 +78,8 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::add(Collider2D& c) {
+  c.transform().watch();
+  queriesInLine_ = false;
   if (c.link_.registered) return;
   c.link_.registered = true;
   colliders_.push_back(&c);
@@ -109,6 +113,8 @@ void Physics2DWorld::simulate(float dt) {
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   boundsValid_ = false;
   pullBodies();
+  // The transforms the step wrote agree with the bodies: the world is still in line.
+  inLineAt_ = Transform::watchedWrites();
   contacts_.afterStep();
 }
 
@@ -136,6 +142,37 @@ void Physics2DWorld::sync() {
     if (l.massDirty) applyMass(*rb);
     if (rb->gameObject().parent()) ++nestedBodies_;
   }
+  inLineAt_ = Transform::watchedWrites();
+  queriesInLine_ = true;
+}
+
+void Physics2DWorld::syncForQueries() {
+  if (queriesInLine_ && inLineAt_ == Transform::watchedWrites() && !queriedPartsChanged()) return;
+  sync();
+}
+
+// Writes to fields that nothing tells the world of: shapes, the trigger switch, enabled flags.
+// A collider's layer and a switched-off collider are seen by the queries themselves.
+bool Physics2DWorld::queriedPartsChanged() const {
+  // Every collider is read, each somewhere else in memory: ask for the ones ahead early.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kAhead < colliders_.size()) {
+      const char* ahead = reinterpret_cast<const char*>(colliders_[i + kAhead]);
+      for (size_t line = 0; line < sizeof(Collider2D) + 64; line += 64) __builtin_prefetch(ahead + line);
+    }
+    const Collider2D* c = colliders_[i];
+    const ColliderLink& l = c->link_;
+    // Built fixtures of a collider switched off since are passed by the queries themselves.
+    if (!l.built) {
+      if (c->isActiveAndEnabled()) return true;
+      continue;
+    }
+    if (c->isTrigger != l.trigger || !sameOutline(c->outline(), l)) return true;
+  }
+  for (const Rigidbody2D* rb : bodies_)
+    if ((rb->link_.body != nullptr) != wantsBody(*rb)) return true;
+  return false;
 }
 
 void Physics2DWorld::reconcileBodyType(Rigidbody2D& rb) {
@@ -196,6 +233,7 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   l.velocity = rb.velocity;
   l.angularVelocity = rb.angularVelocity;
   l.massDirty = true;
+  l.awake = true;
 }
 
 void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
@@ -452,6 +490,14 @@ void Physics2DWorld::pullBodies() {
     BodyLink& l = rb->link_;
     b2Body* b = l.body;
     if (!b) continue;
+    // Only bodies Box2D moved have anything new to say: a body asleep since the last step (and
+    // whose velocity the game has not written since) is where it was, at the speed it had.
+    const bool awake = b->IsAwake();
+    if (!awake && !l.awake && rb->velocity == l.velocity && rb->angularVelocity == l.angularVelocity) {
+      l.carriesChildColliders = false;
+      continue;
+    }
+    l.awake = awake;
     const b2Vec2& p = b->GetPosition();
     PlanarPose now{p.x, p.y, b->GetAngle()};
     if (now != l.pose) {
@@ -518,6 +564,7 @@ void Physics2DWorld::clear() {
   contacts_.clear();
   world_.reset();
   boundsValid_ = false;
+  queriesInLine_ = false;
 }
 
 bool Physics2DWorld::bounds(b2AABB& out) {

@@ -26,6 +26,7 @@ struct BodyLink {
   // Set by each sync when colliders of other objects (children) hang on the body, for writing
   // the next step's outcome back; cleared there.
   bool carriesChildColliders = false;
+  bool awake = true;  // as of the last write-back: the first step after falling asleep still writes
   PlanarPose pose;            // the body's pose when last read from or given to Box2D
   uint64_t transformKey = 0;  // the transform chain when transform and body last agreed
   // What Box2D was last given or last reported.
