@@ -1,7 +1,8 @@
 // Content that passes the checks but does harm while it runs: objects destroyed inside their own
-// contacts, inside a proxy's delivery and under a running routine; values the physics cannot
-// hold; shapes edited away; events sent round many machines. Each run ends normally, with the
-// summary, and says what it refused once. The sanitised build runs these too.
+// contacts, inside a proxy's delivery, by the beam that strikes them and under a running
+// routine; values the physics cannot hold; shapes edited away; events sent round many machines.
+// Each run ends normally, with the summary, and says what it refused once. The sanitised build
+// runs these too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ TEST(FaultScenes, RunToTheEndAndSayOnceWhatTheyRefused) {
       {"DestroyedInContact", {}},
       {"DestroyedWhileWatched", {}},
       {"LoaderDestroyedWhileLoading", {}},
+      {"DestroyedByBeam", {}},
       {"OutOfReach",
        {"warning: Physics: Runaway was given a position", "warning: Physics: Speeder was given a position",
         "warning: Physics: Wall was given a position"}},
