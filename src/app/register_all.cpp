@@ -1,6 +1,7 @@
 #include "app/register_all.h"
 
 #include "game/register.h"
+#include "platform/audio/register.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
@@ -13,6 +14,7 @@ void registerAllTypes() {
   registerFsmTypes();
   registerPhysics2dTypes();
   registerRenderTypes();
+  registerAudioTypes();
   registerGameTypes();
 }
 

@@ -43,6 +43,7 @@ class ContentLoadContext : public LoadContext {
   bool tagExists(const std::string& tag) override;
   bool spriteExists(const std::string& name) override;
   bool audioExists(const std::string& name) override;
+  std::string loadAudioClip(const std::string& name) override;
   GameObject* currentObject() override { return current_; }
   void defer(std::function<void()> check) override;
 

@@ -48,6 +48,11 @@ class LoadContext {
   virtual bool tagExists(const std::string& tag) = 0;
   virtual bool spriteExists(const std::string& name) = 0;
   virtual bool audioExists(const std::string& name) = 0;
+  // Decodes the clip for the run, so that playing it reads no file; empty when done, else why
+  // not, naming the file.
+  virtual std::string loadAudioClip(const std::string& name) {
+    return audioExists(name) ? std::string() : "there is no audio/" + name + ".wav";
+  }
   // The object and the component or action whose fields are being read.
   virtual GameObject* currentObject() = 0;
   // Runs a check once every object and component of the scene is loaded, with the JSON path

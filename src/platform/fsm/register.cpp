@@ -2,10 +2,12 @@
 
 #include "platform/engine/references.h"
 #include "platform/fsm/actions/flow_actions.h"
+#include "platform/fsm/actions/list_actions.h"
 #include "platform/fsm/actions/object_actions.h"
 #include "platform/fsm/actions/variable_actions.h"
 #include "platform/fsm/contact_proxy.h"
 #include "platform/fsm/fsm.h"
+#include "platform/fsm/object_list.h"
 
 namespace kestrane {
 
@@ -36,6 +38,10 @@ void registerFsmTypes() {
   r.add<CallMethod>();
   r.add<GetField>();
   r.add<SetField>();
+  // Lists.
+  r.add<ObjectList>();
+  r.add<ObjectListCount>();
+  r.add<ObjectListGet>();
   setFsmEventSender([](GameObject* target, const std::string& fsmName, const std::string& event) {
     if (Fsm* m = Fsm::Find(target, fsmName)) m->SendEvent(event);
   });

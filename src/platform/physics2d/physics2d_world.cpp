@@ -11,6 +11,11 @@ namespace kestrane {
 
 namespace {
 
+// Content can work out infinities (a vector divided by zero); Box2D must never see one, so a
+// non-finite velocity or place is passed over and the body keeps what it had.
+bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(const PlanarPose& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.angle); }
+
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
@@ -144,13 +149,14 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   BodyLink& l = rb.link_;
   GameObject& o = rb.gameObject();
   PlanarPose pose = planarPose(o.transform());
+  if (!finite(pose)) pose = {};
   b2BodyDef def;
   def.type = toB2(rb.bodyType);
   def.position.Set(pose.x, pose.y);
   def.angle = pose.angle;
-  def.linearVelocity.Set(rb.velocity.x, rb.velocity.y);
+  if (finite(rb.velocity)) def.linearVelocity.Set(rb.velocity.x, rb.velocity.y);
   // Box2D keeps turning a fixed-rotation body at whatever spin it is given.
-  def.angularVelocity = rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad;
+  def.angularVelocity = rb.freezeRotation || !std::isfinite(rb.angularVelocity) ? 0.0f : rb.angularVelocity * kDeg2Rad;
   def.linearDamping = std::fmax(0.0f, rb.drag);
   def.angularDamping = std::fmax(0.0f, rb.angularDrag);
   def.gravityScale = rb.gravityScale;
@@ -206,11 +212,11 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
   if (rb.drag != l.drag) b->SetLinearDamping(std::fmax(0.0f, l.drag = rb.drag));
   if (rb.angularDrag != l.angularDrag) b->SetAngularDamping(std::fmax(0.0f, l.angularDrag = rb.angularDrag));
   if (rb.gravityScale != l.gravityScale) b->SetGravityScale(l.gravityScale = rb.gravityScale);
-  if (rb.velocity != l.velocity) {
+  if (rb.velocity != l.velocity && finite(rb.velocity)) {
     l.velocity = rb.velocity;
     b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
   }
-  if (rb.angularVelocity != l.angularVelocity) {
+  if (rb.angularVelocity != l.angularVelocity && std::isfinite(rb.angularVelocity)) {
     l.angularVelocity = rb.angularVelocity;
     b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
   }
@@ -222,7 +228,7 @@ void Physics2DWorld::pushBodyPose(Rigidbody2D& rb) {
   if (key == l.transformKey) return;
   l.transformKey = key;
   PlanarPose p = planarPose(rb.gameObject().transform());
-  if (p == l.pose) return;
+  if (p == l.pose || !finite(p)) return;
   l.body->SetTransform({p.x, p.y}, p.angle);
   if (l.body->GetType() != b2_staticBody) l.body->SetAwake(true);
   l.pose = p;
