@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "app/render_options.h"
+#include "platform/audio/audio_output.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
 
@@ -37,9 +38,12 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   const RenderOptions render{"", o.render.debugDraw};
   beginRendering(render);
   const PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene};
+  // Without a device the game plays on silently, after one warning.
+  audioOutput().open();
   e.scenes.LoadScene(scene);
   std::string error;
   const bool ok = runPlayWindow(window, error);
+  audioOutput().close();
   e.log.echo = nullptr;
   finishRendering(render);
   if (!ok) throw std::runtime_error(error);
