@@ -42,6 +42,7 @@ void registerFsmTypes() {
   r.add<ObjectList>();
   r.add<ObjectListCount>();
   r.add<ObjectListGet>();
+  r.add<ConvertIntToString>();
   setFsmEventSender([](GameObject* target, const std::string& fsmName, const std::string& event) {
     if (Fsm* m = Fsm::Find(target, fsmName)) m->SendEvent(event);
   });
