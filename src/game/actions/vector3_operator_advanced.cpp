@@ -48,9 +48,8 @@ Vector3 reflect(Vector3 a, Vector3 b) {
   return {f * b.x + a.x, f * b.y + a.y, f * b.z + a.z};
 }
 
-}  // namespace
-
-bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, Vector3& vector) {
+// Inlined into the action's step, which runs every frame on many machines.
+[[gnu::always_inline]] inline bool operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, Vector3& vector) {
   switch (op) {
     case Vector3Operation::DotProduct: number = dot(a, b); return true;
     case Vector3Operation::CrossProduct:
@@ -74,6 +73,12 @@ bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, 
   return false;
 }
 
+}  // namespace
+
+bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, Vector3& vector) {
+  return operation(op, a, b, number, vector);
+}
+
 void Vector3OperatorAdvanced::Reset() {
   UpdateTypeAction::Reset();
   vector1 = {};
@@ -88,7 +93,7 @@ bool Vector3OperatorAdvanced::operate(Vector3 a, Vector3 b) {
   if (op > static_cast<unsigned>(Vector3Operation::Max)) return false;
   float number = 0;
   Vector3 vector;
-  if (vector3Operation(operation, a, b, number, vector)) storeFloatResult.setValue(number);
+  if (kestrane::operation(this->operation, a, b, number, vector)) storeFloatResult.setValue(number);
   else storeVector3Result.setValue(vector);
   return true;
 }

@@ -49,6 +49,9 @@ class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
   bool useVector2 = false;
 
   void DoVector3Operator() override;
+
+ protected:
+  void OnActionUpdate() final { Vector3OperatorAdvancedkkk::DoVector3Operator(); }
 };
 
 }  // namespace kestrane
