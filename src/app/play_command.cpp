@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "app/render_options.h"
+#include "app/run_summary.h"
 #include "platform/audio/audio_output.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
@@ -29,10 +30,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   session.startEngine();
   Engine& e = engine();
   e.random.setSeed(o.seed);
-  e.log.echo = [&io](const LogEntry& entry) {
-    if (entry.level != LogLevel::Info) io.out << logLevelName(entry.level) << ": ";
-    io.out << entry.text << '\n';
-  };
+  echoLog(io.out);
   // The window writes the screenshot itself, from its own picture: what the player saw.
   requireWritable(o.render.screenshot);
   const RenderOptions render{"", o.render.debugDraw};
@@ -47,6 +45,10 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   e.log.echo = nullptr;
   finishRendering(render);
   if (!ok) throw std::runtime_error(error);
+  const char* stopped = e.application.quitRequested                     ? "quit"
+                        : o.frames >= 0 && e.time.frameCount >= o.frames ? "frames"
+                                                                         : "window closed";
+  printSummary(io.out, stopped);
   return kExitDone;
 }
 

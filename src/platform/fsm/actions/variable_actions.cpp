@@ -101,28 +101,4 @@ void SetGameObject::OnEnter() {
   Finish();
 }
 
-KESTRANE_DESCRIBE(ConvertIntToString, Action) {
-  return b.base(FsmStateAction::Type())
-      .field("intVariable", &ConvertIntToString::intVariable)
-      .field("stringVariable", &ConvertIntToString::stringVariable)
-      .field("format", &ConvertIntToString::format)
-      .field("everyFrame", &ConvertIntToString::everyFrame)
-      .build();
-}
-
-void ConvertIntToString::Reset() {
-  intVariable = {};
-  stringVariable = {};
-  format = std::string();
-  everyFrame = false;
-}
-
-void ConvertIntToString::DoWork() {
-  std::string number = std::to_string(intVariable.value());
-  const std::string& f = format.value();
-  const size_t at = f.find("{0}");
-  if (at == std::string::npos) stringVariable.setValue(f.empty() ? number : f + number);
-  else stringVariable.setValue(f.substr(0, at) + number + f.substr(at + 3));
-}
-
 }  // namespace kestrane

@@ -108,18 +108,4 @@ class SetGameObject : public FsmStateAction {
   void OnEnter() override;
 };
 
-// Writes an int as decimal text, with `format` around it ("{0}" stands for the number; empty:
-// the number alone), so that a label can show a counter.
-class ConvertIntToString : public EveryFrameAction {
-  KESTRANE_TYPE(ConvertIntToString)
- public:
-  FsmInt intVariable;
-  FsmString stringVariable;
-  FsmString format;
-  void Reset() override;
-
- protected:
-  void DoWork() override;
-};
-
 }  // namespace kestrane
