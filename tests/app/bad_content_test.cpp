@@ -134,6 +134,17 @@ std::vector<BadCase> cases() {
       {"sorting layer listed twice", "[]", "project.json", "sortingLayers[1]",
        "each sorting layer once (\"Back\" is listed twice)", R"({"firstScene": "Main", "sortingLayers": ["Back", "Back"]})"},
       {"malformed project.json", "[]", "project.json", "line 1, column 2", "valid JSON", "{,}"},
+      {"weights of another length than the sprites",
+       machine(R"({"type": "SwapSpriteRandom", "sprites": ["circle", "square"], "weights": [1, 1, 1]})"),
+       "scenes/Main.json", "objects[0].components[0].states[0].actions[0].weights",
+       "as many weights as \"sprites\" has entries (2, not 3)"},
+      {"clips without weights left at their reset length",
+       machine(R"({"type": "SetRandomAudioClipPlay", "audioClips": [null]})"), "scenes/Main.json",
+       "objects[0].components[0].states[0].actions[0].weights",
+       "as many weights as \"audioClips\" has entries (1, not 3)"},
+      {"missing audio clip", R"([{"name": "A", "components": [{"type": "AudioSource", "clip": "boom"}]}])",
+       "scenes/Main.json", "objects[0].components[0].clip",
+       "the name of an audio clip in audio/, or null (there is no audio/boom.wav)"},
   };
 }
 
@@ -172,6 +183,17 @@ TEST(BadContent, RunRefusesABadSceneBeforeTheFirstFrame) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, c.path("scenes/Later.json") + ": objects[0].components[0].depth: expected a number\n");
   EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+TEST(BadContent, AnUnreadableAudioClipNamesTheFile) {
+  TempContent c;
+  c.scene("Main", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "boom"}]}]})");
+  c.write("audio/boom.wav", std::string("RIFF\x04\0\0\0WAVE", 12));
+  CommandResult r = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, c.path("scenes/Main.json") +
+                       ": objects[0].components[0].clip: expected an audio clip that can be read (audio/boom.wav: "
+                       "it has no format chunk)\n");
 }
 
 TEST(BadContent, MissingContentFolderOrProjectIsRefused) {

@@ -51,6 +51,8 @@ TEST(Vector3Operation, TheTableOfOperations) {
   EXPECT_TRUE(std::isinf(v.x) && v.x > 0);
   EXPECT_TRUE(std::isinf(v.y) && v.y < 0);
   EXPECT_TRUE(std::isnan(v.z));
+  // The dump stays JSON: such numbers are written as strings.
+  EXPECT_EQ(CodecFor<Vector3>::get().dump(&v), json::parse(R"(["Infinity", "-Infinity", "NaN"])"));
 }
 
 class Vector3Operator : public test::MachineFixture {

@@ -22,8 +22,8 @@ CustomIO pairedWeights(const char* items, std::vector<Item> C::*itemList, std::v
             const size_t w = length("weights", (self->*weightList).size());
             if (n != w) {
               PathStep s(ctx, std::string("weights"));
-              ctx.fail("one weight for each entry of \"" + std::string(items) + "\" (" + std::to_string(n) +
-                       " entries, " + std::to_string(w) + " weights)");
+              ctx.fail("as many weights as \"" + std::string(items) + "\" has entries (" + std::to_string(n) +
+                       ", not " + std::to_string(w) + ")");
             }
             return std::vector<std::string>{};
           },
