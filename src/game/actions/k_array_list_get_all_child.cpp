@@ -10,6 +10,7 @@ KESTRANE_DESCRIBE(KArrayListGetAllChild, Action) {
       .field("includeInactive", &KArrayListGetAllChild::includeInactive)
       .field("includeParent", &KArrayListGetAllChild::includeParent)
       .field("takeOnlyDepth0", &KArrayListGetAllChild::takeOnlyDepth0)
+      .method("getAllChilds", &KArrayListGetAllChild::getAllChilds)
       .build();
 }
 
