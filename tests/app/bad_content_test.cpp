@@ -133,6 +133,8 @@ std::vector<BadCase> cases() {
        R"({"firstScene": "Main", "layers": {"Obstacle": 40}})"},
       {"sorting layer listed twice", "[]", "project.json", "sortingLayers[1]",
        "each sorting layer once (\"Back\" is listed twice)", R"({"firstScene": "Main", "sortingLayers": ["Back", "Back"]})"},
+      {"summary count without a variable", "[]", "project.json", "summary[0].variable", "a variable name",
+       R"({"firstScene": "Main", "summary": [{"label": "hits"}]})"},
       {"malformed project.json", "[]", "project.json", "line 1, column 2", "valid JSON", "{,}"},
       {"weights of another length than the sprites",
        machine(R"({"type": "SwapSpriteRandom", "sprites": ["circle", "square"], "weights": [1, 1, 1]})"),

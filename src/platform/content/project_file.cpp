@@ -49,6 +49,29 @@ void readLayers(const json& j, ProjectSettings& s, LoadContext& ctx) {
   }
 }
 
+// The counts of the run summary: [{"variable": NAME, "label": TEXT}, ...]; the label defaults to
+// the variable's name.
+void readSummary(const json& j, ProjectSettings& s, LoadContext& ctx) {
+  if (!j.is_array()) ctx.fail("an array of {\"variable\": NAME, \"label\": TEXT}");
+  s.summary.clear();
+  for (size_t i = 0; i < j.size(); ++i) {
+    PathStep step(ctx, i);
+    const json& e = j[i];
+    if (!e.is_object()) ctx.fail("{\"variable\": NAME, \"label\": TEXT}");
+    checkKeys(e, ctx, {"variable", "label"}, "a summary count");
+    ProjectSettings::SummaryCount c;
+    {
+      PathStep vs(ctx, std::string("variable"));
+      if (!e.contains("variable") || !e["variable"].is_string() || e["variable"].get<std::string>().empty())
+        ctx.fail("a variable name");
+      c.variable = e["variable"].get<std::string>();
+    }
+    c.label = c.variable;
+    ifKey(e, "label", ctx, [&](const json& v) { c.label = readString(v, ctx); });
+    s.summary.push_back(std::move(c));
+  }
+}
+
 // Renderers draw back to front in this order; a renderer left on "Default" needs that layer.
 void readSortingLayers(const json& j, ProjectSettings& s, LoadContext& ctx) {
   if (!j.is_array()) ctx.fail("an array of sorting layer names, back to front");
@@ -70,7 +93,7 @@ void readProject(const json& j, Project& p, LoadContext& ctx) {
   ProjectSettings& s = p.settings;
   checkKeys(j, ctx,
             {"format", "firstScene", "tags", "layers", "sortingLayers", "time", "physics2d", "screen", "globals",
-             "services"},
+             "services", "summary"},
             "project.json");
   ifKey(j, "format", ctx, [&](const json& v) {
     if (readInt(v, ctx) != kFormat) ctx.fail("format 1 (the format this runtime reads)");
@@ -103,6 +126,7 @@ void readProject(const json& j, Project& p, LoadContext& ctx) {
     if (!v.is_object()) ctx.fail("an object of service settings");
     s.services = v;
   });
+  ifKey(j, "summary", ctx, [&](const json& v) { readSummary(v, s, ctx); });
   ifKey(j, "globals", ctx, [&](const json& v) {
     p.globals = v;
     loadGlobalVariables(v, ctx);

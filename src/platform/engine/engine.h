@@ -35,6 +35,13 @@ struct ProjectSettings {
   std::vector<std::string> sortingLayers{"Default"};
   json services = json::object();
   std::string contentDir;
+  // The game's counts at the end of a headless run: "label: N", the sum of the variable of that
+  // name over every live machine.
+  struct SummaryCount {
+    std::string variable;
+    std::string label;
+  };
+  std::vector<SummaryCount> summary;
 };
 
 // A part of the runtime that the frame loop drives (2D physics, 3D physics, rendering).

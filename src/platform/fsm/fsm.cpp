@@ -376,8 +376,9 @@ void Fsm::OnContact(const ContactEvent& contact) {
   if (!contacts_.has(contact.kind) || !active_ || halted()) return;
   FsmState* s = active_;
   const uint64_t mark = changeCount_;
+  // Finishing stops only the per-step hooks: a finished action still hears its contacts.
   for (auto& a : s->actions) {
-    if (!a->active_ || a->finished_) continue;
+    if (!a->active_) continue;
     a->DoContact(contact);
     if (changeCount_ != mark) return;
   }
