@@ -2,27 +2,13 @@
 // The sound the player hears: clips mixed into the default audio device on SDL's audio thread.
 // Without an open device (headless runs, or no device to open) starting a voice does nothing;
 // audio sources keep their own time either way.
-#include <array>
-#include <cstdint>
-
-#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 
 namespace kestrane {
 
 class AudioOutput {
  public:
-  static constexpr int kVoices = 32;
-  struct Voice {
-    const AudioClip* clip = nullptr;
-    double position = 0;  // in frames of the clip
-    float volume = 1;
-    bool loop = false;
-    uint32_t token = 0;  // tells a voice's owner whether the voice is still its own
-  };
-  struct VoiceId {
-    int index = -1;
-    uint32_t token = 0;
-  };
+  using VoiceId = AudioMixer::VoiceId;
 
   // Opens the default device once; when there is none, writes one warning and stays silent.
   bool open();
@@ -34,20 +20,14 @@ class AudioOutput {
   void stop(VoiceId id);
   void setVolume(VoiceId id, float volume);
 
-  // Mixes `frames` stereo frames into `out` (what the device's thread calls; tests call it too).
-  void mix(float* out, int frames);
-  int deviceRate() const { return rate_; }
-  void setDeviceRate(int rate) { rate_ = rate; }
-  const Voice& voice(int i) const { return voices_[static_cast<size_t>(i)]; }
-
  private:
+  friend void mixInto(void* self, unsigned char* stream, int len);
   template <class F>
   void locked(F&& f);
   uint32_t device_ = 0;
   bool tried_ = false;
   int rate_ = 44100;
-  uint32_t nextToken_ = 1;
-  std::array<Voice, kVoices> voices_{};
+  AudioMixer mixer_;
 };
 
 AudioOutput& audioOutput();

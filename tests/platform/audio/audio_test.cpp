@@ -114,3 +114,47 @@ TEST_F(AudioSources, WithoutALoadedClipNothingPlays) {
 
 }  // namespace
 }  // namespace kestrane
+
+namespace kestrane {
+namespace {
+
+AudioClip clip(int rate, int channels, std::vector<float> samples) {
+  AudioClip c;
+  c.sampleRate = rate;
+  c.channels = channels;
+  c.samples = std::move(samples);
+  return c;
+}
+
+TEST(AudioMixer, VoicesAddUpAtTheirVolumeAndStopAtTheirEnd) {
+  AudioMixer m;
+  const AudioClip mono = clip(4, 1, {0.5f, -0.5f});
+  const AudioClip stereo = clip(4, 2, {0.2f, 0.4f, 0.2f, 0.4f, 0.2f, 0.4f});
+  AudioMixer::VoiceId a = m.start(&mono, 0.5f, false, 0);
+  AudioMixer::VoiceId b = m.start(&stereo, 1, false, 0);
+  float out[8];
+  m.mix(out, 4, 4);
+  // Frame by frame: mono on both sides at half volume, plus the stereo clip; each ends on time.
+  const float expected[8] = {0.45f, 0.65f, -0.05f, 0.15f, 0.2f, 0.4f, 0, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+  EXPECT_FALSE(m.playing(a));
+  EXPECT_FALSE(m.playing(b));
+}
+
+TEST(AudioMixer, ALoopWrapsAHigherRateIsSteppedAndTheSumIsClipped) {
+  AudioMixer m;
+  const AudioClip twice = clip(8, 1, {1, 1, -1, -1});  // twice the device's rate: every other sample
+  AudioMixer::VoiceId id = m.start(&twice, 1, true, 0);
+  m.start(&twice, 1, true, 0);
+  float out[8];
+  m.mix(out, 4, 4);
+  const float expected[8] = {1, 1, -1, -1, 1, 1, -1, -1};
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+  EXPECT_TRUE(m.playing(id));
+  m.stop(id);
+  EXPECT_FALSE(m.playing(id));
+  m.stop(id);  // a stale id changes nothing
+}
+
+}  // namespace
+}  // namespace kestrane
