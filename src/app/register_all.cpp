@@ -2,6 +2,7 @@
 
 #include "game/register.h"
 #include "platform/audio/register.h"
+#include "platform/engine/describe.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
@@ -15,6 +16,7 @@ void registerAllTypes() {
   registerPhysics2dTypes();
   registerRenderTypes();
   registerAudioTypes();
+  TypeRegistry::instance().beginGameTypes();
   registerGameTypes();
 }
 
