@@ -10,7 +10,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(EnableCollider2D, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Switches an object's 2D colliders on or off (one, one kind or all, optionally on active descendants), or sets its bodies kinematic.")
+      .base(FsmStateAction::Type())
       .field("gameObject", &EnableCollider2D::gameObject)
       .field("component", &EnableCollider2D::component)
       .field("colliderSelect", &EnableCollider2D::colliderSelect)

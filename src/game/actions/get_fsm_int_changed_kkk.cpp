@@ -5,7 +5,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(GetFSMIntChangedKKK, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Every frame reads another machine's int variable and sends an event when it differs from the last value seen.")
+      .base(FsmStateAction::Type())
       .field("gameObject", &GetFSMIntChangedKKK::gameObject)
       .field("fsmName", &GetFSMIntChangedKKK::fsmName)
       .field("variableName", &GetFSMIntChangedKKK::variableName)

@@ -9,7 +9,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(GetSetFSMIntOperatorKKK, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("On entry reads another machine's int variable, combines it with an operand, stores the result and writes it back.")
+      .base(FsmStateAction::Type())
       .field("gameObject", &GetSetFSMIntOperatorKKK::gameObject)
       .field("fsmName", &GetSetFSMIntOperatorKKK::fsmName)
       .field("variableName", &GetSetFSMIntOperatorKKK::variableName)

@@ -3,7 +3,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(KArrayListGetAllChild, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Fills a list component with the direct children or all descendants of a parent object.")
+      .base(FsmStateAction::Type())
       .field("gameObject", &KArrayListGetAllChild::gameObject)
       .field("reference", &KArrayListGetAllChild::reference)
       .field("parent", &KArrayListGetAllChild::parent)

@@ -5,7 +5,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(SetRandomAudioClipPlay, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Gives an object's audio source a clip picked by weight and plays it.")
+      .base(FsmStateAction::Type())
       .field("gameObject", &SetRandomAudioClipPlay::gameObject)
       .field("audioClips", &SetRandomAudioClipPlay::audioClips)
       .field("weights", &SetRandomAudioClipPlay::weights)

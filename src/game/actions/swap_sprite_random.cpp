@@ -5,7 +5,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(SwapSpriteRandom, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Shows a sprite picked by weight on an object's sprite renderer, optionally never twice in a row, optionally put back on exit.")
+      .base(FsmStateAction::Type())
       .field("gameObject", &SwapSpriteRandom::gameObject)
       .field("sprites", &SwapSpriteRandom::sprites)
       .field("weights", &SwapSpriteRandom::weights)

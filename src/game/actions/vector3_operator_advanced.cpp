@@ -6,7 +6,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Vector3OperatorAdvanced, Action) {
-  return b.base(UpdateTypeAction::Type())
+  return b.doc("Combines two vector3 variables by one of twelve operations in the chosen update hook, once or continually.")
+      .base(UpdateTypeAction::Type())
       .field("vector1", &Vector3OperatorAdvanced::vector1)
       .field("vector2", &Vector3OperatorAdvanced::vector2)
       .field("operation", &Vector3OperatorAdvanced::operation)
@@ -16,7 +17,8 @@ KESTRANE_DESCRIBE(Vector3OperatorAdvanced, Action) {
 }
 
 KESTRANE_DESCRIBE(Vector3OperatorAdvancedkkk, Action) {
-  return b.base(Vector3OperatorAdvanced::Type())
+  return b.doc("Vector3OperatorAdvanced that can take vector2 operands and hands a reflection on as a vector2 too.")
+      .base(Vector3OperatorAdvanced::Type())
       .field("vector2A", &Vector3OperatorAdvancedkkk::vector2A)
       .field("vector2B", &Vector3OperatorAdvancedkkk::vector2B)
       .field("storeVector2Result", &Vector3OperatorAdvancedkkk::storeVector2Result)

@@ -8,7 +8,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(AudioSource, Component) {
-  return b.base(Component::Type())
+  return b.doc("Plays an audio clip on its object; keeps its playback time and whether it plays, with or without a sound device.")
+      .base(Component::Type())
       .field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
       .field("loop", &AudioSource::loop)

@@ -6,7 +6,8 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(ObjectList, Component) {
-  return b.base(Component::Type())
+  return b.doc("An ordered list of values of any variable kind, found on its object by reference name; the game keeps objects in it.")
+      .base(Component::Type())
       .field("referenceName", &ObjectList::referenceName)
       .field("values", &ObjectList::values)
       .build();

@@ -19,7 +19,8 @@ ObjectList* ListAction::list() {
 }
 
 KESTRANE_DESCRIBE(ObjectListCount, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Stores the number of values of a list component.")
+      .base(FsmStateAction::Type())
       .field("gameObject", &ObjectListCount::gameObject)
       .field("reference", &ObjectListCount::reference)
       .field("count", &ObjectListCount::count)
@@ -37,7 +38,8 @@ void ObjectListCount::DoWork() {
 }
 
 KESTRANE_DESCRIBE(ObjectListGet, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Stores the value at an index of a list component in a variable of its kind.")
+      .base(FsmStateAction::Type())
       .field("gameObject", &ObjectListGet::gameObject)
       .field("reference", &ObjectListGet::reference)
       .field("index", &ObjectListGet::index)
