@@ -24,7 +24,12 @@ class QuitAfter : public Component {
   int seen_ = 0;
 };
 
-KESTRANE_DESCRIBE(QuitAfter, Component) { return b.base(Component::Type()).field("frames", &QuitAfter::frames).build(); }
+KESTRANE_DESCRIBE(QuitAfter, Component) {
+  return b.doc("Quits the game after a number of frames (tests).")
+      .base(Component::Type())
+      .field("frames", &QuitAfter::frames)
+      .build();
+}
 
 namespace test {
 namespace {

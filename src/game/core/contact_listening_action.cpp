@@ -1,7 +1,7 @@
 #include "game/core/contact_listening_action.h"
 
+#include "game/core/check_physics2d_setup.h"
 #include "platform/fsm/fsm.h"
-#include "platform/physics2d/setup_check.h"
 
 namespace kestrane {
 

@@ -12,15 +12,18 @@ namespace {
 
 constexpr int kFormat = 1;
 
-float readPositive(const json& j, LoadContext& ctx) {
+// Below the shortest step a frame would be thousands of physics steps; past a second the
+// physics no longer follows the play.
+float readTimeStep(const json& j, LoadContext& ctx) {
   float v = readFloat(j, ctx);
-  if (!(v > 0)) ctx.fail("a number greater than 0");
+  if (!(v >= 0.0001f && v <= 1.0f)) ctx.fail("a number of seconds from 0.0001 to 1");
   return v;
 }
 
-int readPositiveInt(const json& j, LoadContext& ctx) {
+// The screen is drawn into an image of this size.
+int readScreenSide(const json& j, LoadContext& ctx) {
   int v = readInt(j, ctx);
-  if (v <= 0) ctx.fail("an integer greater than 0");
+  if (v < 1 || v > 16384) ctx.fail("a number of pixels from 1 to 16384");
   return v;
 }
 
@@ -107,8 +110,8 @@ void readProject(const json& j, Project& p, LoadContext& ctx) {
   ifKey(j, "sortingLayers", ctx, [&](const json& v) { readSortingLayers(v, s, ctx); });
   ifKey(j, "time", ctx, [&](const json& t) {
     checkKeys(t, ctx, {"fixedDeltaTime", "maximumDeltaTime"}, "time");
-    ifKey(t, "fixedDeltaTime", ctx, [&](const json& v) { s.fixedDeltaTime = readPositive(v, ctx); });
-    ifKey(t, "maximumDeltaTime", ctx, [&](const json& v) { s.maximumDeltaTime = readPositive(v, ctx); });
+    ifKey(t, "fixedDeltaTime", ctx, [&](const json& v) { s.fixedDeltaTime = readTimeStep(v, ctx); });
+    ifKey(t, "maximumDeltaTime", ctx, [&](const json& v) { s.maximumDeltaTime = readTimeStep(v, ctx); });
   });
   ifKey(j, "physics2d", ctx, [&](const json& ph) {
     checkKeys(ph, ctx, {"gravity", "queriesHitTriggers", "queriesStartInColliders"}, "physics2d");
@@ -118,8 +121,8 @@ void readProject(const json& j, Project& p, LoadContext& ctx) {
   });
   ifKey(j, "screen", ctx, [&](const json& sc) {
     checkKeys(sc, ctx, {"width", "height"}, "screen");
-    ifKey(sc, "width", ctx, [&](const json& v) { s.screenWidth = readPositiveInt(v, ctx); });
-    ifKey(sc, "height", ctx, [&](const json& v) { s.screenHeight = readPositiveInt(v, ctx); });
+    ifKey(sc, "width", ctx, [&](const json& v) { s.screenWidth = readScreenSide(v, ctx); });
+    ifKey(sc, "height", ctx, [&](const json& v) { s.screenHeight = readScreenSide(v, ctx); });
   });
   // The services layer reads its own settings; here they only need to be an object.
   ifKey(j, "services", ctx, [&](const json& v) {
