@@ -246,6 +246,8 @@ TEST(BadContent, AnUnreadableAudioClipNamesTheFile) {
   EXPECT_EQ(r.err, c.path("scenes/Main.json") +
                        ": objects[0].components[0].clip: expected an audio clip that can be read (audio/boom.wav: "
                        "it has no format chunk)\n");
+}
+
 TEST(BadContent, SceneEntriesThatCannotBeReadAreRefused) {
   namespace fs = std::filesystem;
   struct Entry {

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip_library.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/time.h"
 
 namespace kestrane {
 

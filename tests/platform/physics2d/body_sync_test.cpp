@@ -55,6 +55,8 @@ TEST_F(BodySync, ANonFiniteVelocityOrPlaceNeverReachesTheBody) {
   b->transform().setPosition({NAN, 2, 0});
   steps(1);
   EXPECT_TRUE(std::isfinite(rb->position().x) && std::isfinite(rb->position().y));
+}
+
 // A sleeping body is not written back, yet reads as Box2D left it, and every way the game moves
 // it still reaches it.
 TEST_F(BodySync, ASleepingBodyReadsAtRestAndWakesWhenMoved) {
