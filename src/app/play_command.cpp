@@ -10,6 +10,7 @@
 #include "app/number_option.h"
 #include "app/render_options.h"
 #include "app/run_summary.h"
+#include "platform/audio/audio_output.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
 #include "platform/render/render_system.h"
@@ -47,10 +48,13 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
     rs.pointerEachFrame = true;
   });
   window.betweenFrames = [&reload] { reload.poll(); };
+  // Without a device the game plays on silently, after one warning.
+  audioOutput().open();
   e.scenes.LoadScene(scene);
   std::string error;
   std::string stopped;
   const bool ok = runPlayWindow(window, error, &stopped);
+  audioOutput().close();
   e.log.echo = nullptr;
   finishRendering(render);
   if (!ok) throw std::runtime_error(error);

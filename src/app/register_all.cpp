@@ -1,6 +1,7 @@
 #include "app/register_all.h"
 
 #include "game/register.h"
+#include "platform/audio/register.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
@@ -14,6 +15,7 @@ void registerAllTypes() {
   registerFsmTypes();
   registerPhysics2dTypes();
   registerRenderTypes();
+  registerAudioTypes();
   TypeRegistry::instance().beginGameTypes();
   registerGameTypes();
 }

@@ -1,5 +1,12 @@
 #include "game/register.h"
 
+#include "game/actions/enable_collider2d.h"
+#include "game/actions/get_fsm_int_changed_kkk.h"
+#include "game/actions/get_set_fsm_int_operator_kkk.h"
+#include "game/actions/k_array_list_get_all_child.h"
+#include "game/actions/set_random_audio_clip_play.h"
+#include "game/actions/swap_sprite_random.h"
+#include "game/actions/vector3_operator_advanced.h"
 #include "game/ball/ball_moving.h"
 #include "game/ball/ball_trigger_enter.h"
 #include "game/ball/ball_velocity_friction.h"
@@ -31,6 +38,15 @@ void registerGameTypes() {
   r.add<_2D_Reflection>();
   r.add<_2D_Active_Object>();
   r.add<RaycastReflection>();
+  // Variable and object actions.
+  r.add<GetSetFSMIntOperatorKKK>();
+  r.add<GetFSMIntChangedKKK>();
+  r.add<Vector3OperatorAdvanced>();
+  r.add<Vector3OperatorAdvancedkkk>();
+  r.add<EnableCollider2D>();
+  r.add<SwapSpriteRandom>();
+  r.add<SetRandomAudioClipPlay>();
+  r.add<KArrayListGetAllChild>();
 }
 
 }  // namespace kestrane

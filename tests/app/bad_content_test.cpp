@@ -140,6 +140,17 @@ std::vector<BadCase> cases() {
       {"summary count without a variable", "[]", "project.json", "summary[0].variable", "a variable name",
        R"({"firstScene": "Main", "summary": [{"label": "hits"}]})"},
       {"malformed project.json", "[]", "project.json", "line 1, column 2", "valid JSON", "{,}"},
+      {"weights of another length than the sprites",
+       machine(R"({"type": "SwapSpriteRandom", "sprites": ["circle", "square"], "weights": [1, 1, 1]})"),
+       "scenes/Main.json", "objects[0].components[0].states[0].actions[0].weights",
+       "as many weights as \"sprites\" has entries (2, not 3)"},
+      {"clips without weights left at their reset length",
+       machine(R"({"type": "SetRandomAudioClipPlay", "audioClips": [null]})"), "scenes/Main.json",
+       "objects[0].components[0].states[0].actions[0].weights",
+       "as many weights as \"audioClips\" has entries (1, not 3)"},
+      {"missing audio clip", R"([{"name": "A", "components": [{"type": "AudioSource", "clip": "boom"}]}])",
+       "scenes/Main.json", "objects[0].components[0].clip",
+       "the name of an audio clip in audio/, or null (there is no audio/boom.wav)"},
       // Numbers past what the runtime holds, and nesting past what it walks.
       {"number past double range in a scene", R"([{"name": "A", "transform": {"position": [1e400, 0, 0]}}])",
        "scenes/Main.json", "line 1, column 55", "a number within double range (1e400 is not)"},
@@ -224,6 +235,17 @@ TEST(BadContent, RunRefusesABadSceneBeforeTheFirstFrame) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, c.path("scenes/Later.json") + ": objects[0].components[0].depth: expected a number\n");
   EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+TEST(BadContent, AnUnreadableAudioClipNamesTheFile) {
+  TempContent c;
+  c.scene("Main", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "boom"}]}]})");
+  c.write("audio/boom.wav", std::string("RIFF\x04\0\0\0WAVE", 12));
+  CommandResult r = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, c.path("scenes/Main.json") +
+                       ": objects[0].components[0].clip: expected an audio clip that can be read (audio/boom.wav: "
+                       "it has no format chunk)\n");
 }
 
 TEST(BadContent, SceneEntriesThatCannotBeReadAreRefused) {

@@ -68,6 +68,23 @@ TEST(PlayWindow, ShowsTheFramesUnderXvfb) {
   EXPECT_EQ(centre[1], 0);
 }
 
+TEST(PlayWindow, WithoutAnAudioDeviceItWarnsOnceAndPlaysOnSilently) {
+  if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+  TempContent out;
+  const std::string log = out.path("play.log");
+  ASSERT_EQ(shell("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-device timeout 60 xvfb-run -a " +
+                  std::string(KESTRANE_BINARY) + " play Bumpers --frames 60 > " + log + " 2>&1"),
+            0)
+      << std::ifstream(log).rdbuf();
+  std::stringstream text;
+  text << std::ifstream(log).rdbuf();
+  const std::string t = text.str();
+  size_t warnings = 0;
+  for (size_t at = t.find("Audio: no output device"); at != std::string::npos; at = t.find("Audio: no output device", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 1u) << t;
+}
+
 TEST(PlayWindow, WithoutADisplayItFailsWithAMessage) {
   TempContent out;
   const std::string log = out.path("play.log");

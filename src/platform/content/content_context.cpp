@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/audio/audio_clip_library.h"
+
 namespace kestrane {
 
 void SceneObjectIndex::build() {
@@ -104,6 +106,12 @@ bool ContentLoadContext::spriteExists(const std::string& name) {
 bool ContentLoadContext::audioExists(const std::string& name) {
   std::error_code ec;
   return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav", ec);
+}
+
+std::string ContentLoadContext::loadAudioClip(const std::string& name) {
+  std::string error;
+  if (!audioClips().load(contentDir_, name, error)) return error;
+  return {};
 }
 
 void ContentLoadContext::defer(std::function<void()> check) {

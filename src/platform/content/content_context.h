@@ -43,6 +43,7 @@ class ContentLoadContext : public LoadContext {
   bool tagExists(const std::string& tag) override;
   bool spriteExists(const std::string& name) override;
   bool audioExists(const std::string& name) override;
+  std::string loadAudioClip(const std::string& name) override;
   bool sceneExists(const std::string& name) override { return !sceneExists_ || sceneExists_(name); }
   void setSceneCheck(std::function<bool(const std::string&)> exists) { sceneExists_ = std::move(exists); }
   GameObject* currentObject() override { return current_; }

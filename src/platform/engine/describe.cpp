@@ -195,7 +195,9 @@ Color readColor(const json& j, LoadContext& c) {
 }
 
 json dumpFloat(float f) {
-  if (!std::isfinite(f)) return nullptr;
+  // JSON has no infinities: they are written as the strings the dump's readers know.
+  if (std::isnan(f)) return "NaN";
+  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
   // Shortest text that reads back as the same single-precision float.
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, f);

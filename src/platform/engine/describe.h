@@ -57,6 +57,11 @@ class LoadContext {
   virtual bool tagExists(const std::string& tag) = 0;
   virtual bool spriteExists(const std::string& name) = 0;
   virtual bool audioExists(const std::string& name) = 0;
+  // Decodes the clip for the run, so that playing it reads no file; empty when done, else why
+  // not, naming the file.
+  virtual std::string loadAudioClip(const std::string& name) {
+    return audioExists(name) ? std::string() : "there is no audio/" + name + ".wav";
+  }
   // Whether a scene of that name is in the content being loaded (true when nobody knows).
   virtual bool sceneExists(const std::string& /*name*/) { return true; }
   // The object and the component or action whose fields are being read.

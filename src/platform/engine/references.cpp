@@ -143,9 +143,11 @@ const FieldCodec& CodecFor<AudioClipRef>::get() {
       "audio clip",
       [](const json& j, AudioClipRef& v, LoadContext& ctx) {
         if (j.is_null()) { v.name.clear(); return; }
-        if (!j.is_string() || !ctx.audioExists(j.get<std::string>()))
-          ctx.fail("the name of an audio clip in audio/, or null");
-        v.name = j.get<std::string>();
+        if (!j.is_string()) ctx.fail("the name of an audio clip in audio/, or null");
+        const std::string name = j.get<std::string>();
+        if (!ctx.audioExists(name)) ctx.fail("the name of an audio clip in audio/, or null (there is no audio/" + name + ".wav)");
+        if (std::string why = ctx.loadAudioClip(name); !why.empty()) ctx.fail("an audio clip that can be read (" + why + ")");
+        v.name = name;
       },
       [](const AudioClipRef& v) -> json { return v.isNone() ? json(nullptr) : json(v.name); });
   return c;

@@ -3,12 +3,14 @@
 #include "platform/engine/references.h"
 #include "platform/fsm/actions/flow_actions.h"
 #include "platform/fsm/actions/get_last_hit2d.h"
+#include "platform/fsm/actions/list_actions.h"
 #include "platform/fsm/actions/object_actions.h"
 #include "platform/fsm/actions/scene_actions.h"
 #include "platform/fsm/actions/string_actions.h"
 #include "platform/fsm/actions/variable_actions.h"
 #include "platform/fsm/contact_proxy.h"
 #include "platform/fsm/fsm.h"
+#include "platform/fsm/object_list.h"
 
 namespace kestrane {
 
@@ -48,6 +50,10 @@ void registerFsmTypes() {
   r.add<GetMouseButton>();
   r.add<GetMousePosition>();
   r.add<GetLastHit2D>();
+  // Lists.
+  r.add<ObjectList>();
+  r.add<ObjectListCount>();
+  r.add<ObjectListGet>();
   setFsmEventSender([](GameObject* target, const std::string& fsmName, const std::string& event) {
     FsmEventTarget t;
     t.target = fsmName.empty() ? FsmEventTarget::Target::GameObject : FsmEventTarget::Target::GameObjectFsm;

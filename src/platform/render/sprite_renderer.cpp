@@ -11,7 +11,13 @@ KESTRANE_DESCRIBE(SpriteRenderer, Component) {
       .field("color", &SpriteRenderer::color)
       .field("flipX", &SpriteRenderer::flipX)
       .field("flipY", &SpriteRenderer::flipY)
+      .method("SetSprite", &SpriteRenderer::SetSprite)
       .build();
+}
+
+void SpriteRenderer::SetSprite(const std::string& name) {
+  if (!name.empty() && !sprites().find(name)) return;
+  sprite.name = name;
 }
 
 Bounds SpriteRenderer::bounds() const {

@@ -14,6 +14,10 @@ class SpriteRenderer : public Renderer {
   bool flipX = false;
   bool flipY = false;
 
+  // Shows another sprite of the content, by name; a name the content has no sprite for warns
+  // (once, as every missing sprite does) and keeps the sprite shown.
+  void SetSprite(const std::string& name);
+
   Bounds bounds() const override;
   void prepare() const override { sprite_.get(sprite.name); }
   void render(RenderContext& ctx) const override;

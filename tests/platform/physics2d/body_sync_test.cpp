@@ -41,6 +41,22 @@ TEST_F(BodySync, WrittenVelocityAndSpinReachTheBody) {
   EXPECT_NEAR(rb->rotation(), 90, 1e-2f);
 }
 
+TEST_F(BodySync, ANonFiniteVelocityOrPlaceNeverReachesTheBody) {
+  engine().settings.gravity = {0, 0};
+  GameObject* b = ball("Ball", {0, 0});
+  auto* rb = b->GetComponent<Rigidbody2D>();
+  rb->velocity = {1, 0};
+  steps(1);
+  rb->velocity = {INFINITY, 0};
+  rb->angularVelocity = NAN;
+  steps(5);
+  EXPECT_EQ(rb->velocity, (Vector2{1, 0})) << "the body keeps its last finite velocity";
+  EXPECT_TRUE(std::isfinite(rb->angularVelocity));
+  b->transform().setPosition({NAN, 2, 0});
+  steps(1);
+  EXPECT_TRUE(std::isfinite(rb->position().x) && std::isfinite(rb->position().y));
+}
+
 // A sleeping body is not written back, yet reads as Box2D left it, and every way the game moves
 // it still reaches it.
 TEST_F(BodySync, ASleepingBodyReadsAtRestAndWakesWhenMoved) {

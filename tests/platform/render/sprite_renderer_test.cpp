@@ -124,6 +124,22 @@ TEST_F(RenderTest, MissingSpriteDrawsNothingAndWarnsOnce) {
   EXPECT_EQ(engine().log.count("Missing sprite: nothing_here"), 1u);
 }
 
+TEST_F(RenderTest, SetSpriteSwapsByNameAndKeepsTheSpriteForAnUnknownName) {
+  contentDir();
+  screen(8, 8, 1);
+  SpriteRenderer* s = square("S", {}, {2, 2}, Color::white());
+  draw();
+  const int squarePixels = count(kWhite);
+  s->SetSprite("circle");
+  EXPECT_EQ(s->sprite.name, "circle");
+  draw();
+  EXPECT_GT(count(kWhite), 0);
+  EXPECT_LT(count(kWhite), squarePixels) << "a circle leaves the corners";
+  s->SetSprite("nothing_here");
+  EXPECT_EQ(s->sprite.name, "circle");
+  EXPECT_EQ(engine().log.count("Missing sprite: nothing_here"), 1u);
+}
+
 TEST_F(RenderTest, CircleShapeIsRoundAndOneUnitAcross) {
   screen(40, 40, 1);  // 20 pixels per unit
   auto* s = square("C", {}, {1, 1}, Color::white());

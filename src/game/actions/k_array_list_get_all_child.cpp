@@ -1,0 +1,55 @@
+#include "game/actions/k_array_list_get_all_child.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(KArrayListGetAllChild, Action) {
+  return b.doc("Fills a list component with the direct children or all descendants of a parent object.")
+      .base(FsmStateAction::Type())
+      .field("gameObject", &KArrayListGetAllChild::gameObject)
+      .field("reference", &KArrayListGetAllChild::reference)
+      .field("parent", &KArrayListGetAllChild::parent)
+      .field("includeInactive", &KArrayListGetAllChild::includeInactive)
+      .field("includeParent", &KArrayListGetAllChild::includeParent)
+      .field("takeOnlyDepth0", &KArrayListGetAllChild::takeOnlyDepth0)
+      .method("getAllChilds", &KArrayListGetAllChild::getAllChilds)
+      .build();
+}
+
+void KArrayListGetAllChild::Reset() {
+  gameObject = {};
+  reference = std::string();
+  parent = {};
+  includeInactive = true;
+  includeParent = false;
+  takeOnlyDepth0 = false;
+}
+
+// No matching list: nothing is touched, and the action still finishes.
+void KArrayListGetAllChild::OnEnter() {
+  list_ = ObjectList::Find(resolve(gameObject), reference.value());
+  if (list_) getAllChilds(parent.value().get());
+  Finish();
+}
+
+void KArrayListGetAllChild::getAllChilds(GameObject* parentObject) {
+  ObjectList* list = list_.get();
+  if (!ObjectList::IsValid(list, resolve(gameObject), reference.value())) return;
+  if (!parentObject) return;
+  list->Clear();
+  if (takeOnlyDepth0.value()) {
+    // Every direct child in sibling order, active or not.
+    for (GameObject* child : parentObject->children()) list->AddObject(child);
+    return;
+  }
+  collectTree(*parentObject, includeInactive.value());
+  if (!includeParent.value() && !list->values.empty()) list->values.erase(list->values.begin());
+}
+
+// The parent first, each child followed by its own descendants.
+void KArrayListGetAllChild::collectTree(GameObject& o, bool inactiveToo) {
+  if (!inactiveToo && !o.activeInHierarchy()) return;
+  list_->AddObject(&o);
+  for (GameObject* child : o.children()) collectTree(*child, inactiveToo);
+}
+
+}  // namespace kestrane

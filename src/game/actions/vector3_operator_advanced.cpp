@@ -1,0 +1,116 @@
+#include "game/actions/vector3_operator_advanced.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(Vector3OperatorAdvanced, Action) {
+  return b.doc("Combines two vector3 variables by one of twelve operations in the chosen update hook, once or continually.")
+      .base(UpdateTypeAction::Type())
+      .field("vector1", &Vector3OperatorAdvanced::vector1)
+      .field("vector2", &Vector3OperatorAdvanced::vector2)
+      .field("operation", &Vector3OperatorAdvanced::operation)
+      .field("storeVector3Result", &Vector3OperatorAdvanced::storeVector3Result)
+      .field("storeFloatResult", &Vector3OperatorAdvanced::storeFloatResult)
+      .build();
+}
+
+KESTRANE_DESCRIBE(Vector3OperatorAdvancedkkk, Action) {
+  return b.doc("Vector3OperatorAdvanced that can take vector2 operands and hands a reflection on as a vector2 too.")
+      .base(Vector3OperatorAdvanced::Type())
+      .field("vector2A", &Vector3OperatorAdvancedkkk::vector2A)
+      .field("vector2B", &Vector3OperatorAdvancedkkk::vector2B)
+      .field("storeVector2Result", &Vector3OperatorAdvancedkkk::storeVector2Result)
+      .field("useVector2", &Vector3OperatorAdvancedkkk::useVector2)
+      .build();
+}
+
+namespace {
+
+float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+float angle(Vector3 a, Vector3 b) {
+  const float d = static_cast<float>(std::sqrt(static_cast<double>(a.sqrMagnitude() * b.sqrMagnitude())));
+  if (d < 1e-15f) return 0;
+  const float c = std::fmin(std::fmax(dot(a, b) / d, -1.0f), 1.0f);
+  return static_cast<float>(std::acos(static_cast<double>(c))) * 57.29578f;
+}
+
+Vector3 project(Vector3 a, Vector3 b) {
+  const float sq = dot(b, b);
+  if (sq < std::numeric_limits<float>::denorm_min()) return {};
+  const float d = dot(a, b);
+  return {d * b.x / sq, d * b.y / sq, d * b.z / sq};
+}
+
+// About b as it is, not normalised.
+Vector3 reflect(Vector3 a, Vector3 b) {
+  const float f = -2.0f * dot(b, a);
+  return {f * b.x + a.x, f * b.y + a.y, f * b.z + a.z};
+}
+
+// Inlined into the action's step, which runs every frame on many machines.
+[[gnu::always_inline]] inline bool operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, Vector3& vector) {
+  switch (op) {
+    case Vector3Operation::DotProduct: number = dot(a, b); return true;
+    case Vector3Operation::CrossProduct:
+      vector = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+      return false;
+    case Vector3Operation::Distance: number = (a - b).magnitude(); return true;
+    case Vector3Operation::Angle: number = angle(a, b); return true;
+    case Vector3Operation::Project: vector = project(a, b); return false;
+    case Vector3Operation::Reflect: vector = reflect(a, b); return false;
+    case Vector3Operation::Add: vector = a + b; return false;
+    case Vector3Operation::Subtract: vector = a - b; return false;
+    case Vector3Operation::Multiply: vector = {a.x * b.x, a.y * b.y, a.z * b.z}; return false;
+    case Vector3Operation::Divide: vector = {a.x / b.x, a.y / b.y, a.z / b.z}; return false;
+    case Vector3Operation::Min:
+      vector = {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+      return false;
+    case Vector3Operation::Max:
+      vector = {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, Vector3& vector) {
+  return operation(op, a, b, number, vector);
+}
+
+void Vector3OperatorAdvanced::Reset() {
+  UpdateTypeAction::Reset();
+  vector1 = {};
+  vector2 = {};
+  operation = Vector3Operation::Add;
+  storeVector3Result = {};
+  storeFloatResult = {};
+}
+
+bool Vector3OperatorAdvanced::operate(Vector3 a, Vector3 b) {
+  const auto op = static_cast<unsigned>(operation);
+  if (op > static_cast<unsigned>(Vector3Operation::Max)) return false;
+  float number = 0;
+  Vector3 vector;
+  if (kestrane::operation(this->operation, a, b, number, vector)) storeFloatResult.setValue(number);
+  else storeVector3Result.setValue(vector);
+  return true;
+}
+
+void Vector3OperatorAdvanced::DoVector3Operator() { operate(vector1.value(), vector2.value()); }
+
+void Vector3OperatorAdvancedkkk::DoVector3Operator() {
+  Vector3 a = vector1.value(), b = vector2.value();
+  if (useVector2) {
+    a = {vector2A.value().x, vector2A.value().y, 0};
+    b = {vector2B.value().x, vector2B.value().y, 0};
+  }
+  if (!operate(a, b)) return;
+  // Read back from the variable: a none result still holds what was just written to it.
+  if (operation == Vector3Operation::Reflect) storeVector2Result.setValue(storeVector3Result.value().xy());
+}
+
+}  // namespace kestrane

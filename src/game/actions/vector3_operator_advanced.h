@@ -1,0 +1,57 @@
+#pragma once
+// Combines two vector3 variables by one of twelve operations and stores the number or vector
+// result, once or continually, in the update hook the content chooses. The kkk variant can take
+// its operands from vector2 variables and hands a reflection on as a vector2 too.
+#include <array>
+
+#include "platform/fsm/update_type_action.h"
+
+namespace kestrane {
+
+enum class Vector3Operation {
+  DotProduct, CrossProduct, Distance, Angle, Project, Reflect,
+  Add, Subtract, Multiply, Divide, Min, Max
+};
+template <>
+struct EnumNames<Vector3Operation> {
+  static constexpr std::array names{"DotProduct", "CrossProduct", "Distance", "Angle", "Project", "Reflect",
+                                    "Add",        "Subtract",     "Multiply", "Divide", "Min",     "Max"};
+};
+
+// The operation on a and b: true with `number` set for a number result, false with `vector`
+// set for a vector result. Single precision throughout; division does not look for zeros.
+bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, Vector3& vector);
+
+class Vector3OperatorAdvanced : public UpdateTypeAction {
+  KESTRANE_TYPE(Vector3OperatorAdvanced)
+ public:
+  FsmVector3 vector1;
+  FsmVector3 vector2;
+  Vector3Operation operation = Vector3Operation::Add;
+  FsmVector3 storeVector3Result;
+  FsmFloat storeFloatResult;
+
+  void Reset() override;
+  virtual void DoVector3Operator();
+
+ protected:
+  void OnActionUpdate() override { DoVector3Operator(); }
+  // Computes on a and b and stores the result; false when `operation` is no operation.
+  bool operate(Vector3 a, Vector3 b);
+};
+
+class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
+  KESTRANE_TYPE(Vector3OperatorAdvancedkkk)
+ public:
+  FsmVector2 vector2A;
+  FsmVector2 vector2B;
+  FsmVector2 storeVector2Result;
+  bool useVector2 = false;
+
+  void DoVector3Operator() override;
+
+ protected:
+  void OnActionUpdate() final { Vector3OperatorAdvancedkkk::DoVector3Operator(); }
+};
+
+}  // namespace kestrane

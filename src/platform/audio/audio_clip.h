@@ -1,0 +1,22 @@
+#pragma once
+// A decoded sound: samples as floats from -1 to 1, one or two channels interleaved.
+#include <string>
+#include <vector>
+
+namespace kestrane {
+
+struct AudioClip {
+  std::string name;
+  int sampleRate = 44100;
+  int channels = 1;
+  std::vector<float> samples;  // frames × channels
+  size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+  // Seconds.
+  float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0; }
+};
+
+// Reads a WAVE file of 8-, 16-, 24- or 32-bit integer or 32-bit float samples, mono or stereo.
+// False with the reason in `error` when it cannot.
+bool readWav(const std::string& path, AudioClip& out, std::string& error);
+
+}  // namespace kestrane

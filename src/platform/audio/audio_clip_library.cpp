@@ -1,0 +1,31 @@
+#include "platform/audio/audio_clip_library.h"
+
+namespace kestrane {
+
+const AudioClip* AudioClipLibrary::load(const std::string& contentDir, const std::string& name, std::string& error) {
+  if (const AudioClip* known = find(contentDir, name)) return known;
+  auto clip = std::make_unique<AudioClip>();
+  clip->name = name;
+  std::string why;
+  if (!readWav(contentDir + "/" + fileOf(name), *clip, why)) {
+    error = fileOf(name) + ": " + why;
+    return nullptr;
+  }
+  auto& slot = folders_[contentDir][name];
+  slot = std::move(clip);
+  return slot.get();
+}
+
+const AudioClip* AudioClipLibrary::find(const std::string& contentDir, const std::string& name) const {
+  auto folder = folders_.find(contentDir);
+  if (folder == folders_.end()) return nullptr;
+  auto it = folder->second.find(name);
+  return it == folder->second.end() ? nullptr : it->second.get();
+}
+
+AudioClipLibrary& audioClips() {
+  static AudioClipLibrary library;
+  return library;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,108 @@
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/audio_clip.h"
+
+namespace kestrane {
+
+namespace {
+
+uint32_t u32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint16_t u16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+constexpr uint16_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
+
+struct Format {
+  uint16_t tag = 0, channels = 0, bits = 0;
+  uint32_t rate = 0;
+};
+
+float sampleAt(const unsigned char* p, const Format& f) {
+  if (f.tag == kFloat) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
+  switch (f.bits) {
+    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+    case 16: return static_cast<float>(static_cast<int16_t>(u16(p))) / 32768.0f;
+    case 24: {
+      int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                                       static_cast<uint32_t>(p[2]) << 24) >> 8;
+      return static_cast<float>(v) / 8388608.0f;
+    }
+    default: return static_cast<float>(static_cast<int32_t>(u32(p))) / 2147483648.0f;
+  }
+}
+
+}  // namespace
+
+bool readWav(const std::string& path, AudioClip& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be opened";
+    return false;
+  }
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    error = "not a RIFF WAVE file";
+    return false;
+  }
+  Format f;
+  const unsigned char* data = nullptr;
+  size_t dataBytes = 0;
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const unsigned char* chunk = bytes.data() + at;
+    const size_t size = u32(chunk + 4);
+    const size_t body = at + 8;
+    const size_t available = std::min(size, bytes.size() - body);
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (available < 16) {
+        error = "its format chunk is too short";
+        return false;
+      }
+      f.tag = u16(chunk + 8);
+      f.channels = u16(chunk + 10);
+      f.rate = u32(chunk + 12);
+      f.bits = u16(chunk + 22);
+      if (f.tag == kExtensible && available >= 26) f.tag = u16(chunk + 8 + 24);
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      data = bytes.data() + body;
+      dataBytes = available;  // a cut-off file keeps what it has
+    }
+    at = body + size + (size & 1);
+  }
+  if (f.channels == 0) {
+    error = "it has no format chunk";
+    return false;
+  }
+  if (!data) {
+    error = "it has no data chunk";
+    return false;
+  }
+  const bool pcm = f.tag == kPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+  const bool flt = f.tag == kFloat && f.bits == 32;
+  if (!pcm && !flt) {
+    error = "its samples are neither 8-, 16-, 24- or 32-bit integers nor 32-bit floats";
+    return false;
+  }
+  if (f.channels > 2) {
+    error = "it has " + std::to_string(f.channels) + " channels (mono or stereo only)";
+    return false;
+  }
+  if (f.rate == 0 || f.rate > 384000) {
+    error = "its sample rate is " + std::to_string(f.rate);
+    return false;
+  }
+  const size_t bytesPerSample = f.bits / 8u;
+  const size_t count = dataBytes / bytesPerSample / f.channels * f.channels;
+  out.sampleRate = static_cast<int>(f.rate);
+  out.channels = f.channels;
+  out.samples.resize(count);
+  for (size_t i = 0; i < count; ++i) out.samples[i] = sampleAt(data + i * bytesPerSample, f);
+  return true;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,20 @@
+#include "platform/fsm/update_type_action.h"
+
+#include "platform/fsm/fsm.h"
+
+namespace kestrane {
+
+// The base's fields come before those of the action built on it.
+KESTRANE_DESCRIBE(UpdateTypeAction, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("everyFrame", &UpdateTypeAction::everyFrame)
+      .field("updateType", &UpdateTypeAction::updateType)
+      .build();
+}
+
+void UpdateTypeAction::OnPreprocess() {
+  if (updateType == UpdateType::OnFixedUpdate) fsm().handleFixedUpdate();
+  else if (updateType == UpdateType::OnLateUpdate) fsm().handleLateUpdate();
+}
+
+}  // namespace kestrane

@@ -1,0 +1,46 @@
+#pragma once
+// An action whose work runs in the hook the content chooses: every frame, after every frame or
+// every physics step. Without `everyFrame` it finishes at the end of the first of those hooks
+// that reaches it after the state is entered, chosen or not, so the work runs at most once and
+// only when the chosen hook comes first (within a frame: physics steps, the frame, after it).
+#include <array>
+
+#include "platform/fsm/action.h"
+
+namespace kestrane {
+
+enum class UpdateType { OnUpdate, OnLateUpdate, OnFixedUpdate };
+template <>
+struct EnumNames<UpdateType> {
+  static constexpr std::array names{"OnUpdate", "OnLateUpdate", "OnFixedUpdate"};
+};
+
+class UpdateTypeAction : public FsmStateAction {
+  KESTRANE_TYPE(UpdateTypeAction)
+ public:
+  bool everyFrame = false;
+  UpdateType updateType = UpdateType::OnUpdate;
+
+  // Every hook may finish the action, so it takes part in all three passes; the machine hears
+  // physics steps and after-frame passes only when some action asked for them.
+  UpdateTypeAction() { setPasses(kEveryPass); }
+  void Reset() override {
+    updateType = UpdateType::OnUpdate;
+    everyFrame = false;
+  }
+  void OnPreprocess() override;
+  void OnUpdate() final { hook(UpdateType::OnUpdate); }
+  void OnLateUpdate() final { hook(UpdateType::OnLateUpdate); }
+  void OnFixedUpdate() final { hook(UpdateType::OnFixedUpdate); }
+
+ protected:
+  virtual void OnActionUpdate() = 0;
+
+ private:
+  void hook(UpdateType h) {
+    if (updateType == h) OnActionUpdate();
+    if (!everyFrame) Finish();
+  }
+};
+
+}  // namespace kestrane
