@@ -4,6 +4,7 @@
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
+#include "platform/physics3d/register.h"
 #include "platform/render/register.h"
 
 namespace kestrane {
@@ -12,6 +13,7 @@ void registerAllTypes() {
   registerEngineTypes();
   registerFsmTypes();
   registerPhysics2dTypes();
+  registerPhysics3dTypes();
   registerRenderTypes();
   registerGameTypes();
 }

@@ -1,0 +1,68 @@
+#include "platform/physics3d/collider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/engine/game_object.h"
+#include "platform/physics3d/physics3d_world.h"
+#include "platform/physics3d/rigidbody.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(Collider, Component) {
+  return b.base(Component::Type())
+      .field("isTrigger", &Collider::isTrigger)
+      .field("center", &Collider::center)
+      .field("sharedMaterial", &Collider::sharedMaterial)
+      .build();
+}
+
+KESTRANE_DESCRIBE(SphereCollider, Component) {
+  return b.base(Collider::Type()).field("radius", &SphereCollider::radius).build();
+}
+
+KESTRANE_DESCRIBE(BoxCollider, Component) { return b.base(Collider::Type()).field("size", &BoxCollider::size).build(); }
+
+KESTRANE_DESCRIBE(CapsuleCollider, Component) {
+  return b.base(Collider::Type())
+      .field("radius", &CapsuleCollider::radius)
+      .field("height", &CapsuleCollider::height)
+      .field("direction", &CapsuleCollider::direction)
+      .build();
+}
+
+void Collider::OnEnable() { Physics3DWorld::instance().add(*this); }
+
+Collider::~Collider() { Physics3DWorld::instance().forget(*this); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (link_.built && link_.ownerBody && link_.ownerBody->alive()) return link_.ownerBody;
+  return Physics3DWorld::bodyFor(gameObject());
+}
+
+Shape3D SphereCollider::shape() const {
+  Shape3D s;
+  s.kind = Shape3D::Kind::Sphere;
+  s.center = center;
+  s.radius = radius;
+  return s;
+}
+
+Shape3D BoxCollider::shape() const {
+  Shape3D s;
+  s.kind = Shape3D::Kind::Box;
+  s.center = center;
+  s.size = size;
+  return s;
+}
+
+Shape3D CapsuleCollider::shape() const {
+  Shape3D s;
+  s.kind = Shape3D::Kind::Capsule;
+  s.center = center;
+  s.radius = radius;
+  s.height = height;
+  s.direction = direction;
+  return s;
+}
+
+}  // namespace kestrane
