@@ -1,9 +1,11 @@
 #include "game/register.h"
 
+#include "game/actions/set_sphere_collider_center.h"
 #include "game/ball/ball_moving.h"
 #include "game/ball/ball_trigger_enter.h"
 #include "game/ball/ball_velocity_friction.h"
 #include "game/ball/set_velocity2dkkk.h"
+#include "game/contacts/collision2d_event_plus.h"
 #include "game/contacts/collision2d_eventkkk.h"
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
 #include "game/shell/application_set.h"
@@ -22,6 +24,8 @@ void registerGameTypes() {
   r.add<BallTriggerEnter>();
   r.add<Collision2dEventkkk>();
   r.add<TriggeTrigger2dEventKKK>();
+  r.add<Collision2DEventPlus>();
+  r.add<SetSphereColliderCenter>();
 }
 
 }  // namespace kestrane

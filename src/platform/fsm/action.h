@@ -7,6 +7,7 @@
 #include "platform/engine/describe.h"
 #include "platform/fsm/parameters.h"
 #include "platform/physics2d/contact.h"
+#include "platform/physics3d/contact3d.h"
 
 namespace kestrane {
 
@@ -46,6 +47,14 @@ class FsmStateAction : public Describable {
   virtual void DoTriggerEnter2D(Collider2D*) {}
   virtual void DoTriggerStay2D(Collider2D*) {}
   virtual void DoTriggerExit2D(Collider2D*) {}
+  // The same for 3D contacts, which never reach the 2D hooks.
+  virtual void DoCollisionEnter(const Collision&) {}
+  virtual void DoCollisionStay(const Collision&) {}
+  virtual void DoCollisionExit(const Collision&) {}
+  virtual void DoParticleCollision3D(GameObject*) {}
+  virtual void DoTriggerEnter(Collider*) {}
+  virtual void DoTriggerStay(Collider*) {}
+  virtual void DoTriggerExit(Collider*) {}
 
   // Editor-time check; empty when all is well.
   virtual std::string ErrorCheck() { return {}; }

@@ -129,7 +129,9 @@ static void dumpMachine(const Describable* d, json& out) {
 
 Fsm::Fsm() {
   updateHooks();
-  setHeard(0);  // contacts reach the actions only of the kinds they asked for
+  // Contacts reach the actions only of the kinds they asked for.
+  setHeard(0);
+  setHeard3D(0);
 }
 Fsm::~Fsm() = default;
 
@@ -406,7 +408,17 @@ ContactKind2D contactKind(Trigger2DType t) {
 
 template <class F>
 void Fsm::deliver(ContactKind2D k, F&& call) {
-  if (!handlesContact(k) || !active_ || halted()) return;
+  if (handlesContact(k)) deliverToActive(call);
+}
+
+template <class F>
+void Fsm::deliver(ContactKind3D k, F&& call) {
+  if (handlesContact(k)) deliverToActive(call);
+}
+
+template <class F>
+void Fsm::deliverToActive(F&& call) {
+  if (!active_ || halted()) return;
   FsmState* s = active_;
   const uint64_t mark = changeCount_;
   for (auto& a : s->actions) {
@@ -437,6 +449,56 @@ void Fsm::OnTriggerExit2D(Collider2D* c) {
 }
 void Fsm::OnParticleCollision(GameObject* o) {
   deliver(ContactKind2D::Particle, [&](FsmStateAction& a) { a.DoParticleCollision(o); });
+}
+
+static uint8_t heardKind(ContactKind3D k) {
+  switch (k) {
+    case ContactKind3D::CollisionEnter: return ContactListener3D::kCollisionEnter;
+    case ContactKind3D::CollisionStay: return ContactListener3D::kCollisionStay;
+    case ContactKind3D::CollisionExit: return ContactListener3D::kCollisionExit;
+    case ContactKind3D::Particle: return ContactListener3D::kParticleCollision;
+    case ContactKind3D::TriggerEnter: return ContactListener3D::kTriggerEnter;
+    case ContactKind3D::TriggerStay: return ContactListener3D::kTriggerStay;
+    case ContactKind3D::TriggerExit: return ContactListener3D::kTriggerExit;
+  }
+  return ContactListener3D::kEveryContact;
+}
+
+void Fsm::handleContact(ContactKind3D k) {
+  contacts3D_.set(static_cast<size_t>(k));
+  setHeard3D(heardKinds3D() | heardKind(k));
+}
+
+ContactKind3D contactKind(Collision3DType t) {
+  switch (t) {
+    case Collision3DType::CollisionEnter: return ContactKind3D::CollisionEnter;
+    case Collision3DType::CollisionStay: return ContactKind3D::CollisionStay;
+    case Collision3DType::CollisionExit: return ContactKind3D::CollisionExit;
+    case Collision3DType::ParticleCollision: return ContactKind3D::Particle;
+  }
+  return ContactKind3D::CollisionEnter;
+}
+
+void Fsm::OnCollisionEnter(const Collision& c) {
+  deliver(ContactKind3D::CollisionEnter, [&](FsmStateAction& a) { a.DoCollisionEnter(c); });
+}
+void Fsm::OnCollisionStay(const Collision& c) {
+  deliver(ContactKind3D::CollisionStay, [&](FsmStateAction& a) { a.DoCollisionStay(c); });
+}
+void Fsm::OnCollisionExit(const Collision& c) {
+  deliver(ContactKind3D::CollisionExit, [&](FsmStateAction& a) { a.DoCollisionExit(c); });
+}
+void Fsm::OnTriggerEnter(Collider* c) {
+  deliver(ContactKind3D::TriggerEnter, [&](FsmStateAction& a) { a.DoTriggerEnter(c); });
+}
+void Fsm::OnTriggerStay(Collider* c) {
+  deliver(ContactKind3D::TriggerStay, [&](FsmStateAction& a) { a.DoTriggerStay(c); });
+}
+void Fsm::OnTriggerExit(Collider* c) {
+  deliver(ContactKind3D::TriggerExit, [&](FsmStateAction& a) { a.DoTriggerExit(c); });
+}
+void Fsm::OnParticleCollision3D(GameObject* o) {
+  deliver(ContactKind3D::Particle, [&](FsmStateAction& a) { a.DoParticleCollision3D(o); });
 }
 
 // ---- lookups ------------------------------------------------------------------------------

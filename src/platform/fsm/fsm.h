@@ -10,6 +10,7 @@
 #include "platform/fsm/parameters.h"
 #include "platform/fsm/variables.h"
 #include "platform/physics2d/contact.h"
+#include "platform/physics3d/contact3d.h"
 
 namespace kestrane {
 
@@ -37,8 +38,11 @@ class FsmState {
 enum class ContactKind2D { CollisionEnter, CollisionStay, CollisionExit, Particle, TriggerEnter, TriggerStay, TriggerExit };
 ContactKind2D contactKind(Collision2DType t);
 ContactKind2D contactKind(Trigger2DType t);
+// The same kinds for 3D contacts.
+enum class ContactKind3D { CollisionEnter, CollisionStay, CollisionExit, Particle, TriggerEnter, TriggerStay, TriggerExit };
+ContactKind3D contactKind(Collision3DType t);
 
-class Fsm final : public Component, public ContactListener2D {
+class Fsm final : public Component, public ContactListener2D, public ContactListener3D {
   KESTRANE_TYPE(Fsm)
  public:
   Fsm();
@@ -113,6 +117,8 @@ class Fsm final : public Component, public ContactListener2D {
   bool handlesFixedUpdate() const { return fixedUpdate_; }
   bool handlesLateUpdate() const { return lateUpdate_; }
   bool handlesContact(ContactKind2D k) const { return contacts_.test(static_cast<size_t>(k)); }
+  void handleContact(ContactKind3D k);
+  bool handlesContact(ContactKind3D k) const { return contacts3D_.test(static_cast<size_t>(k)); }
 
   // Prepares (preprocess, then init of every action) once; content-built machines prepare at
   // Awake, tests may call it directly.
@@ -136,6 +142,13 @@ class Fsm final : public Component, public ContactListener2D {
   void OnTriggerStay2D(Collider2D* c) override;
   void OnTriggerExit2D(Collider2D* c) override;
   void OnParticleCollision(GameObject* o) override;
+  void OnCollisionEnter(const Collision& c) override;
+  void OnCollisionStay(const Collision& c) override;
+  void OnCollisionExit(const Collision& c) override;
+  void OnTriggerEnter(Collider* c) override;
+  void OnTriggerStay(Collider* c) override;
+  void OnTriggerExit(Collider* c) override;
+  void OnParticleCollision3D(GameObject* o) override;
 
   // Framework lookups.
   // The machine named `fsmName` on the object; none or empty gives the first; an unknown name
@@ -152,6 +165,10 @@ class Fsm final : public Component, public ContactListener2D {
   static void runPassOver(Component* const* run, size_t n);
   template <class F>
   void deliver(ContactKind2D k, F&& call);
+  template <class F>
+  void deliver(ContactKind3D k, F&& call);
+  template <class F>
+  void deliverToActive(F&& call);
   void enter(FsmState* s);
   void takePassActions(const FsmState& s);
   void exitActive();
@@ -165,6 +182,7 @@ class Fsm final : public Component, public ContactListener2D {
   FsmState* start_ = nullptr;
   bool prepared_ = false;
   std::bitset<7> contacts_;
+  std::bitset<7> contacts3D_;
   friend class FsmStateAction;
 };
 
