@@ -44,6 +44,12 @@ class Collision2DEventPlusTest : public test::MachineFixture {
     o->AddComponent<SphereCollider>();
     return o;
   }
+  // Hands the machine a 3D contact of its own object, as the physics layer does.
+  void tell(ContactKind3D k, const Collision& c) { fsm->OnContact(ContactEvent::of(k, contactOf(c))); }
+  void tellParticle(GameObject* other) {
+    const Contact3D c = particleContact3DOf(other);
+    fsm->OnContact(ContactEvent::of(ContactKind3D::Particle, c));
+  }
   static Collision record(GameObject* other, Vector3 relative = {}) {
     Collision c;
     c.collider = other->GetComponent<Collider>();
@@ -64,8 +70,8 @@ TEST_F(Collision2DEventPlusTest, AfterAResetNothingCountsUntilTheContentGivesATa
   GameObject* untagged = party("Plain", "Untagged", 0);
   GameObject* wall = party("Wall", "Wall", 0);
   start();
-  fsm->OnCollisionEnter(record(untagged));
-  fsm->OnCollisionEnter(record(wall));
+  tell(ContactKind3D::CollisionEnter, record(untagged));
+  tell(ContactKind3D::CollisionEnter, record(wall));
   EXPECT_EQ(events, 0);
   EXPECT_EQ(stored->value.get(), nullptr);
 }
@@ -86,7 +92,7 @@ TEST_P(OptionTable, ThePartyCountsAsTheOptionSays) {
   action->collideLayer = 8;
   GameObject* other = party("Other", c.tag, c.layer);
   start();
-  fsm->OnCollisionEnter(record(other, {3, 0, 4}));
+  tell(ContactKind3D::CollisionEnter, record(other, {3, 0, 4}));
   EXPECT_EQ(events, c.counts ? 1 : 0);
   EXPECT_EQ(stored->value.get(), c.counts ? other : nullptr);
   EXPECT_FLOAT_EQ(storedForce->value, c.counts ? 5.0f : -1.0f);  // z counts in the speed
@@ -110,9 +116,9 @@ TEST_F(Collision2DEventPlusTest, LayerOnlyWithNoLayerCountsLayerZero) {
   GameObject* onZero = party("Zero", "Untagged", 0);
   GameObject* onOne = party("One", "Untagged", 1);
   start();
-  fsm->OnCollisionEnter(record(onOne));
+  tell(ContactKind3D::CollisionEnter, record(onOne));
   EXPECT_EQ(events, 0);
-  fsm->OnCollisionEnter(record(onZero));
+  tell(ContactKind3D::CollisionEnter, record(onZero));
   EXPECT_EQ(events, 1);
 }
 
@@ -121,11 +127,11 @@ TEST_F(Collision2DEventPlusTest, OnlyTheKindAskedForCounts) {
   action->collideTag = std::string("Wall");
   GameObject* wall = party("Wall", "Wall", 0);
   start();
-  fsm->OnCollisionEnter(record(wall));
-  fsm->OnCollisionExit(record(wall));
-  fsm->OnParticleCollision3D(wall);
+  tell(ContactKind3D::CollisionEnter, record(wall));
+  tell(ContactKind3D::CollisionExit, record(wall));
+  tellParticle(wall);
   EXPECT_EQ(events, 0);
-  fsm->OnCollisionStay(record(wall));
+  tell(ContactKind3D::CollisionStay, record(wall));
   EXPECT_EQ(events, 1);
 }
 
@@ -140,10 +146,10 @@ TEST_F(Collision2DEventPlusTest, ParticlesNeedTheTagAlsoUnderLayerOnlyAndACollid
   bare->tag = "Target";
   bare->layer = 9;
   start();
-  fsm->OnParticleCollision3D(layered);
-  fsm->OnParticleCollision3D(bare);
+  tellParticle(layered);
+  tellParticle(bare);
   EXPECT_EQ(events, 0);
-  fsm->OnParticleCollision3D(target);
+  tellParticle(target);
   EXPECT_EQ(events, 1);
   EXPECT_EQ(stored->value.get(), target);
   EXPECT_EQ(storedForce->value, 0);

@@ -46,6 +46,20 @@ bool Collision2DEventPlus::passes(const GameObject& tested) const {
   return false;
 }
 
+// Only 3D contacts: those of other families are not this action's.
+void Collision2DEventPlus::DoContact(const ContactEvent& contact) {
+  ContactKind3D k;
+  const Contact3D* c = contact.as(k);
+  if (!c) return;
+  switch (k) {
+    case ContactKind3D::CollisionEnter: CollisionEnter(*c->collision); break;
+    case ContactKind3D::CollisionStay: CollisionStay(*c->collision); break;
+    case ContactKind3D::CollisionExit: CollisionExit(*c->collision); break;
+    case ContactKind3D::Particle: ParticleCollision(c->other); break;
+    default: break;
+  }
+}
+
 void Collision2DEventPlus::onCollision(Collision3DType kind, const Collision& c) {
   if (collision != kind) return;
   // A party destroyed earlier in this dispatch is absent: its contact no longer counts.
@@ -58,7 +72,7 @@ void Collision2DEventPlus::onCollision(Collision3DType kind, const Collision& c)
 // The other object's tag and layer are read through its own 3D collider; an object without one
 // does not count. The tag is then tested once more, so that for particles LayerOnly needs the
 // tag as well and ColliderOrLayer comes down to the tag.
-void Collision2DEventPlus::DoParticleCollision3D(GameObject* other) {
+void Collision2DEventPlus::ParticleCollision(GameObject* other) {
   if (collision != Collision3DType::ParticleCollision || !other || !other->alive()) return;
   const Collider* collider = other->GetComponent<Collider>();
   if (!collider || !passes(collider->gameObject())) return;

@@ -30,10 +30,13 @@ class Collision2DEventPlus : public FsmStateAction {
   void OnPreprocess() override;
   std::string ErrorCheck() override;
 
-  void DoCollisionEnter(const Collision& c) override { onCollision(Collision3DType::CollisionEnter, c); }
-  void DoCollisionStay(const Collision& c) override { onCollision(Collision3DType::CollisionStay, c); }
-  void DoCollisionExit(const Collision& c) override { onCollision(Collision3DType::CollisionExit, c); }
-  void DoParticleCollision3D(GameObject* other) override;
+  void DoContact(const ContactEvent& contact) override;
+
+  // The handlers, one per kind; each acts only when it is the kind in `collision`.
+  void CollisionEnter(const Collision& c) { onCollision(Collision3DType::CollisionEnter, c); }
+  void CollisionStay(const Collision& c) { onCollision(Collision3DType::CollisionStay, c); }
+  void CollisionExit(const Collision& c) { onCollision(Collision3DType::CollisionExit, c); }
+  void ParticleCollision(GameObject* other);
 
   void StoreCollisionInfo(const Collision& c);
 

@@ -129,9 +129,7 @@ static void dumpMachine(const Describable* d, json& out) {
 
 Fsm::Fsm() {
   updateHooks();
-  // Contacts reach the actions only of the kinds they asked for.
-  setHeard(0);
-  setHeard3D(0);
+  setHeardKinds({});  // contacts reach the actions only of the kinds they asked for
 }
 Fsm::~Fsm() = default;
 
@@ -369,136 +367,21 @@ void Fsm::LateUpdate() {
   if (lateUpdate_) runPass<Pass::LateUpdate>();
 }
 
-static uint8_t heardKind(ContactKind2D k) {
-  switch (k) {
-    case ContactKind2D::CollisionEnter: return ContactListener2D::kCollisionEnter;
-    case ContactKind2D::CollisionStay: return ContactListener2D::kCollisionStay;
-    case ContactKind2D::CollisionExit: return ContactListener2D::kCollisionExit;
-    case ContactKind2D::Particle: return ContactListener2D::kParticleCollision;
-    case ContactKind2D::TriggerEnter: return ContactListener2D::kTriggerEnter;
-    case ContactKind2D::TriggerStay: return ContactListener2D::kTriggerStay;
-    case ContactKind2D::TriggerExit: return ContactListener2D::kTriggerExit;
-  }
-  return ContactListener2D::kEveryContact;
+void Fsm::handleContact(ContactKindId k) {
+  contacts_ |= k;
+  setHeardKinds(contacts_);
 }
 
-void Fsm::handleContact(ContactKind2D k) {
-  contacts_.set(static_cast<size_t>(k));
-  setHeard(heardKinds() | heardKind(k));
-}
-
-ContactKind2D contactKind(Collision2DType t) {
-  switch (t) {
-    case Collision2DType::CollisionEnter2D: return ContactKind2D::CollisionEnter;
-    case Collision2DType::CollisionStay2D: return ContactKind2D::CollisionStay;
-    case Collision2DType::CollisionExit2D: return ContactKind2D::CollisionExit;
-    case Collision2DType::ParticleCollision: return ContactKind2D::Particle;
-  }
-  return ContactKind2D::CollisionEnter;
-}
-
-ContactKind2D contactKind(Trigger2DType t) {
-  switch (t) {
-    case Trigger2DType::TriggerEnter2D: return ContactKind2D::TriggerEnter;
-    case Trigger2DType::TriggerStay2D: return ContactKind2D::TriggerStay;
-    case Trigger2DType::TriggerExit2D: return ContactKind2D::TriggerExit;
-  }
-  return ContactKind2D::TriggerEnter;
-}
-
-template <class F>
-void Fsm::deliver(ContactKind2D k, F&& call) {
-  if (handlesContact(k)) deliverToActive(call);
-}
-
-template <class F>
-void Fsm::deliver(ContactKind3D k, F&& call) {
-  if (handlesContact(k)) deliverToActive(call);
-}
-
-template <class F>
-void Fsm::deliverToActive(F&& call) {
-  if (!active_ || halted()) return;
+void Fsm::OnContact(const ContactEvent& contact) {
+  if (!contacts_.has(contact.kind) || !active_ || halted()) return;
   FsmState* s = active_;
   const uint64_t mark = changeCount_;
   for (auto& a : s->actions) {
     if (!a->active_ || a->finished_) continue;
-    call(*a);
+    a->DoContact(contact);
     if (changeCount_ != mark) return;
   }
   checkFinished(s);
-}
-
-void Fsm::OnCollisionEnter2D(const Collision2D& c) {
-  deliver(ContactKind2D::CollisionEnter, [&](FsmStateAction& a) { a.DoCollisionEnter2D(c); });
-}
-void Fsm::OnCollisionStay2D(const Collision2D& c) {
-  deliver(ContactKind2D::CollisionStay, [&](FsmStateAction& a) { a.DoCollisionStay2D(c); });
-}
-void Fsm::OnCollisionExit2D(const Collision2D& c) {
-  deliver(ContactKind2D::CollisionExit, [&](FsmStateAction& a) { a.DoCollisionExit2D(c); });
-}
-void Fsm::OnTriggerEnter2D(Collider2D* c) {
-  deliver(ContactKind2D::TriggerEnter, [&](FsmStateAction& a) { a.DoTriggerEnter2D(c); });
-}
-void Fsm::OnTriggerStay2D(Collider2D* c) {
-  deliver(ContactKind2D::TriggerStay, [&](FsmStateAction& a) { a.DoTriggerStay2D(c); });
-}
-void Fsm::OnTriggerExit2D(Collider2D* c) {
-  deliver(ContactKind2D::TriggerExit, [&](FsmStateAction& a) { a.DoTriggerExit2D(c); });
-}
-void Fsm::OnParticleCollision(GameObject* o) {
-  deliver(ContactKind2D::Particle, [&](FsmStateAction& a) { a.DoParticleCollision(o); });
-}
-
-static uint8_t heardKind(ContactKind3D k) {
-  switch (k) {
-    case ContactKind3D::CollisionEnter: return ContactListener3D::kCollisionEnter;
-    case ContactKind3D::CollisionStay: return ContactListener3D::kCollisionStay;
-    case ContactKind3D::CollisionExit: return ContactListener3D::kCollisionExit;
-    case ContactKind3D::Particle: return ContactListener3D::kParticleCollision;
-    case ContactKind3D::TriggerEnter: return ContactListener3D::kTriggerEnter;
-    case ContactKind3D::TriggerStay: return ContactListener3D::kTriggerStay;
-    case ContactKind3D::TriggerExit: return ContactListener3D::kTriggerExit;
-  }
-  return ContactListener3D::kEveryContact;
-}
-
-void Fsm::handleContact(ContactKind3D k) {
-  contacts3D_.set(static_cast<size_t>(k));
-  setHeard3D(heardKinds3D() | heardKind(k));
-}
-
-ContactKind3D contactKind(Collision3DType t) {
-  switch (t) {
-    case Collision3DType::CollisionEnter: return ContactKind3D::CollisionEnter;
-    case Collision3DType::CollisionStay: return ContactKind3D::CollisionStay;
-    case Collision3DType::CollisionExit: return ContactKind3D::CollisionExit;
-    case Collision3DType::ParticleCollision: return ContactKind3D::Particle;
-  }
-  return ContactKind3D::CollisionEnter;
-}
-
-void Fsm::OnCollisionEnter(const Collision& c) {
-  deliver(ContactKind3D::CollisionEnter, [&](FsmStateAction& a) { a.DoCollisionEnter(c); });
-}
-void Fsm::OnCollisionStay(const Collision& c) {
-  deliver(ContactKind3D::CollisionStay, [&](FsmStateAction& a) { a.DoCollisionStay(c); });
-}
-void Fsm::OnCollisionExit(const Collision& c) {
-  deliver(ContactKind3D::CollisionExit, [&](FsmStateAction& a) { a.DoCollisionExit(c); });
-}
-void Fsm::OnTriggerEnter(Collider* c) {
-  deliver(ContactKind3D::TriggerEnter, [&](FsmStateAction& a) { a.DoTriggerEnter(c); });
-}
-void Fsm::OnTriggerStay(Collider* c) {
-  deliver(ContactKind3D::TriggerStay, [&](FsmStateAction& a) { a.DoTriggerStay(c); });
-}
-void Fsm::OnTriggerExit(Collider* c) {
-  deliver(ContactKind3D::TriggerExit, [&](FsmStateAction& a) { a.DoTriggerExit(c); });
-}
-void Fsm::OnParticleCollision3D(GameObject* o) {
-  deliver(ContactKind3D::Particle, [&](FsmStateAction& a) { a.DoParticleCollision3D(o); });
 }
 
 // ---- lookups ------------------------------------------------------------------------------

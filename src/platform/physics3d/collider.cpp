@@ -39,6 +39,27 @@ Rigidbody* Collider::attachedRigidbody() const {
   return Physics3DWorld::bodyFor(gameObject());
 }
 
+bool Collider::simulatedShape(Pose3D& centre, Shape3D& scaled) const {
+  if (!link_.built) return false;
+  btTransform xf;
+  if (link_.object) {
+    xf = link_.object->getWorldTransform() * btTransform(btQuaternion::getIdentity(),
+                                                         btVector3(link_.spec.center.x, link_.spec.center.y, link_.spec.center.z));
+  } else if (link_.rigidbody && link_.rigidbody->link_.body) {
+    const Pose3D& p = link_.placement;
+    xf = link_.rigidbody->link_.body->getWorldTransform() *
+         btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
+                     btVector3(p.position.x, p.position.y, p.position.z));
+  } else {
+    return false;
+  }
+  const btVector3& o = xf.getOrigin();
+  const btQuaternion q = xf.getRotation();
+  centre = {{o.x(), o.y(), o.z()}, {q.x(), q.y(), q.z(), q.w()}};
+  scaled = link_.spec;
+  return true;
+}
+
 Shape3D SphereCollider::shape() const {
   Shape3D s;
   s.kind = Shape3D::Kind::Sphere;

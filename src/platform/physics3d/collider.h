@@ -24,6 +24,9 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // The shape in the object's local units, centre included.
   virtual Shape3D shape() const = 0;
+  // Where the physics holds the shape now (the pose of its centre) and the shape with the scale
+  // applied; false while the collider takes no part in the physics.
+  bool simulatedShape(Pose3D& centre, Shape3D& scaled) const;
 
   Collider() { setHooks(0); }  // the physics system drives it, not the frame passes
   void OnEnable() override;

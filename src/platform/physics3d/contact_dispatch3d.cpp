@@ -179,12 +179,18 @@ void ContactDispatch3D::afterStep(btCollisionDispatcher& dispatcher) {
 
 namespace {
 
-uint8_t heardKind(bool trigger, int phase) {
-  static constexpr uint8_t collision[] = {ContactListener3D::kCollisionEnter, ContactListener3D::kCollisionStay,
-                                          ContactListener3D::kCollisionExit};
-  static constexpr uint8_t triggers[] = {ContactListener3D::kTriggerEnter, ContactListener3D::kTriggerStay,
-                                         ContactListener3D::kTriggerExit};
+ContactKind3D kindOf(bool trigger, int phase) {
+  static constexpr ContactKind3D collision[] = {ContactKind3D::CollisionEnter, ContactKind3D::CollisionStay,
+                                                ContactKind3D::CollisionExit};
+  static constexpr ContactKind3D triggers[] = {ContactKind3D::TriggerEnter, ContactKind3D::TriggerStay,
+                                               ContactKind3D::TriggerExit};
   return trigger ? triggers[phase] : collision[phase];
+}
+
+// Hands one contact to a receiver: straight to the hook of its kind when it has one.
+void tell(const ContactListeners3D::Entry& e, ContactKind3D k, const Contact3D& c) {
+  if (e.typed) e.typed->OnContact3D(k, c);
+  else e.listener->OnContact(ContactEvent::of(k, c));
 }
 
 }  // namespace
@@ -199,7 +205,7 @@ void ContactDispatch3D::tellObject(GameObject& o, ContactListeners3D& listeners,
   for (size_t i = 0; i < n; ++i) {
     if (!a.alive() || !b.alive() || !o.alive()) return;
     const ContactListeners3D::Entry& e = entries[i];
-    if (e.component->isActiveAndEnabled()) call(*e.listener);
+    if (e.component->isActiveAndEnabled()) call(e);
   }
 }
 
@@ -212,14 +218,14 @@ void ContactDispatch3D::tellReceiver(Collider& receiver, Collider& a, Collider& 
     tellObject(rb->gameObject(), receiver.link_.bodyListeners, a, b, call);
 }
 
-bool ContactDispatch3D::heardBy(Collider& receiver, uint8_t kind) {
+bool ContactDispatch3D::heardBy(Collider& receiver, ContactKinds kind) {
   GameObject& own = receiver.gameObject();
   for (const ContactListeners3D::Entry& e : receiver.link_.ownListeners.of(own))
-    if (e.listener->hears3D(kind)) return true;
+    if (e.listener->hears(kind)) return true;
   Rigidbody* rb = receiver.attachedRigidbody();
   if (rb && rb->alive() && &rb->gameObject() != &own)
     for (const ContactListeners3D::Entry& e : receiver.link_.bodyListeners.of(rb->gameObject()))
-      if (e.listener->hears3D(kind)) return true;
+      if (e.listener->hears(kind)) return true;
   return false;
 }
 
@@ -228,7 +234,8 @@ void ContactDispatch3D::deliver(const Report& r) {
   Collider* b = live(r.b);
   if (!a || !b) return;
   if (r.phase == Phase::Stay && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled())) return;
-  const uint8_t kind = heardKind(r.trigger, static_cast<int>(r.phase));
+  // Bodies at rest against each other report a stay every step, which few listeners act on.
+  const ContactKinds kind = kindOf(r.trigger, static_cast<int>(r.phase));
   if (!heardBy(*a, kind) && !heardBy(*b, kind)) return;
   if (r.trigger) {
     deliverTrigger(*a, *b, r.phase, *a, *b);
@@ -252,13 +259,9 @@ void ContactDispatch3D::deliver(const Report& r) {
 }
 
 void ContactDispatch3D::deliverTrigger(Collider& receiver, Collider& other, Phase phase, Collider& a, Collider& b) {
-  auto call = [&](ContactListener3D& l) {
-    switch (phase) {
-      case Phase::Enter: l.OnTriggerEnter(&other); break;
-      case Phase::Stay: l.OnTriggerStay(&other); break;
-      case Phase::Exit: l.OnTriggerExit(&other); break;
-    }
-  };
+  const Contact3D c = contactOf(&other);
+  const ContactKind3D k = kindOf(true, static_cast<int>(phase));
+  auto call = [&](const ContactListeners3D::Entry& e) { tell(e, k, c); };
   tellReceiver(receiver, a, b, call);
 }
 
@@ -277,13 +280,9 @@ void ContactDispatch3D::deliverCollision(Collider& receiver, Collider& other, Ph
   // Seen from each side, the normal points from the other party towards the receiver.
   const Vector3 normal = receiverIsA ? -atoB.normal : atoB.normal;
   for (size_t i = 0; i < rec.contactCount; ++i) rec.contacts[i] = {atoB.points[i], normal, atoB.separations[i]};
-  auto call = [&](ContactListener3D& l) {
-    switch (phase) {
-      case Phase::Enter: l.OnCollisionEnter(rec); break;
-      case Phase::Stay: l.OnCollisionStay(rec); break;
-      case Phase::Exit: l.OnCollisionExit(rec); break;
-    }
-  };
+  const Contact3D c = contactOf(rec);
+  const ContactKind3D k = kindOf(false, static_cast<int>(phase));
+  auto call = [&](const ContactListeners3D::Entry& e) { tell(e, k, c); };
   tellReceiver(receiver, a, b, call);
 }
 
@@ -301,15 +300,17 @@ void ContactDispatch3D::dispatchParticleHits() {
     GameObject& source = *static_cast<GameObject*>(s);
     GameObject& hit = c->gameObject();
     // The object hit hears of the particle system's object, through the collider's objects.
-    tellReceiver(*c, *c, *c, [&](ContactListener3D& l) {
-      if (source.alive()) l.OnParticleCollision3D(&source);
+    const Contact3D toHit = particleContact3DOf(&source);
+    tellReceiver(*c, *c, *c, [&](const ContactListeners3D::Entry& e) {
+      if (source.alive()) tell(e, ContactKind3D::Particle, toHit);
     });
     if (!source.alive() || !c->alive() || !hit.alive()) continue;
+    const Contact3D toSource = particleContact3DOf(&hit);
     const std::vector<ContactListeners3D::Entry>& entries = particleListeners_.of(source);
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
       if (!source.alive() || !hit.alive()) break;
-      if (entries[i].component->isActiveAndEnabled()) entries[i].listener->OnParticleCollision3D(&hit);
+      if (entries[i].component->isActiveAndEnabled()) tell(entries[i], ContactKind3D::Particle, toSource);
     }
   }
   particleHits_.clear();

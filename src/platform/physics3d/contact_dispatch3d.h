@@ -81,7 +81,7 @@ class ContactDispatch3D {
   void tellReceiver(Collider& receiver, Collider& a, Collider& b, Call&& call);
   template <class Call>
   void tellObject(GameObject& o, ContactListeners3D& listeners, Collider& a, Collider& b, Call&& call);
-  bool heardBy(Collider& receiver, uint8_t kind);
+  bool heardBy(Collider& receiver, ContactKinds kind);
 
   uint32_t stamp_ = 0;
   std::vector<Pair> pairs_;

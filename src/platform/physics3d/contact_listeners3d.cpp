@@ -10,7 +10,8 @@ const std::vector<ContactListeners3D::Entry>& ContactListeners3D::of(const GameO
   version_ = o.componentsVersion();
   entries_.clear();
   for (const auto& c : o.components())
-    if (auto* l = dynamic_cast<ContactListener3D*>(c.get())) entries_.push_back({c.get(), l});
+    if (auto* l = dynamic_cast<ContactReceiver*>(c.get()))
+      entries_.push_back({c.get(), l, dynamic_cast<ContactListener3D*>(l)});
   return entries_;
 }
 

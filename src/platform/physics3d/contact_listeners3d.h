@@ -7,15 +7,19 @@
 
 namespace kestrane {
 
+class ContactReceiver;
 class ContactListener3D;
 
 class ContactListeners3D {
  public:
+  // A receiver of any family; `typed` is the same component when it takes 3D contacts one hook
+  // per kind, so that delivery can call the hook without going through OnContact.
   struct Entry {
     Component* component;
-    ContactListener3D* listener;
+    ContactReceiver* listener;
+    ContactListener3D* typed;
   };
-  // The listeners among o's components, in component order, destroyed and disabled ones
+  // The receivers among o's components, in component order, destroyed and disabled ones
   // included (delivery checks those at the moment of each call). Valid until o's component
   // list changes.
   const std::vector<Entry>& of(const GameObject& o);

@@ -33,6 +33,7 @@ class Rigidbody : public Component {
  private:
   friend class Physics3DWorld;
   friend class ContactDispatch3D;
+  friend class Collider;
   BodyLink3D link_;
 };
 
