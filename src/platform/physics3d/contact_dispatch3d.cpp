@@ -50,7 +50,14 @@ int ContactDispatch3D::find(Id a, Id b) const {
 }
 
 int ContactDispatch3D::insert(Id a, Id b) {
-  if ((pairs_.size() + 1) * 2 > slots_.size()) reindex(std::max<size_t>(64, slots_.size() * 2));
+  // Room grows by doubling, for the reports too, so that a pile that keeps its contacts stops
+  // asking for memory.
+  if (pairs_.size() == pairs_.capacity()) {
+    const size_t room = std::max<size_t>(256, pairs_.capacity() * 2);
+    pairs_.reserve(room);
+    reports_.reserve(room * 2);
+  }
+  if ((pairs_.size() + 1) * 2 > slots_.size()) reindex(std::max<size_t>(512, slots_.size() * 2));
   size_t mask = slots_.size() - 1;
   size_t s = hashPair(a, b) & mask;
   while (slots_[s] >= 0) s = (s + 1) & mask;
@@ -89,50 +96,76 @@ void ContactDispatch3D::clear() {
 
 // ---- reading Bullet ------------------------------------------------------------------------
 
+namespace {
+
+// The collider a side of a manifold stands for: from the id on a Bullet object that is one
+// collider alone, else from the compound child the point names.
+bool sideOf(const btCollisionObject* o, int childIndex, Id& id, bool& trigger) {
+  trigger = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+  if (o->getUserIndex2() >= 0 && o->getUserIndex3() >= 0 && o->getUserIndex() == 2) {
+    id = {static_cast<uint32_t>(o->getUserIndex2()), static_cast<uint32_t>(o->getUserIndex3())};
+    return true;
+  }
+  Collider* c = Physics3DWorld::colliderOf(o, childIndex);
+  if (!c) return false;
+  id = c->id();
+  return true;
+}
+
+Vector3 velocityOf(const btCollisionObject* o) {
+  const btRigidBody* b = btRigidBody::upcast(o);
+  return b ? toVector(b->getLinearVelocity()) : Vector3{};
+}
+
+}  // namespace
+
 void ContactDispatch3D::readManifold(const btPersistentManifold& m) {
   const int n = m.getNumContacts();
-  int touching = 0;
-  for (int i = 0; i < n; ++i)
-    if (m.getContactPoint(i).getDistance() <= kTouchDistance) ++touching;
-  if (touching == 0) return;
-  const btManifoldPoint& first = m.getContactPoint(0);
-  Collider* c0 = Physics3DWorld::colliderOf(m.getBody0(), first.m_index0);
-  Collider* c1 = Physics3DWorld::colliderOf(m.getBody1(), first.m_index1);
-  if (!c0 || !c1 || c0 == c1 || !c0->alive() || !c1->alive()) return;
-  // A trigger riding on a body overlaps that body's own shapes all the time.
-  if (c0->link_.ownerBody && c0->link_.ownerBody == c1->link_.ownerBody) return;
-  const bool swapped = idLess(c1->id(), c0->id());
-  Collider* a = swapped ? c1 : c0;
-  Collider* b = swapped ? c0 : c1;
-  int i = find(a->id(), b->id());
-  if (i < 0) i = insert(a->id(), b->id());
+  int first = -1;
+  for (int i = 0; i < n && first < 0; ++i)
+    if (m.getContactPoint(i).getDistance() <= kTouchDistance) first = i;
+  if (first < 0) return;
+  const btManifoldPoint& pt0 = m.getContactPoint(first);
+  Id id0, id1;
+  bool trigger0, trigger1;
+  if (!sideOf(m.getBody0(), pt0.m_index0, id0, trigger0) || !sideOf(m.getBody1(), pt0.m_index1, id1, trigger1)) return;
+  if (id0 == id1) return;
+  const bool swapped = idLess(id1, id0);
+  const Id a = swapped ? id1 : id0, b = swapped ? id0 : id1;
+  int i = find(a, b);
+  if (i < 0) i = insert(a, b);
   Pair& p = pairs_[static_cast<size_t>(i)];
-  const bool fresh = p.seen != stamp_;
+  if (p.seen == stamp_) return;  // a second manifold of the same two colliders adds nothing new
   p.seen = stamp_;
-  p.trigger = a->link_.trigger || b->link_.trigger;
-  if (!fresh) return;  // a second manifold of the same two colliders adds nothing new
+  p.trigger = trigger0 || trigger1;
   Capture& cap = p.capture;
   cap.count = 0;
   // Bullet's normal points from body 1 towards body 0; the capture's from a to b.
-  Vector3 normal = toVector(first.m_normalWorldOnB);
+  const Vector3 normal = toVector(pt0.m_normalWorldOnB);
   cap.normal = swapped ? normal : -normal;
-  for (int k = 0; k < n && cap.count < static_cast<int>(Collision::kMaxContacts); ++k) {
+  for (int k = first; k < n && cap.count < static_cast<int>(Collision::kMaxContacts); ++k) {
     const btManifoldPoint& pt = m.getContactPoint(k);
     if (pt.getDistance() > kTouchDistance) continue;
     cap.points[cap.count] = toVector((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
     cap.separations[cap.count] = pt.getDistance();
     ++cap.count;
   }
+  const btCollisionObject* oa = swapped ? m.getBody1() : m.getBody0();
+  const btCollisionObject* ob = swapped ? m.getBody0() : m.getBody1();
+  if (p.reported) {
+    cap.velocityA = velocityOf(oa);
+    cap.velocityB = velocityOf(ob);
+    return;
+  }
   // Entering pairs report the velocities the bodies came in with, before the step resolved the
-  // impact; lasting and ending ones the velocities as they are.
-  auto velocity = [&](const Collider& c) -> Vector3 {
-    const Rigidbody* rb = c.link_.ownerBody;
-    if (!rb || !rb->alive() || !rb->link_.body) return {};
-    if (!p.reported) return rb->link_.velocityAtStepStart;
-    return toVector(rb->link_.body->getLinearVelocity());
+  // impact.
+  auto cameIn = [](const btCollisionObject* o, int child) -> Vector3 {
+    const Collider* c = Physics3DWorld::colliderOf(o, child);
+    const Rigidbody* rb = c ? c->link_.ownerBody : nullptr;
+    return rb && rb->alive() && rb->link_.body ? rb->link_.velocityAtStepStart : Vector3{};
   };
-  cap.velocityA = velocity(*a);
-  cap.velocityB = velocity(*b);
+  cap.velocityA = cameIn(oa, swapped ? pt0.m_index1 : pt0.m_index0);
+  cap.velocityB = cameIn(ob, swapped ? pt0.m_index0 : pt0.m_index1);
 }
 
 void ContactDispatch3D::collectReports() {

@@ -27,6 +27,15 @@ Pose3D worldPose(const Transform& t) { return {t.position(), t.rotation()}; }
 
 float quaternionDot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
+// The collider's id rides on the Bullet object that stands for it alone, so that reading a
+// contact needs no look at the collider itself.
+void nameCollider(btCollisionObject& o, const Collider& c) {
+  o.setUserIndex2(static_cast<int>(c.id().index));
+  o.setUserIndex3(static_cast<int>(c.id().generation));
+}
+
+bool isIdentity(const Pose3D& p) { return p.position == Vector3{} && p.rotation == Quaternion::identity(); }
+
 bool wantsBody(const Rigidbody& rb) { return rb.alive() && rb.isActiveAndEnabled(); }
 
 // Materials mix as the mean of the two surfaces, read from the very colliders that touch.
@@ -288,7 +297,17 @@ void Physics3DWorld::rebuildCompound(Rigidbody& rb) {
   btCompoundShape& shape = *l.shape;
   while (shape.getNumChildShapes() > 0) shape.removeChildShapeByIndex(shape.getNumChildShapes() - 1);
   for (Collider* c : l.children) shape.addChildShape(toBt(c->link_.placement), c->link_.shape.get());
-  btCollisionShape* want = l.children.empty() ? empty_.get() : static_cast<btCollisionShape*>(&shape);
+  // A lone collider sitting at the body's origin is the body's shape itself: Bullet meets plain
+  // shapes much faster than compounds.
+  btCollisionShape* want = &shape;
+  if (l.children.empty()) want = empty_.get();
+  else if (l.children.size() == 1 && isIdentity(l.children[0]->link_.placement)) want = l.children[0]->link_.shape.get();
+  // A body that is one collider names the collider itself, so that reading its contacts takes no
+  // look into the body's list.
+  const bool single = want != &shape && want != empty_.get();
+  l.body->setUserPointer(single ? static_cast<void*>(l.children[0]) : static_cast<void*>(&rb));
+  l.body->setUserIndex(single ? kCollider : kBody);
+  if (single) nameCollider(*l.body, *l.children[0]);
   if (l.body->getCollisionShape() != want) {
     l.body->setCollisionShape(want);
     // Cached collision algorithms were made for the old shape.
@@ -371,12 +390,17 @@ void Physics3DWorld::attach(Collider& c, Rigidbody* host, Rigidbody* owner) {
     host->link_.children.push_back(&c);
     host->link_.shapeDirty = true;
   } else {
-    l.ownShape = std::make_unique<btCompoundShape>(false, 1);
-    l.ownShape->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(l.spec.center)), l.shape.get());
     l.object = new btCollisionObject();
-    l.object->setCollisionShape(l.ownShape.get());
+    if (l.spec.center == Vector3{}) {
+      l.object->setCollisionShape(l.shape.get());
+    } else {
+      l.ownShape = std::make_unique<btCompoundShape>(false, 1);
+      l.ownShape->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(l.spec.center)), l.shape.get());
+      l.object->setCollisionShape(l.ownShape.get());
+    }
     l.object->setUserPointer(&c);
     l.object->setUserIndex(kCollider);
+    nameCollider(*l.object, c);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     // A trigger on a body goes where the body goes, and must meet static colliders too.
@@ -384,7 +408,11 @@ void Physics3DWorld::attach(Collider& c, Rigidbody* host, Rigidbody* owner) {
     if (moving) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     else flags |= btCollisionObject::CF_STATIC_OBJECT;
     l.object->setCollisionFlags(flags);
-    if (moving) l.object->setActivationState(DISABLE_DEACTIVATION);
+    if (moving) {
+      l.object->setActivationState(DISABLE_DEACTIVATION);
+      // A trigger riding on a body overlaps that body's own shapes all the time.
+      if (owner->link_.body) l.object->setIgnoreCollisionCheck(owner->link_.body, true);
+    }
     l.placement = worldPose(o.transform());
     l.object->setWorldTransform(toBt(l.placement));
     const int group = moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
