@@ -17,7 +17,15 @@ struct Count {
 }  // namespace
 
 void levelSummaryLines(std::vector<std::string>& lines) {
-  Count counts[] = {{"bounces", "bounces"}, {"triggerEvents", "trigger events"}};
+  Count counts[] = {{"bounces", "bounces"},
+                    {"triggerEvents", "trigger events"},
+                    // The crates level: hits counted by tag, by layer, by either and by both, and
+                    // the fountain's particles on targets.
+                    {"floorHits", "floor hits"},
+                    {"wallHits", "layer hits"},
+                    {"bumps", "tag or layer hits"},
+                    {"targetHits", "tag and layer hits"},
+                    {"particleHits", "particle hits"}};
   for (GameObject* o : engine().objects())
     for (const auto& c : o->components()) {
       auto* fsm = dynamic_cast<Fsm*>(c.get());
