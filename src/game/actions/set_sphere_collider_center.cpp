@@ -5,7 +5,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(SetSphereColliderCenter, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Moves the centre of an object's 3D sphere collider, once or every physics step; set floats override the vector's components.").base(FsmStateAction::Type())
       .field("gameObject", &SetSphereColliderCenter::gameObject)
       .field("vector", &SetSphereColliderCenter::vector)
       .field("x", &SetSphereColliderCenter::x)

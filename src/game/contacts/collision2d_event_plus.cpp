@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Collision2DEventPlus, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Turns 3D collisions (or particle collisions) of the own object into an event when the other party passes the chosen tag and layer test, storing the other object and the speed.").base(FsmStateAction::Type())
       .field("collision", &Collision2DEventPlus::collision)
       .field("options", &Collision2DEventPlus::options)
       .field("collideTag", &Collision2DEventPlus::collideTag)

@@ -9,7 +9,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Collider, Component) {
-  return b.base(Component::Type())
+  return b.doc("Any 3D collider, in component references; content places one of the concrete shapes.").base(Component::Type())
       .field("isTrigger", &Collider::isTrigger)
       .field("center", &Collider::center)
       .field("sharedMaterial", &Collider::sharedMaterial)
@@ -17,13 +17,13 @@ KESTRANE_DESCRIBE(Collider, Component) {
 }
 
 KESTRANE_DESCRIBE(SphereCollider, Component) {
-  return b.base(Collider::Type()).field("radius", &SphereCollider::radius).build();
+  return b.doc("A 3D sphere around the collider's centre; the object's largest scale axis scales the radius.").base(Collider::Type()).field("radius", &SphereCollider::radius).build();
 }
 
-KESTRANE_DESCRIBE(BoxCollider, Component) { return b.base(Collider::Type()).field("size", &BoxCollider::size).build(); }
+KESTRANE_DESCRIBE(BoxCollider, Component) { return b.doc("A 3D box of the given size around the collider's centre, scaled with its object.").base(Collider::Type()).field("size", &BoxCollider::size).build(); }
 
 KESTRANE_DESCRIBE(CapsuleCollider, Component) {
-  return b.base(Collider::Type())
+  return b.doc("A 3D capsule along one local axis: a cylinder with round caps, `height` from cap to cap.").base(Collider::Type())
       .field("radius", &CapsuleCollider::radius)
       .field("height", &CapsuleCollider::height)
       .field("direction", &CapsuleCollider::direction)

@@ -13,7 +13,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(ParticleSystem, Component) {
-  return b.base(Component::Type())
+  return b.doc("Particles let out in a cone that fall, fade and, with `collision`, bounce off 3D colliders and report particle collisions both ways.").base(Component::Type())
       .field("emitting", &ParticleSystem::emitting)
       .field("emissionRate", &ParticleSystem::emissionRate)
       .field("burstCount", &ParticleSystem::burstCount)

@@ -8,7 +8,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Rigidbody, Component) {
-  return b.base(Component::Type())
+  return b.doc("A 3D physics body: mass, drags, gravity, kinematic flag, velocities and frozen axes; colliders on it and on children without a body of their own form its shape.").base(Component::Type())
       .field("mass", &Rigidbody::mass)
       .field("drag", &Rigidbody::drag)
       .field("angularDrag", &Rigidbody::angularDrag)

@@ -7,7 +7,7 @@
 
 namespace kestrane {
 
-KESTRANE_DESCRIBE(ParticleSystemRenderer, Component) { return b.base(Renderer::Type()).build(); }
+KESTRANE_DESCRIBE(ParticleSystemRenderer, Component) { return b.doc("Draws the particles of the object's ParticleSystem as round dots of its size and colour.").base(Renderer::Type()).build(); }
 
 Bounds ParticleSystemRenderer::bounds() const {
   const ParticleSystem* ps = gameObject().GetComponent<ParticleSystem>();
