@@ -212,10 +212,11 @@ TEST_F(Collision2DEventPlusScene, AHandlerThatDestroysTheOtherPartyEndsItsReport
     void OnEnter() override { engine().destroy(victim); }
   };
   fsm->addAction<Destroy>(smash)->victim = cart;
+  const Ref<GameObject> gone = cart;
   start();
   steps(60);
   EXPECT_EQ(events, 1);
-  EXPECT_FALSE(cart->alive());
+  EXPECT_EQ(gone.get(), nullptr);
   EXPECT_LT(crate->transform().position().y, 0.0f);  // the deck went with the cart: the crate falls on
 }
 
