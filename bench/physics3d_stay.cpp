@@ -23,15 +23,6 @@
 #include "platform/physics3d/physics3d_world.h"
 #include "platform/physics3d/rigidbody.h"
 
-extern "C" void* __libc_malloc(size_t);
-namespace bench {
-inline std::atomic<long long> mallocs{0};
-}
-extern "C" void* malloc(size_t n) noexcept {
-  bench::mallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-
 using namespace kestrane;
 
 namespace {
@@ -117,27 +108,27 @@ int main() {
   long long handReports = 0;
   long long news = 0, mallocs = 0, worstNews = 0, bulletMallocs = 0;
   auto oursRound = [&] {
-    long long n0 = bench::allocations.load(), m0 = bench::mallocs.load();
+    long long n0 = bench::news.load(), m0 = bench::allocations.load();
     const double t0 = cpuNow();
     for (int i = 0; i < kStepsPerRound; ++i) {
-      long long before = bench::allocations.load();
+      long long before = bench::news.load();
       world.simulate(dt);
-      worstNews = std::max(worstNews, bench::allocations.load() - before);
+      worstNews = std::max(worstNews, bench::news.load() - before);
     }
     const double t1 = cpuNow();
-    news += bench::allocations.load() - n0;
-    mallocs += bench::mallocs.load() - m0;
+    news += bench::news.load() - n0;
+    mallocs += bench::allocations.load() - m0;
     return t1 - t0;
   };
   auto bulletRound = [&] {
-    long long m0 = bench::mallocs.load();
+    long long m0 = bench::allocations.load();
     const double t0 = cpuNow();
     for (int i = 0; i < kStepsPerRound; ++i) {
       world.world()->stepSimulation(dt, 0);
       sink += handWrittenContacts(*dispatcher, handReports);
     }
     const double t1 = cpuNow();
-    bulletMallocs += bench::mallocs.load() - m0;
+    bulletMallocs += bench::allocations.load() - m0;
     return t1 - t0;
   };
   for (int r = 0; r < kRounds; ++r) {

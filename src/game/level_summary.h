@@ -5,10 +5,9 @@
 
 namespace kestrane {
 
-// How often the balls bounced and the trigger zones fired, as the level's machines count them in
-// their int variables "bounces" and "triggerEvents", and the crates level's hits ("floorHits",
-// "wallHits", "bumps", "targetHits", "particleHits"), each summed over every live machine.
-// Nothing for a count that no machine keeps.
+// The counts project.json lists under "summary", in that order: "label: N", where N sums the
+// int or float variable of that name over every live machine and the globals. A count no
+// machine or global keeps prints nothing.
 void levelSummaryLines(std::vector<std::string>& lines);
 
 }  // namespace kestrane
