@@ -2,10 +2,14 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/physics2d_world.h"
+#include "platform/physics3d/collider.h"
+#include "platform/physics3d/particle_system.h"
+#include "platform/physics3d/physics3d_world.h"
 #include "platform/render/render_system.h"
 
 namespace kestrane {
@@ -96,6 +100,51 @@ void fill(DebugOverlay& o) {
   casts().clear();
 }
 
+// A 3D shape as the camera sees it: a sphere as its outline circle, a box by its twelve edges,
+// a capsule by its two end circles and the four lines joining them.
+void drawShape3D(DebugOverlay& o, const Pose3D& at, const Shape3D& s, Color c) {
+  auto world = [&](Vector3 local) { return at.position + at.rotation * local; };
+  switch (s.kind) {
+    case Shape3D::Kind::Sphere: o.circle(at.position, s.radius, c); break;
+    case Shape3D::Kind::Box: {
+      const Vector3 h = s.size * 0.5f;
+      Vector3 corner[8];
+      for (int i = 0; i < 8; ++i) corner[i] = world({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+      for (int i = 0; i < 8; ++i)
+        for (int bit = 1; bit < 8; bit <<= 1)
+          if (!(i & bit)) o.line(corner[i], corner[i | bit], c);
+      break;
+    }
+    case Shape3D::Kind::Capsule: {
+      const float half = std::fmax(s.height * 0.5f - s.radius, 0.0f);
+      Vector3 axis, across;
+      if (s.direction == 0) axis = {1, 0, 0}, across = {0, 1, 0};
+      else if (s.direction == 2) axis = {0, 0, 1}, across = {0, 1, 0};
+      else axis = {0, 1, 0}, across = {1, 0, 0};
+      const Vector3 top = world(axis * half), bottom = world(axis * -half);
+      o.circle(top, s.radius, c);
+      o.circle(bottom, s.radius, c);
+      const Vector3 side = at.rotation * across * s.radius;
+      o.line(top + side, bottom + side, c);
+      o.line(top - side, bottom - side, c);
+      break;
+    }
+  }
+}
+
+void fill3D(DebugOverlay& o) {
+  Physics3DWorld& w = Physics3DWorld::instance();
+  if (!w.world()) return;
+  Pose3D at;
+  Shape3D shape;
+  for (const Collider* c : w.colliders())
+    if (c->simulatedShape(at, shape)) drawShape3D(o, at, shape, c->isTrigger ? DebugOverlay::kTrigger : DebugOverlay::kCollider);
+  w.contacts().forEachTouchingPoint([&](Vector3 p) { o.point(p, DebugOverlay::kContact); });
+  for (const ParticleSystem* ps : w.particleSystems())
+    if (ps->isActiveAndEnabled())
+      for (const ParticleSystem::Particle& p : ps->particles()) o.point(p.position, DebugOverlay::kRay);
+}
+
 }  // namespace
 
 void installPhysicsDebugView() {
@@ -104,6 +153,7 @@ void installPhysicsDebugView() {
   installed = true;
   Physics2D::castObserver = &recordCast;
   renderSystem().addDebugOverlaySource(&fill);
+  renderSystem().addDebugOverlaySource(&fill3D);
 }
 
 }  // namespace kestrane

@@ -1,6 +1,8 @@
 #pragma once
-// The debug view of the 2D physics: what Box2D holds (fixture outlines, triggers in their own
-// colour, touching contact points) and every ray and circle cast since the frame before.
+// The debug view of the physics: what Box2D holds (fixture outlines, triggers in their own
+// colour, touching contact points) and every ray and circle cast since the frame before; and
+// what Bullet holds (3D collider shapes as the camera sees them, touching contact points) with
+// the particles of every particle system.
 
 namespace kestrane {
 

@@ -6,6 +6,7 @@
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
+#include "platform/physics3d/register.h"
 #include "platform/render/register.h"
 
 namespace kestrane {
@@ -14,6 +15,7 @@ void registerAllTypes() {
   registerEngineTypes();
   registerFsmTypes();
   registerPhysics2dTypes();
+  registerPhysics3dTypes();
   registerRenderTypes();
   registerAudioTypes();
   TypeRegistry::instance().beginGameTypes();

@@ -7,6 +7,7 @@
 #include "game/actions/set_random_audio_clip_play.h"
 #include "game/actions/swap_sprite_random.h"
 #include "game/actions/vector3_operator_advanced.h"
+#include "game/actions/set_sphere_collider_center.h"
 #include "game/ball/ball_moving.h"
 #include "game/ball/ball_trigger_enter.h"
 #include "game/ball/ball_velocity_friction.h"
@@ -16,6 +17,7 @@
 #include "game/casting/circle_cast2d.h"
 #include "game/casting/raycast_reflection.h"
 #include "game/contacts/collision2d_event_kkk.h"
+#include "game/contacts/collision2d_event_plus.h"
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
 #include "game/shell/application_set.h"
 #include "game/shell/progress_scene_loader.h"
@@ -47,6 +49,9 @@ void registerGameTypes() {
   r.add<SwapSpriteRandom>();
   r.add<SetRandomAudioClipPlay>();
   r.add<KArrayListGetAllChild>();
+  // 3D contacts and shapes
+  r.add<Collision2DEventPlus>();
+  r.add<SetSphereColliderCenter>();
 }
 
 }  // namespace kestrane

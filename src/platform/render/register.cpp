@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/particle_system_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -14,6 +15,7 @@ void registerRenderTypes() {
   r.add<Renderer>();
   r.add<SpriteRenderer>();
   r.add<LineRenderer>();
+  r.add<ParticleSystemRenderer>();
   r.add<Light>();
   engine().addSystem(&renderSystem());
 }

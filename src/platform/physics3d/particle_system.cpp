@@ -1,0 +1,151 @@
+#include "platform/physics3d/particle_system.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/physics3d/collider.h"
+#include "platform/physics3d/physics3d_world.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(ParticleSystem, Component) {
+  return b.doc("Particles let out in a cone that fall, fade and, with `collision`, bounce off 3D colliders and report particle collisions both ways.").base(Component::Type())
+      .field("emitting", &ParticleSystem::emitting)
+      .field("emissionRate", &ParticleSystem::emissionRate)
+      .field("burstCount", &ParticleSystem::burstCount)
+      .field("startSpeed", &ParticleSystem::startSpeed)
+      .field("startLifetime", &ParticleSystem::startLifetime)
+      .field("coneAngle", &ParticleSystem::coneAngle)
+      .field("planar", &ParticleSystem::planar)
+      .field("gravityModifier", &ParticleSystem::gravityModifier)
+      .field("startSize", &ParticleSystem::startSize)
+      .field("startColor", &ParticleSystem::startColor)
+      .field("maxParticles", &ParticleSystem::maxParticles)
+      .field("collision", &ParticleSystem::collision)
+      .field("collidesWith", &ParticleSystem::collidesWith)
+      .field("bounce", &ParticleSystem::bounce)
+      .field("lifetimeLoss", &ParticleSystem::lifetimeLoss)
+      .method("Burst", &ParticleSystem::Burst)
+      .method("Clear", &ParticleSystem::Clear)
+      .build();
+}
+
+namespace {
+
+btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 toVector(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// The nearest solid collider along a particle's path, on a layer the system collides with.
+class ParticleRay : public btCollisionWorld::RayResultCallback {
+ public:
+  ParticleRay(LayerMask mask, const GameObject& self) : mask_(mask), self_(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = Physics3DWorld::colliderOf(r.m_collisionObject, child);
+    if (!c || !c->isActiveAndEnabled() || c->isTrigger || &c->gameObject() == &self_ ||
+        !mask_.contains(c->gameObject().layer))
+      return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hit = c;
+    return r.m_hitFraction;
+  }
+  Collider* hit = nullptr;
+  btVector3 normal{0, 0, 0};
+
+ private:
+  LayerMask mask_;
+  const GameObject& self_;
+};
+
+}  // namespace
+
+void ParticleSystem::OnEnable() { Physics3DWorld::instance().add(*this); }
+
+ParticleSystem::~ParticleSystem() { Physics3DWorld::instance().forget(*this); }
+
+// Each system draws its own numbers, seeded once from the run's generator, so that other users
+// of the run's numbers do not change its particles after it started.
+void ParticleSystem::seed() {
+  if (seeded_) return;
+  seeded_ = true;
+  random_.setSeed(uint64_t{engine().random.next()} << 32 | engine().random.next());
+  particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+}
+
+void ParticleSystem::Emit(int n) {
+  seed();
+  for (int i = 0; i < n; ++i) emitOne();
+}
+
+void ParticleSystem::emitOne() {
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  const float cone = std::clamp(coneAngle, 0.0f, 180.0f) * kDeg2Rad;
+  Vector3 local;
+  if (planar) {
+    const float a = random_.Range(-cone, cone);
+    local = {-std::sin(a), std::cos(a), 0};
+  } else {
+    const float around = random_.Range(0.0f, 6.2831853f);
+    const float c = random_.Range(std::cos(cone), 1.0f);
+    const float s = std::sqrt(std::fmax(0.0f, 1 - c * c));
+    local = {s * std::cos(around), c, s * std::sin(around)};
+  }
+  Particle p;
+  p.position = transform().position();
+  p.velocity = transform().TransformDirection(local) * startSpeed;
+  p.lifetime = std::fmax(startLifetime, 0.0f);
+  particles_.push_back(p);
+}
+
+void ParticleSystem::simulate(float dt) {
+  if (!isActiveAndEnabled()) return;
+  seed();
+  if (emitting) {
+    if (!burstDone_) Emit(burstCount);
+    burstDone_ = true;
+    owed_ += std::fmax(emissionRate, 0.0f) * dt;
+    while (owed_ >= 1) {
+      owed_ -= 1;
+      emitOne();
+    }
+  }
+  const Vector3 g = Physics3DWorld::instance().gravity * gravityModifier;
+  for (Particle& p : particles_) {
+    const Vector3 from = p.position;
+    p.velocity += g * dt;
+    p.position += p.velocity * dt;
+    p.age += dt;
+    if (collision) collide(p, from);
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [](const Particle& p) { return p.age >= p.lifetime; }),
+                   particles_.end());
+}
+
+void ParticleSystem::collide(Particle& p, Vector3 from) {
+  btDiscreteDynamicsWorld* world = Physics3DWorld::instance().world();
+  if (!world || from == p.position) return;
+  ParticleRay ray(collidesWith, gameObject());
+  world->rayTest(toBt(from), toBt(p.position), ray);
+  if (!ray.hit) return;
+  const Vector3 n = toVector(ray.normal.normalized());
+  const Vector3 at = Vector3::Lerp(from, p.position, ray.m_closestHitFraction);
+  p.position = at + n * 0.001f;
+  p.velocity = Vector3::Reflect(p.velocity, n) * std::fmax(bounce, 0.0f);
+  p.age += lifetimeLoss * p.lifetime;
+  ++collisions_;
+  Physics3DWorld::instance().contacts().recordParticleHit(gameObject(), *ray.hit);
+}
+
+}  // namespace kestrane
