@@ -1,10 +1,12 @@
 #include "app/register_all.h"
 
 #include "game/register.h"
+#include "platform/animation/register.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
 #include "platform/render/register.h"
+#include "platform/terrain/register.h"
 
 namespace kestrane {
 
@@ -13,6 +15,8 @@ void registerAllTypes() {
   registerFsmTypes();
   registerPhysics2dTypes();
   registerRenderTypes();
+  registerAnimationTypes();
+  registerTerrainTypes();
   registerGameTypes();
 }
 

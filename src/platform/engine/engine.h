@@ -43,6 +43,9 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   // One physics step: simulate and report contacts; the engine then calls FixedUpdate hooks.
   virtual void simulate(float /*dt*/) {}
+  // After the frame's behaviour and machine hooks and routines, before the after-frame hooks
+  // (animation).
+  virtual void animate(float /*dt*/) {}
   // After the frame's after-frame hooks.
   virtual void draw() {}
   // Just before destroyed objects are freed at the end of the frame.

@@ -1,0 +1,18 @@
+#include "game/effects/rotate_object.h"
+
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(RotateObject, Component) {
+  return b.base(Component::Type()).field("rotate", &RotateObject::rotate).build();
+}
+
+void RotateObject::Update() {
+  if (!rotate) return;
+  Transform& tr = transform();
+  // In its own space: the step turns after the rotation it already has.
+  tr.setLocalRotation(tr.localRotation() * Quaternion::Euler({0, kDegreesPerSecond * Time::deltaTime(), 0}));
+}
+
+}  // namespace kestrane
