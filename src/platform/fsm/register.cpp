@@ -12,7 +12,7 @@ namespace kestrane {
 void registerFsmTypes() {
   auto& r = TypeRegistry::instance();
   r.add<Fsm>();
-  r.add<ContactProxy2D>();
+  r.add<ContactProxy>();
   r.add<Wait>();
   r.add<SendEvent>();
   r.add<DebugLog>();
