@@ -17,6 +17,7 @@ KESTRANE_DESCRIBE(CameraShake, Component) {
       .field("startDuration", &CameraShake::startDuration)
       .field("smooth", &CameraShake::smooth)
       .field("smoothAmount", &CameraShake::smoothAmount)
+      .method("ShakeCamera", &CameraShake::ShakeCamera)
       .method("ShakeCameraDefault", &CameraShake::ShakeCameraDefault)
       .build();
 }

@@ -35,7 +35,19 @@ void dumpAnimator(const Describable* d, json& out) {
 }
 
 KESTRANE_DESCRIBE(Animator, Component) {
-  return b.base(Component::Type()).field("speed", &Animator::speed).custom({loadAnimator, dumpAnimator}).build();
+  return b.base(Component::Type())
+      .field("speed", &Animator::speed)
+      .method("SetTrigger", &Animator::SetTrigger)
+      .method("ResetTrigger", &Animator::ResetTrigger)
+      .method("SetBool", &Animator::SetBool)
+      .method("SetInteger", &Animator::SetInteger)
+      .method("SetFloat", &Animator::SetFloat)
+      .method("GetBool", &Animator::GetBool)
+      .method("GetInteger", &Animator::GetInteger)
+      .method("GetFloat", &Animator::GetFloat)
+      .method("Play", &Animator::Play)
+      .custom({loadAnimator, dumpAnimator})
+      .build();
 }
 
 void Animator::Awake() {

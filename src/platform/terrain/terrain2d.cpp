@@ -21,8 +21,10 @@ KESTRANE_DESCRIBE(Terrain2D, Component) {
       .field("collider", &Terrain2D::collider)
       .field("fullBuilds", &Terrain2D::fullBuilds, kFieldReadOnly)
       .field("partialBuilds", &Terrain2D::partialBuilds, kFieldReadOnly)
-      .method("RebuildFull", &Terrain2D::RebuildFull)
-      .method("RebuildPartial", &Terrain2D::RebuildPartial)
+      .method("pointCount", &Terrain2D::pointCount)
+      .method("GetPoint", &Terrain2D::GetPoint)
+      .method("SetPoint", &Terrain2D::SetPoint)
+      .method("Rebuild", &Terrain2D::Rebuild)
       .build();
 }
 

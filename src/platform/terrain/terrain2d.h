@@ -41,8 +41,6 @@ class Terrain2D : public Renderer {
   // segments next to points that changed since the last build (an open path whose number of
   // points stayed the same); anything else is built whole.
   void Rebuild(bool full);
-  void RebuildFull() { Rebuild(true); }
-  void RebuildPartial() { Rebuild(false); }
   // Builds so far, whole and partial, for the dump and for tests.
   int fullBuilds = 0, partialBuilds = 0;
 
