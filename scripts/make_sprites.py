@@ -83,6 +83,20 @@ def door(x, y):
     return (0.2, 0.22, 0.28, 1) if edge else base
 
 
+def soil(x, y):
+    """Earth that repeats seamlessly both ways: layered bands with pebbles."""
+    w = 128
+    band = 0.5 + 0.5 * math.sin(2 * math.pi * (y / w * 3 + 0.15 * math.sin(2 * math.pi * x / w)))
+    base = mix((0.24, 0.42, 0.22, 1), (0.19, 0.33, 0.2, 1), band)
+    for px, py, r in ((14, 20, 4), (70, 12, 3), (100, 60, 5), (40, 80, 3.5), (88, 104, 4), (20, 110, 3)):
+        dx = min(abs(x - px), w - abs(x - px))
+        dy = min(abs(y - py), w - abs(y - py))
+        d = math.hypot(dx, dy)
+        if d < r:
+            base = mix(base, (0.5, 0.62, 0.4, 1), 0.6 * (1 - d / r) + 0.2)
+    return base
+
+
 def glow(x, y):
     """A soft round light."""
     d = math.hypot(x - 32, y - 32) / 32
@@ -97,3 +111,4 @@ if __name__ == "__main__":
     write_png("coin", 64, 64, coin)
     write_png("door", 64, 128, door)
     write_png("glow", 64, 64, glow)
+    write_png("soil", 128, 128, soil)

@@ -145,14 +145,46 @@ Bounds Terrain2D::bounds() const {
   return b;
 }
 
+void Terrain2D::prepare() const {
+  Renderer::prepare();
+  fillTexture_.get(material.mainTexture.name);
+}
+
+// The texture lies flat on the object's plane at its sprite's texels per unit, repeating, with
+// the material's scale and offset (in texture sizes); the map is taken at the object's origin.
+static bool textureMap(const RenderContext& ctx, const Transform& t, const Sprite& sprite, const Material& m,
+                       TextureDraw& d) {
+  Vector2 o, x, y;
+  if (!ctx.view.project(t.TransformPoint({0, 0, 0}), o) || !ctx.view.project(t.TransformPoint({1, 0, 0}), x) ||
+      !ctx.view.project(t.TransformPoint({0, 1, 0}), y))
+    return false;
+  // Texels per local unit: a larger scale repeats the texture more often.
+  const float su = sprite.pixelsPerUnit * (m.mainTextureScale.x != 0 ? m.mainTextureScale.x : 1);
+  const float sv = sprite.pixelsPerUnit * (m.mainTextureScale.y != 0 ? m.mainTextureScale.y : 1);
+  d.texture = &sprite.texture;
+  d.origin = o;
+  d.du = (x - o) / su;
+  d.dv = (o - y) / sv;  // rows run down the world
+  d.offsetU = m.mainTextureOffset.x * static_cast<float>(sprite.texture.width());
+  d.offsetV = -m.mainTextureOffset.y * static_cast<float>(sprite.texture.height());
+  d.wrap = true;
+  return true;
+}
+
 void Terrain2D::render(RenderContext& ctx) const {
   const Transform& t = transform();
-  const Rgba8 fill = toRgba8(shade(ctx, fillColor));
+  const Color fillShade = shade(ctx, fillColor);
+  const Rgba8 fill = toRgba8(fillShade);
+  TextureDraw map;
+  const Sprite* sprite = material.mainTexture.isNone() ? nullptr : fillTexture_.get(material.mainTexture.name);
+  const bool textured = sprite && textureMap(ctx, t, *sprite, material, map);
+  map.tint = tintOf(fillShade);
   Vector2 quad[4];
   auto drawQuad = [&](const std::array<Vector2, 4>& q, int count) {
     for (int k = 0; k < count; ++k)
       if (!ctx.view.project(t.TransformPoint(q[static_cast<size_t>(k)]), quad[k])) return;
-    ctx.list.polygon(quad, count, fill);
+    if (textured) ctx.list.texturedPolygon(quad, count, map);
+    else ctx.list.polygon(quad, count, fill);
   };
   for (const auto& s : strips_) drawQuad(s, 4);
   for (size_t k = 0; k < pieces_.size(); ++k) drawQuad(pieces_[k], pieceSizes_[k]);

@@ -1,6 +1,8 @@
 #pragma once
 // Ground made from a path of 2D points in the object's local plane: an open path is filled from
-// the path down to `bottom`, a closed one inside; the path itself is drawn as an edge line. Its
+// the path down to `bottom`, a closed one inside, in `fillColor` or with the material's main
+// texture repeated over the ground (tinted by `fillColor`); the path itself is drawn as an edge
+// line. Its
 // collider (an EdgeCollider2D along the path, or a PolygonCollider2D around the filled area) is
 // the one of that kind on the object, added when there is none. Editing points changes nothing
 // until a rebuild is asked for; the rebuild then brings the fill and the collider in line at
@@ -49,6 +51,7 @@ class Terrain2D : public Renderer {
   void Awake() override;
   Bounds bounds() const override;
   Vector3 sortPoint() const override { return bounds().center; }
+  void prepare() const override;
   void render(RenderContext& ctx) const override;
 
  private:
@@ -64,6 +67,7 @@ class Terrain2D : public Renderer {
   std::vector<int> pieceSizes_;
   Ref<Collider2D> collider_;
   mutable std::vector<Vector2> screen_;  // projected points, reused every frame
+  SpriteHandle fillTexture_;
 };
 
 }  // namespace kestrane
