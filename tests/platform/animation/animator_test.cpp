@@ -126,6 +126,25 @@ TEST_F(AnimatorTest, NumbersConditionsPlayAndTheDump) {
   EXPECT_TRUE(engine().log.contains("Animator: no state \"Nowhere\" on: Door"));
 }
 
+// Sets the trigger in its frame hook and notes the state its after-frame hook sees.
+class Opener : public Component {
+ public:
+  Animator* door = nullptr;
+  std::string seen;
+  void Update() override { door->SetTrigger("Open"); }
+  void LateUpdate() override { seen = door->stateName(); }
+  static const TypeInfo& Type() { return Component::Type(); }
+  const TypeInfo& type() const override { return Type(); }
+};
+
+TEST_F(AnimatorTest, ItRunsAfterTheFrameHooksAndBeforeTheAfterFrameHooks) {
+  load(kDoorScene);
+  auto* opener = engine().find("Door")->AddComponent<Opener>();
+  opener->door = door;
+  frames(1);
+  EXPECT_EQ(opener->seen, "Opening");
+}
+
 TEST_F(AnimatorTest, BadControllersAreRejectedWithTheirPlace) {
   struct Case {
     const char* controller;
