@@ -5,9 +5,12 @@
 
 #include "app/commands.h"
 #include "app/content_session.h"
+#include "app/hot_reload.h"
 #include "app/render_options.h"
+#include "app/run_summary.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
+#include "platform/render/render_system.h"
 
 namespace kestrane {
 
@@ -28,21 +31,28 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   session.startEngine();
   Engine& e = engine();
   e.random.setSeed(o.seed);
-  e.log.echo = [&io](const LogEntry& entry) {
-    if (entry.level != LogLevel::Info) io.out << logLevelName(entry.level) << ": ";
-    io.out << entry.text << '\n';
-  };
+  echoLog(io.out);
   // The window writes the screenshot itself, from its own picture: what the player saw.
   requireWritable(o.render.screenshot);
   const RenderOptions render{"", o.render.debugDraw};
   beginRendering(render);
-  const PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene};
+  PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene, {}};
+  HotReload reload(o.content, [&io, render] {
+    echoLog(io.out);
+    beginRendering(render);
+    RenderSystem& rs = renderSystem();  // what the window set up, undone by the engine's reset
+    rs.drawEveryFrame = true;
+    rs.pointerEachFrame = true;
+  });
+  window.betweenFrames = [&reload] { reload.poll(); };
   e.scenes.LoadScene(scene);
   std::string error;
-  const bool ok = runPlayWindow(window, error);
+  std::string stopped;
+  const bool ok = runPlayWindow(window, error, &stopped);
   e.log.echo = nullptr;
   finishRendering(render);
   if (!ok) throw std::runtime_error(error);
+  printSummary(io.out, stopped);
   return kExitDone;
 }
 

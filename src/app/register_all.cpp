@@ -2,6 +2,7 @@
 
 #include "game/register.h"
 #include "platform/animation/register.h"
+#include "platform/engine/describe.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
@@ -17,6 +18,7 @@ void registerAllTypes() {
   registerRenderTypes();
   registerAnimationTypes();
   registerTerrainTypes();
+  TypeRegistry::instance().beginGameTypes();
   registerGameTypes();
 }
 

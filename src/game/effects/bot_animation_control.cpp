@@ -5,7 +5,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(BotAnimationControl, Component) {
-  return b.base(Component::Type())
+  return b.doc("Opens and closes an animated object through the \"Open\" and \"Close\" triggers of its animator.").base(Component::Type())
       .field("anim", &BotAnimationControl::anim)
       .method("Open", &BotAnimationControl::Open)
       .method("Close", &BotAnimationControl::Close)

@@ -8,7 +8,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(CameraShake, Component) {
-  return b.base(Component::Type())
+  return b.doc("Tilts its object by small random angles for requested times, fading out; requests add up.").base(Component::Type())
       .field("debugMode", &CameraShake::debugMode)
       .field("shakeAmount", &CameraShake::shakeAmount)
       .field("shakeDuration", &CameraShake::shakeDuration)

@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(FadeLight, Component) {
-  return b.base(Component::Type())
+  return b.doc("Fades a light from intensity 4 to 0 over maxTime seconds from its creation.").base(Component::Type())
       .field("lightToDim", &FadeLight::lightToDim)
       .field("maxTime", &FadeLight::maxTime)
       .field("mStartTime", &FadeLight::mStartTime, kFieldReadOnly)

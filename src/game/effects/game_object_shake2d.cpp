@@ -10,7 +10,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(GameObjectShake2D, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Shakes an object in its plane for a time or without end and puts it back exactly; cameras after the frame.").base(FsmStateAction::Type())
       .field("gameObject", &GameObjectShake2D::gameObject)
       .field("setTime", &GameObjectShake2D::setTime)
       .field("shakeAmount", &GameObjectShake2D::shakeAmount)

@@ -5,7 +5,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(kkkMoveTerrainPoints, Component) {
-  return b.base(Component::Type())
+  return b.doc("Reads and moves one point of a 2D terrain's path, rebuilding the terrain after a move.").base(Component::Type())
       .field("_terrain", &kkkMoveTerrainPoints::_terrain)
       .field("currentPoint", &kkkMoveTerrainPoints::currentPoint)
       .field("currentPointVector2", &kkkMoveTerrainPoints::currentPointVector2)

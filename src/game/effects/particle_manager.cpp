@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(ParticleManager, Component) {
-  return b.base(Component::Type())
+  return b.doc("Shows the children of its object one at a time, forward and backward, naming the one shown.").base(Component::Type())
       .field("pLength", &ParticleManager::pLength, kFieldReadOnly)
       .field("pCurrent", &ParticleManager::pCurrent, kFieldReadOnly)
       .field("pText", &ParticleManager::pText)

@@ -5,7 +5,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(RotateObject, Component) {
-  return b.base(Component::Type()).field("rotate", &RotateObject::rotate).build();
+  return b.doc("Spins its object about its own y axis at 7 degrees per second.").base(Component::Type()).field("rotate", &RotateObject::rotate).build();
 }
 
 void RotateObject::Update() {

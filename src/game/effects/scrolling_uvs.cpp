@@ -5,7 +5,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(ScrollingUVs, Component) {
-  return b.base(Component::Type())
+  return b.doc("Scrolls the main texture of its object's renderer sideways with time.").base(Component::Type())
       .field("scrollSpeed", &ScrollingUVs::scrollSpeed)
       .field("y", &ScrollingUVs::y)
       .field("rend", &ScrollingUVs::rend)

@@ -6,7 +6,8 @@
 
 namespace kestrane {
 
-KESTRANE_DESCRIBE(TranslateObject, Component) { return b.base(Component::Type()).build(); }
+KESTRANE_DESCRIBE(TranslateObject, Component) {
+  return b.doc("Moves its object back and forth along world x between -7 and +7.").base(Component::Type()).build(); }
 
 float TranslateObject::PingPong(float t, float length) {
   const float period = 2 * length;

@@ -5,7 +5,8 @@
 
 namespace kestrane {
 
-KESTRANE_DESCRIBE(uiFollowMouse, Component) { return b.base(Component::Type()).build(); }
+KESTRANE_DESCRIBE(uiFollowMouse, Component) {
+  return b.doc("Keeps its object (and an interface element's place) at the pointer.").base(Component::Type()).build(); }
 
 void uiFollowMouse::Update() {
   const ProjectSettings& s = engine().settings;

@@ -35,7 +35,7 @@ void dumpAnimator(const Describable* d, json& out) {
 }
 
 KESTRANE_DESCRIBE(Animator, Component) {
-  return b.base(Component::Type())
+  return b.doc("Plays a controller of states, clips of keyframed curves and transitions on parameters and exit times.").base(Component::Type())
       .field("speed", &Animator::speed)
       .method("SetTrigger", &Animator::SetTrigger)
       .method("ResetTrigger", &Animator::ResetTrigger)

@@ -11,7 +11,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Terrain2D, Component) {
-  return b.base(Renderer::Type())
+  return b.doc("Ground made from a path of points: filled, edged, with a collider, rebuilt whole or only where it changed.").base(Renderer::Type())
       .field("path", &Terrain2D::path)
       .field("closed", &Terrain2D::closed)
       .field("bottom", &Terrain2D::bottom)

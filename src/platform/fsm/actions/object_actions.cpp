@@ -8,17 +8,17 @@ namespace kestrane {
 
 // ---- positions and objects ------------------------------------------------------------------
 
-#define KESTRANE_DESCRIBE_POSITION(Name)            \
+#define KESTRANE_DESCRIBE_POSITION(Name, Doc)            \
   KESTRANE_DESCRIBE(Name, Action) {                 \
-    return b.base(FsmStateAction::Type())           \
+    return b.doc(Doc).base(FsmStateAction::Type())           \
         .field("gameObject", &Name::gameObject)     \
         .field("vector", &Name::vector)             \
         .field("space", &Name::space)               \
         .field("everyFrame", &Name::everyFrame)     \
         .build();                                   \
   }
-KESTRANE_DESCRIBE_POSITION(GetPosition)
-KESTRANE_DESCRIBE_POSITION(SetPosition)
+KESTRANE_DESCRIBE_POSITION(GetPosition, "Reads an object's position, in world or self space, into a vector3 variable.")
+KESTRANE_DESCRIBE_POSITION(SetPosition, "Writes an object's position, in world or self space.")
 
 void GetPosition::Reset() {
   gameObject = FsmOwnerDefault::owner();
@@ -46,7 +46,7 @@ void SetPosition::DoWork() {
 }
 
 KESTRANE_DESCRIBE(Translate, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Moves an object by a vector, optionally per second of frame time.").base(FsmStateAction::Type())
       .field("gameObject", &Translate::gameObject)
       .field("vector", &Translate::vector)
       .field("space", &Translate::space)
@@ -72,7 +72,7 @@ void Translate::DoWork() {
 }
 
 KESTRANE_DESCRIBE(ActivateGameObject, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Activates or deactivates an object.").base(FsmStateAction::Type())
       .field("gameObject", &ActivateGameObject::gameObject)
       .field("activate", &ActivateGameObject::activate)
       .build();
@@ -87,7 +87,7 @@ void ActivateGameObject::OnEnter() {
 }
 
 KESTRANE_DESCRIBE(DestroyObject, Action) {
-  return b.base(FsmStateAction::Type()).field("gameObject", &DestroyObject::gameObject).build();
+  return b.doc("Destroys an object at the end of the frame.").base(FsmStateAction::Type()).field("gameObject", &DestroyObject::gameObject).build();
 }
 void DestroyObject::Reset() { gameObject = FsmOwnerDefault::owner(); }
 void DestroyObject::OnEnter() {
@@ -243,7 +243,7 @@ struct CallMethod::Io {
 };
 
 KESTRANE_DESCRIBE(CallMethod, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Calls a public operation of a component by name, with arguments, and stores its result.").base(FsmStateAction::Type())
       .field("gameObject", &CallMethod::gameObject)
       .field("component", &CallMethod::component)
       .field("method", &CallMethod::method)
@@ -345,9 +345,9 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
                value.variable->name());
 }
 
-#define KESTRANE_DESCRIBE_FIELD_ACTION(Name)      \
+#define KESTRANE_DESCRIBE_FIELD_ACTION(Name, Doc)      \
   KESTRANE_DESCRIBE(Name, Action) {               \
-    return b.base(FsmStateAction::Type())         \
+    return b.doc(Doc).base(FsmStateAction::Type())         \
         .field("gameObject", &Name::gameObject)   \
         .field("component", &Name::component)     \
         .field("field", &Name::field)             \
@@ -356,8 +356,8 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
         .custom({checkFieldAccess, nullptr})      \
         .build();                                 \
   }
-KESTRANE_DESCRIBE_FIELD_ACTION(GetField)
-KESTRANE_DESCRIBE_FIELD_ACTION(SetField)
+KESTRANE_DESCRIBE_FIELD_ACTION(GetField, "Reads a public field of a component into a variable.")
+KESTRANE_DESCRIBE_FIELD_ACTION(SetField, "Writes a public field of a component from a variable.")
 
 void FieldAction::Reset() {
   gameObject = FsmOwnerDefault::owner();
