@@ -4,6 +4,7 @@
 
 #include "game/effects/game_object_shake2d.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/time.h"
 
 namespace kestrane {
 

@@ -1,6 +1,7 @@
 #include "game/effects/rotate_object.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/time.h"
 
 namespace kestrane {
 

@@ -1,6 +1,7 @@
 #include "game/effects/scrolling_uvs.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/time.h"
 
 namespace kestrane {
 

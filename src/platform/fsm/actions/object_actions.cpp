@@ -310,16 +310,33 @@ static VarKind kindOfCodec(const FieldCodec* c, bool& ok) {
 }
 
 // Load-time check: the type has the field, and `value` is a variable of the field's kind.
-static std::vector<std::string> checkFieldAccess(Describable* d, const json& j, LoadContext& ctx) {
+std::vector<std::string> checkFieldAccess(Describable* d, const json& j, LoadContext& ctx) {
   const TypeInfo* t = componentTypeNamed(j, ctx);
   const FieldInfo* f = nullptr;
   {
     PathStep s(ctx, "field");
     if (!j.contains("field") || !j["field"].is_string() || !(f = t->findField(j["field"].get<std::string>())))
       ctx.fail("the name of a field of " + t->name);
+  }
+  auto* action = static_cast<FieldAction*>(d);
+  action->constant_ = nullptr;
+  const bool typedIn = j.contains("value") && !j["value"].is_null() && !FieldAction::isBinding(j["value"]);
+  if (!typedIn) {
+    PathStep s(ctx, "field");
     bool ok;
     kindOfCodec(f->codec, ok);
     if (!ok) ctx.fail("a field of a variable kind (\"" + f->name + "\" is a " + f->codec->kind() + ")");
+  }
+  if (typedIn) {
+    // A value typed in: SetField writes it as the field's own kind reads it; checked here on a
+    // fresh instance, so that a bad value is a load error at its path.
+    PathStep s(ctx, "value");
+    if (action->toVariable_) ctx.fail("{\"var\": NAME} or {\"global\": NAME}: GetField stores into a variable");
+    std::unique_ptr<Describable> scratch = t->create ? t->create() : nullptr;
+    if (!scratch) ctx.fail("a variable: " + t->name + " cannot be made to check a value against");
+    f->codec->load(j["value"], f->address(scratch.get()), ctx);
+    action->constant_ = j["value"];
+    return {"value"};
   }
   if (j.contains("value") && !j["value"].is_null()) {
     PathStep s(ctx, "value");
@@ -330,8 +347,45 @@ static std::vector<std::string> checkFieldAccess(Describable* d, const json& j, 
     if (probe.variable->kind != k)
       ctx.fail(withArticle(k) + " variable, the kind of " + t->name + "." + f->name);
   }
-  (void)d;
   return {};
+}
+
+namespace {
+
+// Reads a checked constant into a field at run time: paths name live objects.
+class ConstantContext : public LoadContext {
+ public:
+  [[noreturn]] void fail(const std::string& expected) override { throw ContentError(expected); }
+  void enter(const std::string&) override {}
+  void enter(size_t) override {}
+  void leave() override {}
+  GameObject* resolvePath(const std::string& path) override { return engine().find(path); }
+  int layerByName(const std::string& name) override {
+    auto it = engine().settings.layers.find(name);
+    return it == engine().settings.layers.end() ? -1 : it->second;
+  }
+  bool tagExists(const std::string&) override { return true; }
+  bool spriteExists(const std::string&) override { return true; }
+  bool audioExists(const std::string&) override { return true; }
+  GameObject* currentObject() override { return nullptr; }
+  void defer(std::function<void()> check) override { check(); }
+};
+
+}  // namespace
+
+bool FieldAction::isBinding(const json& j) { return j.is_object() && (j.contains("var") || j.contains("global")); }
+
+void FieldAction::writeConstant() {
+  Component* c = componentOn(resolve(gameObject), component);
+  if (!c) return;
+  const FieldInfo* f = c->type().findField(field);
+  if (!f) return;
+  ConstantContext ctx;
+  try {
+    f->codec->load(constant_, f->address(c), ctx);
+  } catch (const ContentError& e) {
+    LogError("SetField: " + component + "." + field + ": " + e.what());
+  }
 }
 
 static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const std::string& type,
@@ -357,15 +411,19 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
         .build();                                 \
   }
 KESTRANE_DESCRIBE_FIELD_ACTION(GetField, "Reads a public field of a component into a variable.")
-KESTRANE_DESCRIBE_FIELD_ACTION(SetField, "Writes a public field of a component from a variable.")
+KESTRANE_DESCRIBE_FIELD_ACTION(SetField, "Writes a public field of a component from a variable or a value typed in.")
 
 void FieldAction::Reset() {
   gameObject = FsmOwnerDefault::owner();
   component.clear();
   field.clear();
   value = {};
+  constant_ = nullptr;
   everyFrame = false;
 }
-void FieldAction::DoWork() { accessField(*this, gameObject, component, field, value, toVariable_); }
+void FieldAction::DoWork() {
+  if (!constant_.is_null()) writeConstant();
+  else accessField(*this, gameObject, component, field, value, toVariable_);
+}
 
 }  // namespace kestrane
