@@ -2,12 +2,14 @@
 
 #include "game/register.h"
 #include "platform/audio/register.h"
+#include "platform/animation/register.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
 #include "platform/physics3d/register.h"
 #include "platform/render/register.h"
+#include "platform/terrain/register.h"
 
 namespace kestrane {
 
@@ -18,6 +20,8 @@ void registerAllTypes() {
   registerPhysics3dTypes();
   registerRenderTypes();
   registerAudioTypes();
+  registerAnimationTypes();
+  registerTerrainTypes();
   TypeRegistry::instance().beginGameTypes();
   registerGameTypes();
 }

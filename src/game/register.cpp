@@ -19,6 +19,17 @@
 #include "game/contacts/collision2d_event_kkk.h"
 #include "game/contacts/collision2d_event_plus.h"
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
+#include "game/effects/bot_animation_control.h"
+#include "game/effects/camera_fov.h"
+#include "game/effects/camera_shake.h"
+#include "game/effects/fade_light.h"
+#include "game/effects/game_object_shake2d.h"
+#include "game/effects/kkk_move_terrain_points.h"
+#include "game/effects/particle_manager.h"
+#include "game/effects/rotate_object.h"
+#include "game/effects/scrolling_uvs.h"
+#include "game/effects/translate_object.h"
+#include "game/effects/ui_follow_mouse.h"
 #include "game/shell/application_set.h"
 #include "game/shell/progress_scene_loader.h"
 #include "platform/engine/describe.h"
@@ -52,6 +63,18 @@ void registerGameTypes() {
   // 3D contacts and shapes
   r.add<Collision2DEventPlus>();
   r.add<SetSphereColliderCenter>();
+  // Visual motion effects.
+  r.add<GameObjectShake2D>();
+  r.add<CameraShake>();
+  r.add<CameraFOV>();
+  r.add<RotateObject>();
+  r.add<TranslateObject>();
+  r.add<ScrollingUVs>();
+  r.add<uiFollowMouse>();
+  r.add<FadeLight>();
+  r.add<BotAnimationControl>();
+  r.add<ParticleManager>();
+  r.add<kkkMoveTerrainPoints>();
 }
 
 }  // namespace kestrane

@@ -247,6 +247,7 @@ void Engine::step(float dt) {
   if (hookListsDirty_) rebuildHookLists();
   updateList_.run(Component::kUpdate);
   resumeRoutines(RoutineWait::NextFrame);
+  for (EngineSystem* s : systems_) s->animate(dt);
   if (hookListsDirty_) rebuildHookLists();
   lateList_.run(Component::kLateUpdate);
 

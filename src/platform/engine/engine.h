@@ -54,6 +54,9 @@ class EngineSystem {
   // physics step or per-frame hook.
   virtual void beginFrame() {}
   virtual void simulate(float /*dt*/) {}
+  // After the frame's behaviour and machine hooks and routines, before the after-frame hooks
+  // (animation).
+  virtual void animate(float /*dt*/) {}
   // After the frame's after-frame hooks.
   virtual void draw() {}
   // Just before destroyed objects are freed at the end of the frame.

@@ -13,11 +13,16 @@ class InputState {
 
   // Starts a new frame: presses and releases of the previous frame are forgotten.
   void beginFrame();
-  void movePointer(Vector2 screenPixels) { pointer_ = screenPixels; }
+  void movePointer(Vector2 screenPixels) {
+    pointer_ = screenPixels;
+    pointerGiven_ = true;
+  }
   // A change of a button counts as its press or release in the current frame.
   void setButton(int button, bool down);
 
   Vector2 pointer() const { return pointer_; }
+  // False until something reported a pointer (a headless run has none).
+  bool pointerGiven() const { return pointerGiven_; }
   bool held(int button) const { return valid(button) && held_[button]; }
   bool pressed(int button) const { return valid(button) && pressed_[button]; }
   bool released(int button) const { return valid(button) && released_[button]; }
@@ -25,6 +30,7 @@ class InputState {
  private:
   static bool valid(int button) { return button >= 0 && button < kButtons; }
   Vector2 pointer_{};
+  bool pointerGiven_ = false;
   std::array<bool, kButtons> held_{};
   std::array<bool, kButtons> pressed_{};
   std::array<bool, kButtons> released_{};

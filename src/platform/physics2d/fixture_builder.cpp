@@ -39,16 +39,36 @@ void splitOutline(const Outline2D& o, std::vector<std::vector<Vector2>>& pieces)
   splitIntoConvexPieces(outline, b2_maxPolygonVertices, pieces);
 }
 
-void makeFixtures(b2Body& body, Collider2D& owner, const Outline2D& o, const ColliderLink& link,
-                  std::vector<b2Fixture*>& out) {
-  out.clear();
-  const Affine2D& m = link.placement;
+static b2FixtureDef fixtureDef(Collider2D& owner, const ColliderLink& link) {
   b2FixtureDef def;
   def.friction = std::fmax(0.0f, link.material.friction);
   def.restitution = std::fmax(0.0f, link.material.bounciness);
   def.isSensor = link.trigger;
   def.density = link.trigger ? 0.0f : 1.0f;  // triggers add no mass
   def.userData.pointer = reinterpret_cast<uintptr_t>(&owner);
+  return def;
+}
+
+b2Fixture* makeSegmentFixture(b2Body& body, Collider2D& owner, const Outline2D& o, const ColliderLink& link,
+                              size_t i) {
+  const Affine2D& m = link.placement;
+  b2Vec2 v1 = toB2(m(o.point(i))), v2 = toB2(m(o.point(i + 1)));
+  if (!finite({v1.x, v1.y}) || !finite({v2.x, v2.y}) || b2Distance(v1, v2) <= b2_linearSlop) return nullptr;
+  b2FixtureDef def = fixtureDef(owner, link);
+  b2EdgeShape s;
+  s.SetTwoSided(v1, v2);
+  def.shape = &s;
+  return body.CreateFixture(&def);
+}
+
+void makeFixtures(b2Body& body, Collider2D& owner, const Outline2D& o, const ColliderLink& link,
+                  std::vector<b2Fixture*>& out, std::vector<int32_t>* segmentFixture,
+                  std::vector<uint32_t>* fixtureSegment) {
+  out.clear();
+  if (segmentFixture) segmentFixture->clear();
+  if (fixtureSegment) fixtureSegment->clear();
+  const Affine2D& m = link.placement;
+  b2FixtureDef def = fixtureDef(owner, link);
 
   if (o.kind == Outline2D::Kind::Circle) {
     b2CircleShape s;
@@ -74,13 +94,16 @@ void makeFixtures(b2Body& body, Collider2D& owner, const Outline2D& o, const Col
     }
     return;
   }
-  for (size_t i = 0; i + 1 < o.count; ++i) {
-    b2Vec2 v1 = toB2(m(o.point(i))), v2 = toB2(m(o.point(i + 1)));
-    if (!finite({v1.x, v1.y}) || !finite({v2.x, v2.y}) || b2Distance(v1, v2) <= b2_linearSlop) continue;
-    b2EdgeShape s;
-    s.SetTwoSided(v1, v2);
-    def.shape = &s;
-    out.push_back(body.CreateFixture(&def));
+  // Room for every segment, so that remaking segments one by one later never allocates.
+  const size_t segments = o.count > 0 ? o.count - 1 : 0;
+  out.reserve(segments);
+  if (fixtureSegment) fixtureSegment->reserve(segments);
+  for (size_t i = 0; i < segments; ++i) {
+    b2Fixture* f = makeSegmentFixture(body, owner, o, link, i);
+    if (segmentFixture) segmentFixture->push_back(f ? static_cast<int32_t>(out.size()) : -1);
+    if (!f) continue;
+    if (fixtureSegment) fixtureSegment->push_back(static_cast<uint32_t>(i));
+    out.push_back(f);
   }
 }
 

@@ -446,7 +446,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   }
   l.trigger = c.isTrigger;
   l.material = c.sharedMaterial;
-  makeFixtures(*l.body, c, outline, l, l.fixtures);
+  makeFixtures(*l.body, c, outline, l, l.fixtures, &l.segmentFixture, &l.fixtureSegment);
   l.built = true;
   if (l.fixtures.empty()) {
     if (rb) ++rb->link_.shapelessColliders;
@@ -464,6 +464,55 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   if (rb && &rb->gameObject() != &o) l.bodyListeners.of(rb->gameObject());
 }
 
+bool Physics2DWorld::rebuild(Collider2D& c) {
+  ColliderLink& l = c.link_;
+  if (!world_ || world_->IsLocked() || !l.built) return false;
+  Rigidbody2D* rb = l.rigidbody;
+  removeFixtures(c);
+  buildFixtures(c, rb);
+  return true;
+}
+
+bool Physics2DWorld::rebuildSegments(Collider2D& c, size_t first, size_t end) {
+  ColliderLink& l = c.link_;
+  if (!world_ || world_->IsLocked() || !l.built || !l.body || l.kind != Outline2D::Kind::Open) return false;
+  const Outline2D o = c.outline();
+  if (o.kind != Outline2D::Kind::Open || o.count != l.points.size() || o.count < 2 || o.offset != l.offset ||
+      c.isTrigger != l.trigger || c.sharedMaterial != l.material || l.segmentFixture.size() + 1 != o.count ||
+      transformChainKey(c.gameObject()) != l.transformKey)
+    return false;
+  end = std::min(end, o.count);
+  if (first >= end) return true;
+  std::copy(o.points + first, o.points + end, l.points.begin() + static_cast<std::ptrdiff_t>(first));
+  // Point p is an end of segments p - 1 and p.
+  const size_t firstSegment = first > 0 ? first - 1 : 0;
+  const size_t endSegment = std::min(end, o.count - 1);
+  for (size_t s = firstSegment; s < endSegment; ++s) {
+    const int32_t slot = l.segmentFixture[s];
+    if (slot >= 0) l.body->DestroyFixture(l.fixtures[static_cast<size_t>(slot)]);
+    b2Fixture* f = makeSegmentFixture(*l.body, c, o, l, s);
+    if (f && slot >= 0) {
+      l.fixtures[static_cast<size_t>(slot)] = f;
+    } else if (f) {
+      l.segmentFixture[s] = static_cast<int32_t>(l.fixtures.size());
+      l.fixtures.push_back(f);
+      l.fixtureSegment.push_back(static_cast<uint32_t>(s));
+    } else if (slot >= 0) {
+      // The last fixture takes the freed place.
+      const size_t last = l.fixtures.size() - 1;
+      l.fixtures[static_cast<size_t>(slot)] = l.fixtures[last];
+      l.fixtureSegment[static_cast<size_t>(slot)] = l.fixtureSegment[last];
+      l.segmentFixture[l.fixtureSegment[static_cast<size_t>(slot)]] = slot;
+      l.fixtures.pop_back();
+      l.fixtureSegment.pop_back();
+      l.segmentFixture[s] = -1;
+    }
+  }
+  if (l.rigidbody) l.rigidbody->link_.massDirty = true;
+  boundsValid_ = false;
+  return true;
+}
+
 void Physics2DWorld::removeFixtures(Collider2D& c) {
   ColliderLink& l = c.link_;
   if (!l.built) return;
@@ -478,6 +527,8 @@ void Physics2DWorld::removeFixtures(Collider2D& c) {
     }
   }
   l.fixtures.clear();
+  l.segmentFixture.clear();
+  l.fixtureSegment.clear();
   l.body = nullptr;
   l.ownsBody = false;
   l.rigidbody = nullptr;

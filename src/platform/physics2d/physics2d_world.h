@@ -47,6 +47,14 @@ class Physics2DWorld : public EngineSystem {
   // The Rigidbody2D on the object or its nearest ancestor with one (destroyed ones skipped).
   static Rigidbody2D* bodyFor(const GameObject& o);
 
+  // Remakes the collider's fixtures now, from its current outline; false when that has to wait
+  // for the next sync (no world yet, a step under way, the collider not built).
+  bool rebuild(Collider2D& c);
+  // Remakes only the segments of an open outline that touch points [first, end), when nothing
+  // else about the collider changed since it was built; false when the whole collider must be
+  // rebuilt instead. Allocates nothing once the collider is built.
+  bool rebuildSegments(Collider2D& c, size_t first, size_t end);
+
   ContactDispatch& contacts() { return contacts_; }
   // Box around every fixture; false when there is none.
   bool bounds(b2AABB& out);

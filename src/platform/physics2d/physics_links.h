@@ -60,6 +60,10 @@ struct ColliderLink {
   Affine2D placement;              // local outline to body frame, as built
   PlanarPose ownPose;              // pose of the own static body
   std::vector<b2Fixture*> fixtures;
+  // Open outlines: for each segment its place in `fixtures` (-1 for a segment too short to
+  // simulate), and for each fixture its segment, so that a few segments can be remade alone.
+  std::vector<int32_t> segmentFixture;
+  std::vector<uint32_t> fixtureSegment;
   bool warnedShapeless = false;    // the one warning while no fixture could be made
   bool warnedOutOfReach = false;
   std::vector<std::vector<Vector2>> pieces;  // convex split of a closed outline

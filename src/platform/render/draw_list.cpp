@@ -41,6 +41,20 @@ void DrawList::polygon(const Vector2* points, int count, Rgba8 color) {
   setRows(c, lo, hi);
 }
 
+void DrawList::texturedPolygon(const Vector2* points, int count, const TextureDraw& map) {
+  if (count < 3 || count > 4) return;
+  DrawCommand& c = add(DrawCommand::Kind::TexturedPolygon);
+  c.pointCount = count;
+  c.texture = map;
+  float lo = points[0].y, hi = points[0].y;
+  for (int i = 0; i < count; ++i) {
+    c.points[i] = points[i];
+    lo = std::min(lo, points[i].y);
+    hi = std::max(hi, points[i].y);
+  }
+  setRows(c, lo, hi);
+}
+
 void DrawList::circle(Vector2 centre, float radius, Rgba8 color) {
   DrawCommand& c = add(DrawCommand::Kind::Circle);
   c.centre = centre;
@@ -57,6 +71,7 @@ void DrawList::execute(const RasterTarget& target) const {
       case DrawCommand::Kind::Texture: drawTexture(target, c.texture); break;
       case DrawCommand::Kind::Polygon: fillConvex(target, c.points, c.pointCount, c.color); break;
       case DrawCommand::Kind::Circle: fillCircle(target, c.centre, c.radius, c.color); break;
+      case DrawCommand::Kind::TexturedPolygon: fillConvexTextured(target, c.points, c.pointCount, c.texture); break;
     }
   }
 }

@@ -10,11 +10,11 @@
 namespace kestrane {
 
 struct DrawCommand {
-  enum class Kind : uint8_t { Texture, Polygon, Circle };
+  enum class Kind : uint8_t { Texture, Polygon, Circle, TexturedPolygon };
   Kind kind = Kind::Texture;
   int rowBegin = 0, rowEnd = 0;  // the rows it may touch
-  TextureDraw texture;           // Texture
-  Vector2 points[4];             // Polygon: a convex quadrilateral or triangle
+  TextureDraw texture;           // Texture, TexturedPolygon
+  Vector2 points[4];             // Polygon, TexturedPolygon: a convex quadrilateral or triangle
   int pointCount = 0;
   Vector2 centre;                // Circle
   float radius = 0;
@@ -25,6 +25,7 @@ class DrawList {
  public:
   void texture(const TextureDraw& d);
   void polygon(const Vector2* points, int count, Rgba8 color);
+  void texturedPolygon(const Vector2* points, int count, const TextureDraw& map);
   void circle(Vector2 centre, float radius, Rgba8 color);
   void clear() {
     commands_.clear();

@@ -347,8 +347,12 @@ void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rg
   for (int y = ys; y <= ye; ++y) fillSpan(fb.row(y), xs, xe + 1, p.r, p.g, p.b, p.a);
 }
 
-void fillConvex(const RasterTarget& fb, const Vector2* pts, int n, Rgba8 color) {
-  if (n < 3 || n > kMaxConvexPoints || color.a == 0 || fb.width == 0) return;
+namespace {
+
+// Calls span(y, xs, xe) for every row of the convex polygon, with the pixels [xs, xe) whose
+// centres it covers.
+template <class Span>
+void forEachConvexSpan(const RasterTarget& fb, const Vector2* pts, int n, Span&& span) {
   // Each non-horizontal edge as its lower end and the change of x per row.
   struct Edge {
     float y0, y1, x0, slope;
@@ -365,7 +369,6 @@ void fillConvex(const RasterTarget& fb, const Vector2* pts, int n, Rgba8 color) 
   }
   int ys, ye;
   centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, ys, ye);
-  const Premul p = premul(color);
   for (int y = ys; y <= ye; ++y) {
     const float yc = y + 0.5f;
     float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
@@ -379,8 +382,32 @@ void fillConvex(const RasterTarget& fb, const Vector2* pts, int n, Rgba8 color) 
     if (left > right) continue;
     const int xs = std::max(0, clampInt(std::ceil(left - 0.5)));
     const int xe = std::min(fb.width, clampInt(std::ceil(right - 0.5)));
-    if (xs < xe) fillSpan(fb.row(y), xs, xe, p.r, p.g, p.b, p.a);
+    if (xs < xe) span(y, xs, xe);
   }
+}
+
+}  // namespace
+
+void fillConvex(const RasterTarget& fb, const Vector2* pts, int n, Rgba8 color) {
+  if (n < 3 || n > kMaxConvexPoints || color.a == 0 || fb.width == 0) return;
+  const Premul p = premul(color);
+  forEachConvexSpan(fb, pts, n, [&](int y, int xs, int xe) { fillSpan(fb.row(y), xs, xe, p.r, p.g, p.b, p.a); });
+}
+
+void fillConvexTextured(const RasterTarget& fb, const Vector2* pts, int n, const TextureDraw& d) {
+  if (n < 3 || n > kMaxConvexPoints || fb.width == 0 || d.tint.a == 0) return;
+  if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0) return;
+  const double det = static_cast<double>(d.du.x) * d.dv.y - static_cast<double>(d.dv.x) * d.du.y;
+  if (std::fabs(det) < 1e-12) return;
+  // Screen to texel space: the inverse of [du dv].
+  const double ia = d.dv.y / det, ib = -d.dv.x / det, ic = -d.du.y / det, ie = d.du.x / det;
+  const Texture& tex = *d.texture;
+  forEachConvexSpan(fb, pts, n, [&](int y, int xs, int xe) {
+    const double px = xs + 0.5 - d.origin.x, py = y + 0.5 - d.origin.y;
+    const double u = ia * px + ib * py + d.offsetU, v = ic * px + ie * py + d.offsetV;
+    if (d.tint.white()) rowGeneral<true>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
+    else rowGeneral<false>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
+  });
 }
 
 // Pixels of a row whose centres lie within `halfWidth` of cx.

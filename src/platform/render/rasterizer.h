@@ -42,6 +42,9 @@ void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rg
 // A convex polygon of at most kMaxConvexPoints points, in either winding.
 inline constexpr int kMaxConvexPoints = 16;
 void fillConvex(const RasterTarget& fb, const Vector2* points, int count, Rgba8 color);
+// The same polygon covered with a texture through the draw's map (its extents are not used:
+// the polygon is the outline).
+void fillConvexTextured(const RasterTarget& fb, const Vector2* points, int count, const TextureDraw& map);
 void fillCircle(const RasterTarget& fb, Vector2 centre, float radius, Rgba8 color);
 // A ring of the given width centred on the radius.
 void strokeCircle(const RasterTarget& fb, Vector2 centre, float radius, float width, Rgba8 color);
