@@ -5,6 +5,7 @@
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
 #include "platform/render/register.h"
+#include "platform/services/register.h"
 
 namespace kestrane {
 
@@ -13,6 +14,7 @@ void registerAllTypes() {
   registerFsmTypes();
   registerPhysics2dTypes();
   registerRenderTypes();
+  registerServices();
   registerGameTypes();
 }
 

@@ -43,6 +43,8 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   // One physics step: simulate and report contacts; the engine then calls FixedUpdate hooks.
   virtual void simulate(float /*dt*/) {}
+  // Each frame, before the behaviours' per-frame hooks (services deliver their answers here).
+  virtual void update() {}
   // After the frame's after-frame hooks.
   virtual void draw() {}
   // Just before destroyed objects are freed at the end of the frame.
