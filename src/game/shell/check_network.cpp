@@ -1,0 +1,36 @@
+#include "game/shell/check_network.h"
+
+#include "game/shell/service_constants.h"
+#include "platform/engine/engine.h"
+#include "platform/services/web_request.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(CheckNetwork, Component) {
+  return b.base(Component::Type())
+      .field("NetAvailable", &CheckNetwork::NetAvailable)
+      .method("CheckNetworkNow", &CheckNetwork::CheckNetworkNow)
+      .build();
+}
+
+void CheckNetwork::CheckNetworkNow() {
+  engine().startRoutine(this, checkInternetConnection([this](bool connected) { onResult(connected); }));
+}
+
+Routine CheckNetwork::checkInternetConnection(std::function<void(bool)> action) {
+  std::shared_ptr<WebRequest> request = Web::Get(shell::probeUrl());
+  co_await WaitUntilDone(request);
+  action(request->error.empty());
+}
+
+void CheckNetwork::onResult(bool connected) {
+  if (connected) {
+    engine().log.info("Network Available");
+    NetAvailable = 2;
+  } else {
+    engine().log.info("Network NOT Available");
+    NetAvailable = 1;
+  }
+}
+
+}  // namespace kestrane
