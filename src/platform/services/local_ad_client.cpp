@@ -108,7 +108,8 @@ void LocalAdClient::Show(const std::string& placementId) {
 
 void LocalAdClient::Skip() {
   if (showing_.empty()) return;
-  finish(showing_, static_cast<int>(ShowResult::Skipped), show_);
+  const std::string id = showing_;  // finish() clears it
+  finish(id, static_cast<int>(ShowResult::Skipped), show_);
 }
 
 void LocalAdClient::finish(const std::string& id, int result, uint64_t show) {
