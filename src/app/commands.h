@@ -40,6 +40,7 @@ Command addRunCommand(CLI::App& app);
 Command addCheckCommand(CLI::App& app);
 Command addGraphCommand(CLI::App& app);
 Command addPlayCommand(CLI::App& app);
+Command addScoresCommand(CLI::App& app);
 
 // --content DIR, shared by the subcommands that read content.
 void addContentOption(CLI::App& sub, std::string& dir);

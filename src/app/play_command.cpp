@@ -8,6 +8,7 @@
 #include "app/render_options.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
+#include "platform/services/link_opener.h"
 
 namespace kestrane {
 
@@ -26,6 +27,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   const std::string scene = session.sceneOrFirst(o.scene);
   session.validateAll();
   session.startEngine();
+  installLinkOpener(true);
   Engine& e = engine();
   e.random.setSeed(o.seed);
   e.log.echo = [&io](const LogEntry& entry) {

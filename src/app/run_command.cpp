@@ -8,6 +8,7 @@
 #include "app/run_summary.h"
 #include "app/world_dump.h"
 #include "platform/engine/engine.h"
+#include "platform/services/link_opener.h"
 
 namespace kestrane {
 
@@ -46,6 +47,7 @@ int runGame(const RunOptions& options, CommandIO& io) {
   const std::string scene = session.sceneOrFirst(options.scene);
   session.validateAll();
   session.startEngine();
+  installLinkOpener(false);
 
   auto trace = openOutput(options.trace, "--trace");
   if (trace) engine().trace = [f = trace.get()](const std::string& line) { *f << line << '\n'; };

@@ -1,6 +1,7 @@
 #include "game/shell/check_network.h"
 
 #include "game/shell/service_constants.h"
+#include "game/shell/shell_summary.h"
 #include "platform/engine/engine.h"
 #include "platform/services/web_request.h"
 
@@ -24,6 +25,7 @@ Routine CheckNetwork::checkInternetConnection(std::function<void(bool)> action) 
 }
 
 void CheckNetwork::onResult(bool connected) {
+  ShellSummary::current().network = connected ? "Network Available" : "Network NOT Available";
   if (connected) {
     engine().log.info("Network Available");
     NetAvailable = 2;

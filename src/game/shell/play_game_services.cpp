@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "game/shell/leaderboard_ids.h"
+#include "game/shell/shell_summary.h"
 #include "platform/engine/engine.h"
 #include "platform/services/game_services.h"
 #include "platform/services/local_game_services.h"
@@ -42,6 +43,7 @@ void PlayGameServices::Initialize() {
 void PlayGameServices::signinuserwithplaygames() {
   Ref<PlayGameServices> self(this);
   gameServicesInstance().Authenticate(SignInInteractivity::CanPromptOnce, [self](SignInStatus status) {
+    ShellSummary::current().signIn = status == SignInStatus::Success ? "signin successfull" : "signin not successfull";
     PlayGameServices* me = self.get();
     if (!me) return;
     me->signed_ = status == SignInStatus::Success;
@@ -76,9 +78,13 @@ void PlayGameServices::postScore(const char* name, const char* constant) {
     return;
   }
   Ref<PlayGameServices> self(this);
-  Social::ReportScore(static_cast<int64_t>(*score), LeaderboardIds::resolve(name, constant), [self](bool ok) {
-    if (PlayGameServices* me = self.get())
-      me->debugtext = ok ? "successfully add score to leaderboard" : "not successfull";
+  const std::string board = LeaderboardIds::resolve(name, constant);
+  Social::ReportScore(static_cast<int64_t>(*score), board, [self, score = *score, name](bool ok) {
+    const char* text = ok ? "successfully add score to leaderboard" : "not successfull";
+    ShellSummary& summary = ShellSummary::current();
+    ++summary.scoreReports;
+    summary.lastReport = std::to_string(score) + " to " + name + ": " + text;
+    if (PlayGameServices* me = self.get()) me->debugtext = text;
   });
 }
 

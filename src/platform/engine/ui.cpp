@@ -40,6 +40,7 @@ KESTRANE_DESCRIBE(Text, Component) {
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
+      .field("font", &Text::font)
       .build();
 }
 

@@ -43,6 +43,14 @@ struct EnumNames<TextAnchor> {
                                     "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
 };
 
+// The typeface of a text: the bundled 5 x 7 pixel font, or the outline UI font, which has the
+// letters of every language the game ships (with kerning and smooth edges).
+enum class TextFont { Pixel, Sans };
+template <>
+struct EnumNames<TextFont> {
+  static constexpr std::array names{"Pixel", "Sans"};
+};
+
 class Text : public UIElement {
   KESTRANE_TYPE(Text)
  public:
@@ -50,6 +58,7 @@ class Text : public UIElement {
   int fontSize = 14;
   Color color = Color::black();
   TextAnchor alignment = TextAnchor::UpperLeft;
+  TextFont font = TextFont::Pixel;
 };
 
 class Button : public UIElement {
