@@ -3,6 +3,8 @@
 
 #include "app/commands.h"
 #include "app/content_session.h"
+#include "app/scene_lint.h"
+#include "platform/content/json_file.h"
 
 namespace kestrane {
 
@@ -19,8 +21,17 @@ int check(const CheckOptions& o, CommandIO& io) {
   const std::vector<std::string>& names = o.scenes.empty() ? folder.sceneNames() : o.scenes;
   for (const std::string& name : names) session.requireScene(name);
   for (const std::string& name : names) folder.validate(name);
+  size_t warnings = 0;
+  for (const std::string& name : names) {
+    const std::string file = folder.sceneFile(name);
+    for (const LintWarning& w : lintScene(readJsonFile(file), file, folder.project().settings.tags)) {
+      io.out << "warning: " << w.str() << '\n';
+      ++warnings;
+    }
+  }
   io.out << "ok: project.json and " << names.size() << (names.size() == 1 ? " scene" : " scenes");
   for (size_t i = 0; i < names.size(); ++i) io.out << (i ? ", " : " (") << names[i] << (i + 1 == names.size() ? ")" : "");
+  if (warnings) io.out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
   io.out << '\n';
   return kExitDone;
 }

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "app/render_options.h"
+#include "app/run_summary.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
 #include "platform/services/link_opener.h"
@@ -30,10 +31,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   installLinkOpener(true);
   Engine& e = engine();
   e.random.setSeed(o.seed);
-  e.log.echo = [&io](const LogEntry& entry) {
-    if (entry.level != LogLevel::Info) io.out << logLevelName(entry.level) << ": ";
-    io.out << entry.text << '\n';
-  };
+  echoLog(io.out);
   // The window writes the screenshot itself, from its own picture: what the player saw.
   requireWritable(o.render.screenshot);
   const RenderOptions render{"", o.render.debugDraw};
@@ -45,6 +43,10 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   e.log.echo = nullptr;
   finishRendering(render);
   if (!ok) throw std::runtime_error(error);
+  const char* stopped = e.application.quitRequested                     ? "quit"
+                        : o.frames >= 0 && e.time.frameCount >= o.frames ? "frames"
+                                                                         : "window closed";
+  printSummary(io.out, stopped);
   return kExitDone;
 }
 

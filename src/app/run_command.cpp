@@ -6,8 +6,10 @@
 
 #include "app/content_session.h"
 #include "app/run_summary.h"
+#include "app/scripted_input.h"
 #include "app/world_dump.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/services/link_opener.h"
 
 namespace kestrane {
@@ -24,6 +26,8 @@ Command addRunCommand(CLI::App& app) {
   sub->add_option("--seed", o->seed, "seed of the random numbers")->type_name("S")->capture_default_str();
   sub->add_option("--dump", o->dump, "write the end state as JSON to FILE")->type_name("FILE");
   sub->add_option("--trace", o->trace, "write one JSON line per machine event to FILE")->type_name("FILE");
+  sub->add_option("--input", o->input, "pointer moves, presses and releases by frame, one JSON line each")
+      ->type_name("FILE");
   addRenderOptions(*sub, o->render);
   return {sub, [o](CommandIO& io) { return runGame(*o, io); }};
 }
@@ -33,13 +37,6 @@ static std::unique_ptr<std::ofstream> openOutput(const std::string& file, const 
   auto f = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
   if (!*f) throw UsageError(std::string(option) + ": cannot write " + file);
   return f;
-}
-
-static void echoLog(std::ostream& out) {
-  engine().log.echo = [&out](const LogEntry& e) {
-    if (e.level != LogLevel::Info) out << logLevelName(e.level) << ": ";
-    out << e.text << '\n';
-  };
 }
 
 int runGame(const RunOptions& options, CommandIO& io) {
@@ -53,38 +50,39 @@ int runGame(const RunOptions& options, CommandIO& io) {
   if (trace) engine().trace = [f = trace.get()](const std::string& line) { *f << line << '\n'; };
   // Checked before the run, so that a long run does not end in an unwritable file.
   openOutput(options.dump, "--dump");
+  ScriptedInput input;
+  if (!options.input.empty()) input = ScriptedInput::read(options.input);
   beginRendering(options.render);
+  renderSystem().pointerEachFrame = !options.input.empty();  // buttons hear it as in the window
 
   Engine& e = engine();
   e.random.setSeed(options.seed);
   echoLog(io.out);
   e.scenes.LoadScene(scene);
 
-  RunSummary summary;
+  std::string stopped;
   for (;;) {
     if (e.application.quitRequested) {
-      summary.stopped = "quit";
+      stopped = "quit";
       break;
     }
     if (options.frames >= 0 && e.time.frameCount >= options.frames) {
-      summary.stopped = "frames";
+      stopped = "frames";
       break;
     }
     if (options.frames < 0 && e.time.time >= kRunTimeLimit - 1e-6) {
-      summary.stopped = "time limit";
+      stopped = "time limit";
       break;
     }
+    input.apply(e.time.frameCount + 1, e.input);  // the frame about to run, as the log numbers it
     e.step();
   }
   e.log.echo = nullptr;
   if (trace) trace->flush();
   if (!options.dump.empty()) writeWorldDump(options.dump);
+  renderSystem().pointerEachFrame = false;
   finishRendering(options.render);
-
-  summary.frames = e.time.frameCount;
-  summary.time = e.time.time;
-  summary.scene = e.scenes.activeScene();
-  for (const std::string& line : summaryLines(summary, summaryHookLines())) io.out << line << '\n';
+  printSummary(io.out, stopped);
   return kExitDone;
 }
 

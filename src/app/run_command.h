@@ -15,6 +15,7 @@ struct RunOptions {
   uint64_t seed = 0;
   std::string dump;   // end state as JSON
   std::string trace;  // one JSON line per machine event
+  std::string input;  // scripted pointer input, JSON lines
   RenderOptions render;  // --screenshot, --debug-draw
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/engine/engine.h"
+
 namespace kestrane {
 
 static std::vector<SummaryHook>& hooks() {
@@ -24,6 +26,24 @@ std::vector<std::string> summaryHookLines() {
   std::vector<std::string> lines;
   for (const SummaryHook& h : hooks()) h(lines);
   return lines;
+}
+
+void printSummary(std::ostream& out, const std::string& stopped) {
+  const Engine& e = engine();
+  RunSummary s;
+  s.frames = e.time.frameCount;
+  s.time = e.time.time;
+  s.scene = e.scenes.activeScene();
+  s.stopped = stopped;
+  for (const std::string& line : summaryLines(s, summaryHookLines())) out << line << '\n';
+}
+
+void echoLog(std::ostream& out) {
+  engine().log.echo = [&out](const LogEntry& e) {
+    out << '[' << e.frame << "] ";
+    if (e.level != LogLevel::Info) out << logLevelName(e.level) << ": ";
+    out << e.text << '\n';
+  };
 }
 
 }  // namespace kestrane

@@ -1,8 +1,9 @@
 #pragma once
-// The few lines `kestrane run` prints when it ends. The game adds its own lines (score, ads
+// The few lines `kestrane run` and `kestrane play` print when they end. The game adds its own lines (score, ads
 // shown, ...) through a summary hook.
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,12 @@ std::vector<std::string> summaryLines(const RunSummary& s, const std::vector<std
 using SummaryHook = std::function<void(std::vector<std::string>& lines)>;
 void addSummaryHook(SummaryHook hook);
 std::vector<std::string> summaryHookLines();
+
+// The summary of the engine's state as it stands, with the hooks' lines, one line each.
+void printSummary(std::ostream& out, const std::string& stopped);
+
+// Prints the log as it is written: "[FRAME] " first, then "warning: " or "error: " for those
+// levels, then the text. Clear it with engine().log.echo = nullptr.
+void echoLog(std::ostream& out);
 
 }  // namespace kestrane

@@ -105,7 +105,7 @@ TEST(Run, DumpHasTheDocumentedShapeAndTheEndState) {
 TEST(Run, PrintsTheLogAsWrittenThenTheSummary) {
   CommandResult r = kestraneCommand({"run", "--content", scenePath("basic"), "--frames", "90"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("Bounce 1\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("[31] Bounce 1\n[76] Bounce 2\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("\nframes: 90\ntime: 1.500 s\nscene: Level\nstopped: frames\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
 }
@@ -117,7 +117,7 @@ TEST(Run, WarningsAndErrorsAreMarkedOnStdout) {
       {"type": "DebugLog", "text": "broken", "level": "error"}]}]}]}]})");
   CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--frames", "2"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("plain\nwarning: careful\nerror: broken\nframes: 2\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("[1] plain\n[1] warning: careful\n[1] error: broken\nframes: 2\n", 0), 0u) << r.out;
 }
 
 TEST(Run, WithoutFramesStopsAfterTenSecondsOfGameTime) {

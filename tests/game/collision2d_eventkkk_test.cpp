@@ -77,7 +77,7 @@ TEST_F(Collision2dEventkkkTest, EnterStoresThePartyAndSpeedThenBouncesOffTheNorm
   for (const Case& c : cases) {
     velocity->value = c.velocity;
     int before = events;
-    fsm->OnCollisionEnter2D(record(c.normal, {6, 8}));
+    reportContact(*fsm, ContactKind2D::CollisionEnter, contactOf(record(c.normal, {6, 8})));
     EXPECT_EQ(events, before + 1);
     EXPECT_EQ(stored->value.get(), wall);
     EXPECT_EQ(storedForce->value, 10);
@@ -92,7 +92,7 @@ TEST_F(Collision2dEventkkkTest, PushTakesTheLengthOfTheNewVelocityWhenForceIsThe
   action->force = FsmVector3::of(velocity);
   velocity->value = {3, -4, 0};
   start();
-  fsm->OnCollisionEnter2D(record({0, 1}));
+  reportContact(*fsm, ContactKind2D::CollisionEnter, contactOf(record({0, 1})));
   EXPECT_NEAR(velocity->value.y, 4, 1e-5);
   EXPECT_NEAR(push->value.y, -5, 1e-5);
 }
@@ -107,7 +107,7 @@ TEST_F(Collision2dEventkkkTest, TagNoneOrEmptyAcceptsEveryPartyOtherwiseOnlyTheE
   for (const Case& c : cases) {
     action->collideTag = c.none ? FsmString::none() : FsmString(c.tag);
     int before = events;
-    fsm->OnCollisionEnter2D(record({0, 1}));
+    reportContact(*fsm, ContactKind2D::CollisionEnter, contactOf(record({0, 1})));
     EXPECT_EQ(events - before, c.counts ? 1 : 0) << c.tag;
   }
 }
@@ -128,10 +128,10 @@ TEST_F(Collision2dEventkkkTest, EachKindAnswersOnlyItsOwnContactsAndOnlyEnterAnd
     start();
     Collision2D r = record({0, 1}, {3, 4});
     // The machine delivers only the kind the action asked for; the handlers check it too.
-    fsm->OnCollisionEnter2D(r);
-    fsm->OnCollisionStay2D(r);
-    fsm->OnCollisionExit2D(r);
-    fsm->OnParticleCollision(wall);
+    reportContact(*fsm, ContactKind2D::CollisionEnter, contactOf(r));
+    reportContact(*fsm, ContactKind2D::CollisionStay, contactOf(r));
+    reportContact(*fsm, ContactKind2D::CollisionExit, contactOf(r));
+    reportContact(*fsm, ContactKind2D::Particle, particleContactOf(wall));
     action->CollisionEnter2D(r);
     action->CollisionStay2D(r);
     action->CollisionExit2D(r);
@@ -148,9 +148,9 @@ TEST_F(Collision2dEventkkkTest, ParticleCollisionsTestTheTagOfTheOtherObjectItse
   action->collision = Collision2DType::ParticleCollision;
   action->collideTag = FsmString("Wall");
   start();
-  fsm->OnParticleCollision(ball);
+  reportContact(*fsm, ContactKind2D::Particle, particleContactOf(ball));
   EXPECT_EQ(events, 0);
-  fsm->OnParticleCollision(wall);
+  reportContact(*fsm, ContactKind2D::Particle, particleContactOf(wall));
   EXPECT_EQ(events, 1);
 }
 
@@ -159,7 +159,7 @@ TEST_F(Collision2dEventkkkTest, RecordWithoutAContactPointStoresThePartyButSends
   start();
   Collision2D c = record({0, 1}, {3, 4});
   c.contactCount = 0;
-  fsm->OnCollisionEnter2D(c);
+  reportContact(*fsm, ContactKind2D::CollisionEnter, contactOf(c));
   EXPECT_EQ(stored->value.get(), wall);
   EXPECT_EQ(storedForce->value, 5);
   EXPECT_EQ(force->value, (Vector3{7, 7, 7}));
@@ -175,7 +175,7 @@ TEST_F(Collision2dEventkkkTest, TagIsReadFromTheCollidersObjectWhileThePartyIsTh
   start();
   Collision2D c = record({0, 1}, {}, bumperBox);
   c.gameObject = cart;
-  fsm->OnCollisionEnter2D(c);
+  reportContact(*fsm, ContactKind2D::CollisionEnter, contactOf(c));
   EXPECT_EQ(events, 1);
   EXPECT_EQ(stored->value.get(), cart);
 }
@@ -183,7 +183,7 @@ TEST_F(Collision2dEventkkkTest, TagIsReadFromTheCollidersObjectWhileThePartyIsTh
 TEST_F(Collision2dEventkkkTest, APartyDestroyedEarlierInTheDispatchNoLongerCounts) {
   start();
   engine().destroy(wall);
-  fsm->OnCollisionEnter2D(record({0, 1}));
+  reportContact(*fsm, ContactKind2D::CollisionEnter, contactOf(record({0, 1})));
   EXPECT_EQ(events, 0);
   EXPECT_EQ(stored->value.get(), nullptr);
 }

@@ -40,15 +40,16 @@ class ContactListeningTest : public test::MachineFixture {
   // What the physics does for a trigger contact: every listener of the object hears it.
   static void enterTrigger(GameObject* watched, Collider2D* other) {
     for (size_t i = 0; i < watched->components().size(); ++i)
-      if (auto* l = dynamic_cast<ContactListener2D*>(watched->components()[i].get())) l->OnTriggerEnter2D(other);
+      if (auto* l = dynamic_cast<ContactReceiver*>(watched->components()[i].get()))
+        reportContact(*l, ContactKind2D::TriggerEnter, contactOf(other));
   }
   static size_t proxies(GameObject* o) {
-    std::vector<ContactProxy2D*> found;
+    std::vector<ContactProxy*> found;
     o->GetComponents(found);
     return found.size();
   }
   static size_t registrations(GameObject* o) {
-    auto* p = o->GetComponent<ContactProxy2D>();
+    auto* p = o->GetComponent<ContactProxy>();
     return p ? p->callbackCount() : 0;
   }
   GameObject* stored(const char* name) { return fsm->variables.find<Ref<GameObject>>(name)->value.get(); }
@@ -88,7 +89,7 @@ TEST_F(ContactListeningTest, ProxyExistsOnceThePrepareIsDoneAndHoldsOneRegistrat
   auto* w = watcher<TriggeTrigger2dEventKKK>("seen");
   commit();
   ASSERT_EQ(proxies(a), 1u);
-  EXPECT_EQ(w->cachedProxy(), a->GetComponent<ContactProxy2D>());
+  EXPECT_EQ(w->cachedProxy(), a->GetComponent<ContactProxy>());
   EXPECT_EQ(registrations(a), 0u);
   fsm->begin();
   for (int round = 0; round < 3; ++round) {
@@ -147,7 +148,7 @@ TEST_F(ContactListeningTest, ChangingTheTargetWhileActiveMovesTheOneRegistration
 TEST_F(ContactListeningTest, ChangingTheTargetWhileInactiveIsTakenUpAtTheNextEntry) {
   auto* w = watcher<TriggeTrigger2dEventKKK>("seen");
   start();
-  ContactProxy2D* first = w->cachedProxy();
+  ContactProxy* first = w->cachedProxy();
   fsm->SendEvent("IDLE");
   target->set(b);
   EXPECT_EQ(registrations(b), 0u);  // not noticed while inactive
@@ -220,8 +221,8 @@ TEST_F(ContactListeningTest, CollisionKindsAndParticlesUseProxiesOfTheirOwnKind)
   c.gameObject = ball;
   c.contacts[0].normal = {0, 1};
   c.contactCount = 1;
-  hits->cachedProxy()->OnCollisionEnter2D(c);
-  sparks->cachedProxy()->OnParticleCollision(b);
+  reportContact(*hits->cachedProxy(), ContactKind2D::CollisionEnter, contactOf(c));
+  reportContact(*sparks->cachedProxy(), ContactKind2D::Particle, particleContactOf(b));
   EXPECT_EQ(stored("hit"), ball);
   EXPECT_EQ(stored("spark"), b);
 }

@@ -160,7 +160,7 @@ TEST_F(SetVelocity2dkkkTest, CollisionReactionReflectsTheBodysDirectionButNoCont
   c.relativeVelocity = {0, 2};
   c.contacts[0].normal = {0, 1};
   c.contactCount = 1;
-  fsm->OnCollisionEnter2D(c);  // the machine was never asked for collisions
+  reportContact(*fsm, ContactKind2D::CollisionEnter, contactOf(c));  // the machine was never asked for collisions
   EXPECT_EQ(stored->value.get(), nullptr);
   action->CollisionEnter2D(c);
   EXPECT_EQ(stored->value.get(), wall);

@@ -52,9 +52,9 @@ class TriggeTrigger2dEventKKKTest : public TriggerActionTest {
   }
   void deliver(Trigger2DType kind, Collider2D* other) {
     switch (kind) {
-      case Trigger2DType::TriggerEnter2D: fsm->OnTriggerEnter2D(other); break;
-      case Trigger2DType::TriggerStay2D: fsm->OnTriggerStay2D(other); break;
-      case Trigger2DType::TriggerExit2D: fsm->OnTriggerExit2D(other); break;
+      case Trigger2DType::TriggerEnter2D: reportContact(*fsm, ContactKind2D::TriggerEnter, contactOf(other)); break;
+      case Trigger2DType::TriggerStay2D: reportContact(*fsm, ContactKind2D::TriggerStay, contactOf(other)); break;
+      case Trigger2DType::TriggerExit2D: reportContact(*fsm, ContactKind2D::TriggerExit, contactOf(other)); break;
     }
   }
   TriggeTrigger2dEventKKK* action;
@@ -84,8 +84,8 @@ TEST_F(TriggeTrigger2dEventKKKTest, EnterAndExitStoreAndSendForTaggedPartiesOnly
 TEST_F(TriggeTrigger2dEventKKKTest, EmptyTagLetsEveryPartyThrough) {
   action->collideTag = FsmString::none();
   start();
-  fsm->OnTriggerEnter2D(strangerBox);
-  fsm->OnTriggerEnter2D(floorBox);
+  reportContact(*fsm, ContactKind2D::TriggerEnter, contactOf(strangerBox));
+  reportContact(*fsm, ContactKind2D::TriggerEnter, contactOf(floorBox));
   EXPECT_EQ(events, 2);
   EXPECT_EQ(stored->value.get(), floor);
 }
@@ -94,11 +94,11 @@ TEST_F(TriggeTrigger2dEventKKKTest, StayRecordsTaggedPartiesAndSendsForTheOthers
   action->trigger = Trigger2DType::TriggerStay2D;
   action->collideTag = FsmString("Zone");
   start();
-  fsm->OnTriggerStay2D(floorBox);
+  reportContact(*fsm, ContactKind2D::TriggerStay, contactOf(floorBox));
   EXPECT_EQ(stored->value.get(), floor);
   EXPECT_EQ(events, 0);
-  fsm->OnTriggerStay2D(strangerBox);
-  fsm->OnTriggerStay2D(strangerBox);
+  reportContact(*fsm, ContactKind2D::TriggerStay, contactOf(strangerBox));
+  reportContact(*fsm, ContactKind2D::TriggerStay, contactOf(strangerBox));
   EXPECT_EQ(events, 2);
   EXPECT_EQ(stored->value.get(), floor);  // the untagged party is not stored
 }
@@ -107,9 +107,9 @@ TEST_F(TriggeTrigger2dEventKKKTest, StayWithoutATagNeverSends) {
   action->trigger = Trigger2DType::TriggerStay2D;
   action->collideTag = FsmString("");
   start();
-  fsm->OnTriggerStay2D(strangerBox);
+  reportContact(*fsm, ContactKind2D::TriggerStay, contactOf(strangerBox));
   EXPECT_EQ(stored->value.get(), stranger);
-  fsm->OnTriggerStay2D(floorBox);
+  reportContact(*fsm, ContactKind2D::TriggerStay, contactOf(floorBox));
   EXPECT_EQ(stored->value.get(), floor);
   EXPECT_EQ(events, 0);
 }
@@ -120,7 +120,7 @@ TEST_F(TriggeTrigger2dEventKKKTest, TheStoredObjectCarriesTheColliderEvenUnderAB
   GameObject* flag = test::object("Flag", cart);
   auto* flagBox = flag->AddComponent<BoxCollider2D>();
   start();
-  fsm->OnTriggerEnter2D(flagBox);
+  reportContact(*fsm, ContactKind2D::TriggerEnter, contactOf(flagBox));
   EXPECT_EQ(stored->value.get(), flag);
 }
 
@@ -168,7 +168,7 @@ TEST_F(BallTriggerEnterTest, EnterReflectsOffThePointOfContactAndPushesTheOtherA
     velocity->value = c.velocity;
     action->collideTag = FsmString("Zone");
     start();
-    fsm->OnTriggerEnter2D(floorBox);
+    reportContact(*fsm, ContactKind2D::TriggerEnter, contactOf(floorBox));
     EXPECT_EQ(events, 1);
     EXPECT_EQ(stored->value.get(), floor);
     expectNear(closest->value, c.closest);
@@ -181,7 +181,7 @@ TEST_F(BallTriggerEnterTest, EnterWithForceAsTheVelocityPushesAtTheNewLength) {
   action->force = FsmVector3::of(velocity);
   velocity->value = {3, -4, 0};
   start();
-  fsm->OnTriggerEnter2D(floorBox);
+  reportContact(*fsm, ContactKind2D::TriggerEnter, contactOf(floorBox));
   expectNear(velocity->value, {3, 4, 0});
   expectNear(push->value, {0, -5, 0});
 }
@@ -201,7 +201,7 @@ TEST_F(BallTriggerEnterTest, StayPushesAwayFromThePointOfContactWithinReach) {
   start();
   for (const Case& c : cases) {
     ball->transform().setPosition(c.centre);
-    fsm->OnTriggerStay2D(floorBox);
+    reportContact(*fsm, ContactKind2D::TriggerStay, contactOf(floorBox));
     expectNear(push->value, c.push);
   }
   EXPECT_EQ(events, 4);
@@ -213,10 +213,10 @@ TEST_F(BallTriggerEnterTest, ExitOnlyStoresTheOtherAndSends) {
   action->trigger = Trigger2DType::TriggerExit2D;
   velocity->value = {3, -4, 0};
   start();
-  fsm->OnTriggerEnter2D(floorBox);  // not the listened kind: the machine does not deliver it
+  reportContact(*fsm, ContactKind2D::TriggerEnter, contactOf(floorBox));  // not the listened kind: the machine does not deliver it
   action->TriggerEnter2D(floorBox);  // and the handler ignores it
   EXPECT_EQ(events, 0);
-  fsm->OnTriggerExit2D(floorBox);
+  reportContact(*fsm, ContactKind2D::TriggerExit, contactOf(floorBox));
   EXPECT_EQ(events, 1);
   EXPECT_EQ(stored->value.get(), floor);
   EXPECT_EQ(force->value, (Vector3{7, 7, 7}));
@@ -227,11 +227,11 @@ TEST_F(BallTriggerEnterTest, ExitOnlyStoresTheOtherAndSends) {
 TEST_F(BallTriggerEnterTest, TagFilterCountsOnlyTheTaggedCollidersObject) {
   action->collideTag = FsmString("Zone");
   start();
-  fsm->OnTriggerEnter2D(strangerBox);
+  reportContact(*fsm, ContactKind2D::TriggerEnter, contactOf(strangerBox));
   EXPECT_EQ(events, 0);
   EXPECT_EQ(force->value, (Vector3{7, 7, 7}));
   action->collideTag = FsmString::none();
-  fsm->OnTriggerEnter2D(strangerBox);
+  reportContact(*fsm, ContactKind2D::TriggerEnter, contactOf(strangerBox));
   EXPECT_EQ(events, 1);
   EXPECT_EQ(stored->value.get(), stranger);
 }

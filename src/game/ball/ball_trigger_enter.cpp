@@ -31,11 +31,14 @@ void BallTriggerEnter::Reset() {
   storeCollider = FsmGameObject::none();
 }
 
-void BallTriggerEnter::onContact(const ContactInfo& contact) {
-  switch (contact.kind) {
-    case ContactKind2D::TriggerEnter: TriggerEnter2D(contact.collider); break;
-    case ContactKind2D::TriggerStay: TriggerStay2D(contact.collider); break;
-    case ContactKind2D::TriggerExit: TriggerExit2D(contact.collider); break;
+void BallTriggerEnter::onContact(const ContactEvent& contact) {
+  ContactKind2D kind;
+  const Contact2D* c = contact.as(kind);
+  if (!c) return;
+  switch (kind) {
+    case ContactKind2D::TriggerEnter: TriggerEnter2D(c->collider); break;
+    case ContactKind2D::TriggerStay: TriggerStay2D(c->collider); break;
+    case ContactKind2D::TriggerExit: TriggerExit2D(c->collider); break;
     default: break;
   }
 }

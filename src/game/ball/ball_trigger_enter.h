@@ -3,6 +3,7 @@
 // velocity off the point of contact and works out a push for the other ball; while staying it
 // works out a small push that grows as the ball's centre nears the other collider.
 #include "game/core/contact_listening_action.h"
+#include "platform/physics2d/contact.h"
 
 namespace kestrane {
 
@@ -30,8 +31,8 @@ class BallTriggerEnter : public ContactListeningAction {
   static constexpr float kPushScale = 0.01f;
 
  protected:
-  ContactKind2D listenedKind() const override { return contactKind(trigger); }
-  void onContact(const ContactInfo& contact) override;
+  ContactKindId listenedKind() const override { return contactKind(trigger); }
+  void onContact(const ContactEvent& contact) override;
 
  private:
   bool counts(Collider2D* other) const;

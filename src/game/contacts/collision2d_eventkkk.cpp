@@ -29,12 +29,15 @@ void Collision2dEventkkk::Reset() {
   storeForce = FsmFloat::none();
 }
 
-void Collision2dEventkkk::onContact(const ContactInfo& contact) {
-  switch (contact.kind) {
-    case ContactKind2D::CollisionEnter: CollisionEnter2D(*contact.collision); break;
-    case ContactKind2D::CollisionStay: CollisionStay2D(*contact.collision); break;
-    case ContactKind2D::CollisionExit: CollisionExit2D(*contact.collision); break;
-    case ContactKind2D::Particle: ParticleCollision(contact.other); break;
+void Collision2dEventkkk::onContact(const ContactEvent& contact) {
+  ContactKind2D kind;
+  const Contact2D* c = contact.as(kind);
+  if (!c) return;
+  switch (kind) {
+    case ContactKind2D::CollisionEnter: CollisionEnter2D(*c->collision); break;
+    case ContactKind2D::CollisionStay: CollisionStay2D(*c->collision); break;
+    case ContactKind2D::CollisionExit: CollisionExit2D(*c->collision); break;
+    case ContactKind2D::Particle: ParticleCollision(c->other); break;
     default: break;
   }
 }

@@ -4,6 +4,7 @@
 // the velocity reflected off the contact (`force`) and a push for the other party along the
 // reversed normal (`otherBallForce`).
 #include "game/core/contact_listening_action.h"
+#include "platform/physics2d/contact.h"
 
 namespace kestrane {
 
@@ -28,8 +29,8 @@ class Collision2dEventkkk : public ContactListeningAction {
   void StoreCollisionInfo(const Collision2D& c);
 
  protected:
-  ContactKind2D listenedKind() const override { return contactKind(collision); }
-  void onContact(const ContactInfo& contact) override;
+  ContactKindId listenedKind() const override { return contactKind(collision); }
+  void onContact(const ContactEvent& contact) override;
 
  private:
   bool counts(const Collision2D& c) const;

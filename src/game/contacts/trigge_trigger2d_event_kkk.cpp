@@ -27,11 +27,14 @@ void TriggeTrigger2dEventKKK::Reset() {
 // A collider destroyed earlier in this dispatch is absent: its contact no longer counts.
 static bool present(const Collider2D* c) { return c && c->alive(); }
 
-void TriggeTrigger2dEventKKK::onContact(const ContactInfo& contact) {
-  switch (contact.kind) {
-    case ContactKind2D::TriggerEnter: TriggerEnter2D(contact.collider); break;
-    case ContactKind2D::TriggerStay: TriggerStay2D(contact.collider); break;
-    case ContactKind2D::TriggerExit: TriggerExit2D(contact.collider); break;
+void TriggeTrigger2dEventKKK::onContact(const ContactEvent& contact) {
+  ContactKind2D kind;
+  const Contact2D* c = contact.as(kind);
+  if (!c) return;
+  switch (kind) {
+    case ContactKind2D::TriggerEnter: TriggerEnter2D(c->collider); break;
+    case ContactKind2D::TriggerStay: TriggerStay2D(c->collider); break;
+    case ContactKind2D::TriggerExit: TriggerExit2D(c->collider); break;
     default: break;
   }
 }

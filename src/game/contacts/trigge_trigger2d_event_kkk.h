@@ -3,6 +3,7 @@
 // party's tag, storing the object that carries the other collider. With the stay kind the test
 // is turned round: a tagged party staying is only recorded, and an untagged one sends the event.
 #include "game/core/contact_listening_action.h"
+#include "platform/physics2d/contact.h"
 
 namespace kestrane {
 
@@ -22,8 +23,8 @@ class TriggeTrigger2dEventKKK : public ContactListeningAction {
   void StoreCollisionInfo(Collider2D* other);
 
  protected:
-  ContactKind2D listenedKind() const override { return contactKind(trigger); }
-  void onContact(const ContactInfo& contact) override;
+  ContactKindId listenedKind() const override { return contactKind(trigger); }
+  void onContact(const ContactEvent& contact) override;
 };
 
 }  // namespace kestrane

@@ -22,7 +22,7 @@ void ContactListeningAction::OnEnter() {
   if (watchesOwnObject()) return;
   // A proxy found earlier is kept while it lives and still belongs to the object the variable
   // holds; the variable may have been given another object while the state was inactive.
-  ContactProxy2D* p = cachedProxy_.get();
+  ContactProxy* p = cachedProxy_.get();
   if (!p || &p->gameObject() != gameObject.gameObject.value().get()) GetProxyComponent();
   AddCallback();
   unsubscribe();
@@ -47,11 +47,11 @@ void ContactListeningAction::GetProxyComponent() {
   cachedProxy_.reset();
   GameObject* o = gameObject.gameObject.value().get();
   if (!o) return;
-  cachedProxy_ = ContactProxy2D::GetOrAdd(o, listenedKind());
+  cachedProxy_ = ContactProxy::GetOrAdd(o, listenedKind());
 }
 
 void ContactListeningAction::AddCallback() {
-  ContactProxy2D* p = cachedProxy_.get();
+  ContactProxy* p = cachedProxy_.get();
   if (!p) return;
   RemoveCallback();  // never two registrations
   p->AddCallback(this, &ContactListeningAction::proxyCallback);
@@ -59,7 +59,7 @@ void ContactListeningAction::AddCallback() {
 }
 
 void ContactListeningAction::RemoveCallback() {
-  if (ContactProxy2D* p = registeredOn_.get()) p->RemoveCallback(this, &ContactListeningAction::proxyCallback);
+  if (ContactProxy* p = registeredOn_.get()) p->RemoveCallback(this, &ContactListeningAction::proxyCallback);
   registeredOn_.reset();
 }
 
@@ -75,34 +75,16 @@ void ContactListeningAction::unsubscribe() {
   subscribedTo_ = nullptr;
 }
 
-void ContactListeningAction::proxyCallback(FsmStateAction* action, const ContactInfo& contact) {
+void ContactListeningAction::proxyCallback(FsmStateAction* action, const ContactEvent& contact) {
   static_cast<ContactListeningAction*>(action)->onContact(contact);
 }
 
 void ContactListeningAction::targetChanged(void* self) { static_cast<ContactListeningAction*>(self)->UpdateCallback(); }
 
-// The machine's own contacts reach the handlers only when the own object is the watched one;
+// The machine's own contacts reach the handler only when the own object is the watched one;
 // otherwise the proxy delivers.
-void ContactListeningAction::DoCollisionEnter2D(const Collision2D& c) {
-  if (watchesOwnObject()) onContact({ContactKind2D::CollisionEnter, &c, c.collider, c.gameObject});
-}
-void ContactListeningAction::DoCollisionStay2D(const Collision2D& c) {
-  if (watchesOwnObject()) onContact({ContactKind2D::CollisionStay, &c, c.collider, c.gameObject});
-}
-void ContactListeningAction::DoCollisionExit2D(const Collision2D& c) {
-  if (watchesOwnObject()) onContact({ContactKind2D::CollisionExit, &c, c.collider, c.gameObject});
-}
-void ContactListeningAction::DoParticleCollision(GameObject* o) {
-  if (watchesOwnObject()) onContact({ContactKind2D::Particle, nullptr, nullptr, o});
-}
-void ContactListeningAction::DoTriggerEnter2D(Collider2D* c) {
-  if (watchesOwnObject()) onContact({ContactKind2D::TriggerEnter, nullptr, c, nullptr});
-}
-void ContactListeningAction::DoTriggerStay2D(Collider2D* c) {
-  if (watchesOwnObject()) onContact({ContactKind2D::TriggerStay, nullptr, c, nullptr});
-}
-void ContactListeningAction::DoTriggerExit2D(Collider2D* c) {
-  if (watchesOwnObject()) onContact({ContactKind2D::TriggerExit, nullptr, c, nullptr});
+void ContactListeningAction::DoContact(const ContactEvent& contact) {
+  if (watchesOwnObject()) onContact(contact);
 }
 
 }  // namespace kestrane

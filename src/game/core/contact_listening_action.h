@@ -3,7 +3,8 @@
 // the machine's own object, whose contacts of the listened kind the machine is asked to deliver;
 // or the object a game-object variable holds, through that object's contact proxy. With a proxy
 // the action is registered exactly once while its state is active and not at all otherwise, and
-// follows the variable to whatever object it is given.
+// follows the variable to whatever object it is given. The kind may be of any contact family:
+// an action of a new family names its kind and reads its family's record in onContact.
 #include <string>
 
 #include "platform/engine/handle.h"
@@ -24,13 +25,7 @@ class ContactListeningAction : public FsmStateAction {
   void OnExit() override;
   std::string ErrorCheck() override;
 
-  void DoCollisionEnter2D(const Collision2D& c) override;
-  void DoCollisionStay2D(const Collision2D& c) override;
-  void DoCollisionExit2D(const Collision2D& c) override;
-  void DoParticleCollision(GameObject* o) override;
-  void DoTriggerEnter2D(Collider2D* c) override;
-  void DoTriggerStay2D(Collider2D* c) override;
-  void DoTriggerExit2D(Collider2D* c) override;
+  void DoContact(const ContactEvent& contact) override;
 
   // The proxy of the listened kind on the variable's object (found or added), or none.
   void GetProxyComponent();
@@ -39,24 +34,25 @@ class ContactListeningAction : public FsmStateAction {
   // The variable was given another object: leave the old proxy for the new object's.
   void UpdateCallback();
 
-  ContactProxy2D* cachedProxy() const { return cachedProxy_.get(); }
+  ContactProxy* cachedProxy() const { return cachedProxy_.get(); }
   // The proxy this action is registered with, if any.
-  ContactProxy2D* registeredProxy() const { return registeredOn_.get(); }
+  ContactProxy* registeredProxy() const { return registeredOn_.get(); }
 
  protected:
   // The kind chosen by the action's content.
-  virtual ContactKind2D listenedKind() const = 0;
-  // One contact of the watched object, from the machine's delivery or from the proxy.
-  virtual void onContact(const ContactInfo& contact) = 0;
+  virtual ContactKindId listenedKind() const = 0;
+  // One contact of the watched object, from the machine's delivery or from the proxy; with the
+  // machine's delivery it may be of any kind the machine was asked for.
+  virtual void onContact(const ContactEvent& contact) = 0;
   bool watchesOwnObject() const { return gameObject.isOwner(); }
 
  private:
-  static void proxyCallback(FsmStateAction* action, const ContactInfo& contact);
+  static void proxyCallback(FsmStateAction* action, const ContactEvent& contact);
   static void targetChanged(void* self);
   void unsubscribe();
 
-  Ref<ContactProxy2D> cachedProxy_;
-  Ref<ContactProxy2D> registeredOn_;
+  Ref<ContactProxy> cachedProxy_;
+  Ref<ContactProxy> registeredOn_;
   Variable<Ref<GameObject>>* subscribedTo_ = nullptr;
 };
 

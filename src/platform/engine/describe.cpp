@@ -36,9 +36,33 @@ bool TypeInfo::isA(const TypeInfo& other) const {
 
 bool TypeInfo::invoke(Describable* d, std::string_view method) const {
   const MethodInfo* m = findMethod(method);
-  if (!m) return false;
-  m->call(d);
+  if (!m || !m->args.empty()) return false;
+  m->call(d, nullptr, nullptr);
   return true;
+}
+
+const char* valueKindName(ValueKind k) {
+  switch (k) {
+    case ValueKind::Void: return "void";
+    case ValueKind::Bool: return "bool";
+    case ValueKind::Int: return "int";
+    case ValueKind::Float: return "float";
+    case ValueKind::String: return "string";
+    case ValueKind::Vector2: return "vector2";
+    case ValueKind::Vector3: return "vector3";
+    case ValueKind::Color: return "color";
+    case ValueKind::GameObject: return "gameObject";
+    case ValueKind::Other: return "other";
+  }
+  return "?";
+}
+
+std::string MethodInfo::signature() const {
+  std::string out = name + "(";
+  for (size_t i = 0; i < args.size(); ++i) out += std::string(i ? ", " : "") + valueKindName(args[i]);
+  out += ")";
+  if (result != ValueKind::Void) out += " -> " + resultName;
+  return out;
 }
 
 json TypeInfo::dump(const Describable* d) const {

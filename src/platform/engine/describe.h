@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -18,6 +19,9 @@ using json = nlohmann::json;
 class TypeInfo;
 class GameObject;
 class Component;
+struct Vector2;
+struct Vector3;
+struct Color;
 
 // Everything that content can place: components and state-machine actions.
 class Describable {
@@ -104,10 +108,95 @@ struct FieldInfo {
   const void* addressOf(const Describable* d) const { return address(const_cast<Describable*>(d)); }
 };
 
-struct MethodInfo {
-  std::string name;
-  std::function<void(Describable*)> call;
+// The kinds of values an operation takes and gives, named as content names variable kinds.
+// Other stands for a result that no variable can hold (a list, a record); its name says what.
+enum class ValueKind : uint8_t { Void, Bool, Int, Float, String, Vector2, Vector3, Color, GameObject, Other };
+const char* valueKindName(ValueKind k);  // "bool", "int", ..., "gameObject"
+
+template <class T>
+struct ValueKindOf {
+  static constexpr bool known = false;
 };
+#define KESTRANE_VALUE_KIND(T, K)                 \
+  template <>                                     \
+  struct ValueKindOf<T> {                         \
+    static constexpr bool known = true;           \
+    static constexpr ValueKind kind = ValueKind::K; \
+  }
+KESTRANE_VALUE_KIND(bool, Bool);
+KESTRANE_VALUE_KIND(int, Int);
+KESTRANE_VALUE_KIND(float, Float);
+KESTRANE_VALUE_KIND(std::string, String);
+KESTRANE_VALUE_KIND(Vector2, Vector2);
+KESTRANE_VALUE_KIND(Vector3, Vector3);
+KESTRANE_VALUE_KIND(Color, Color);
+KESTRANE_VALUE_KIND(GameObject*, GameObject);
+#undef KESTRANE_VALUE_KIND
+
+// A public operation. Arguments are passed as an array of pointers, one per argument, each to a
+// value of the argument's kind (a GameObject* for gameObject); the result, when the caller wants
+// it, is written to `result`, a value of the result's type (a GameObject* for gameObject, the
+// operation's own return type for Other). Calling allocates nothing of its own.
+struct MethodInfo {
+  static constexpr size_t kMaxArgs = 8;
+  std::string name;
+  std::vector<ValueKind> args;
+  ValueKind result = ValueKind::Void;
+  std::string resultName;  // valueKindName(result), or what an Other result is
+  std::function<void(Describable*, void* const* args, void* result)> call;
+  // "ShakeCamera(float, float)", "GetTraduction(string) -> string".
+  std::string signature() const;
+};
+
+namespace describe_detail {
+template <class F>
+struct MemberFn;
+template <class O, class R, class... A>
+struct MemberFn<R (O::*)(A...)> {
+  using Owner = O;
+  using Result = R;
+  using Args = std::tuple<A...>;
+};
+template <class O, class R, class... A>
+struct MemberFn<R (O::*)(A...) const> : MemberFn<R (O::*)(A...)> {};
+template <class O, class R, class... A>
+struct MemberFn<R (O::*)(A...) noexcept> : MemberFn<R (O::*)(A...)> {};
+template <class O, class R, class... A>
+struct MemberFn<R (O::*)(A...) const noexcept> : MemberFn<R (O::*)(A...)> {};
+
+template <class T, class = void>
+struct HasCodec : std::false_type {};
+template <class T>
+struct HasCodec<T, std::void_t<decltype(CodecFor<T>::get())>> : std::true_type {};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+  using Element = T;
+};
+
+// What content may be told a result is, for a type no variable can hold.
+template <class R>
+std::string otherName() {
+  if constexpr (IsVector<R>::value) {
+    using E = typename IsVector<R>::Element;
+    if constexpr (ValueKindOf<E>::known) return std::string("list of ") + valueKindName(ValueKindOf<E>::kind);
+    else return "list of " + otherName<E>();
+  } else {
+    static_assert(HasCodec<R>::value, "an operation's result is void, a value kind, a list or a described kind");
+    return CodecFor<R>::get().kind();
+  }
+}
+
+template <class A>
+decltype(auto) argument(void* p) {
+  using V = std::remove_cvref_t<A>;
+  static_assert(ValueKindOf<V>::known,
+                "an operation's arguments are bool, int, float, std::string, Vector2, Vector3, Color or GameObject*");
+  return *static_cast<V*>(p);
+}
+}  // namespace describe_detail
 
 enum class TypeCategory { Component, Action };
 
@@ -135,7 +224,8 @@ class TypeInfo {
   const FieldInfo* findField(std::string_view n) const;
   const MethodInfo* findMethod(std::string_view n) const;
   bool isA(const TypeInfo& other) const;
-  // Calls a public argument-less operation; false when the type has none of that name.
+  // Calls a public argument-less operation; false when the type has none of that name (or
+  // the operation takes arguments).
   bool invoke(Describable* d, std::string_view method) const;
   json dump(const Describable* d) const;
 };
@@ -161,16 +251,52 @@ class TypeBuilder {
                                   flags});
     return *this;
   }
-  template <class Owner>
-  TypeBuilder& method(const char* name, void (Owner::*fn)()) {
-    t_.methods.push_back(MethodInfo{name, [fn](Describable* d) { (static_cast<C*>(d)->*fn)(); }});
-    return *this;
+  // A public operation `R Fn(Args...)` (const or not): the argument and result kinds are read
+  // from its signature.
+  template <class Fn>
+  TypeBuilder& method(const char* name, Fn fn) {
+    using Traits = describe_detail::MemberFn<Fn>;
+    static_assert(std::is_base_of_v<typename Traits::Owner, C>);
+    return addMethod<typename Traits::Result>(name, fn, static_cast<typename Traits::Args*>(nullptr));
   }
   TypeBuilder& custom(CustomIO io) { t_.custom = std::move(io); return *this; }
   TypeBuilder& hidden() { t_.hidden = true; return *this; }
   TypeInfo build() { return std::move(t_); }
 
  private:
+  template <class R, class Fn, class... A>
+  TypeBuilder& addMethod(const char* name, Fn fn, std::tuple<A...>*) {
+    static_assert(sizeof...(A) <= MethodInfo::kMaxArgs);
+    using V = std::remove_cvref_t<R>;
+    MethodInfo m;
+    m.name = name;
+    m.args = {ValueKindOf<std::remove_cvref_t<A>>::kind...};
+    if constexpr (std::is_void_v<R>) {
+      m.result = ValueKind::Void;
+    } else if constexpr (ValueKindOf<V>::known) {
+      m.result = ValueKindOf<V>::kind;
+    } else {
+      m.result = ValueKind::Other;
+      m.resultName = describe_detail::otherName<V>();
+    }
+    if (m.result != ValueKind::Other) m.resultName = valueKindName(m.result);
+    m.call = [fn](Describable* d, void* const* args, void* result) {
+      (void)args;
+      auto run = [&]<size_t... I>(std::index_sequence<I...>) -> decltype(auto) {
+        return (static_cast<C*>(d)->*fn)(describe_detail::argument<A>(args[I])...);
+      };
+      if constexpr (std::is_void_v<R>) {
+        (void)result;
+        run(std::index_sequence_for<A...>{});
+      } else if (result) {
+        *static_cast<V*>(result) = run(std::index_sequence_for<A...>{});
+      } else {
+        (void)run(std::index_sequence_for<A...>{});
+      }
+    };
+    t_.methods.push_back(std::move(m));
+    return *this;
+  }
   TypeInfo t_;
 };
 

@@ -215,6 +215,7 @@ void Engine::step(float dt) {
 
   scenes.advance();
   runStarts();
+  for (EngineSystem* s : systems_) s->beginFrame();
 
   // Physics steps from the accumulator, at most as many as fit in the longest frame.
   const float fixed = time.fixedDeltaTime;

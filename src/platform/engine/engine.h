@@ -42,6 +42,9 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   // One physics step: simulate and report contacts; the engine then calls FixedUpdate hooks.
+  // At the start of a frame, once its number is set and new components have started, before any
+  // physics step or per-frame hook.
+  virtual void beginFrame() {}
   virtual void simulate(float /*dt*/) {}
   // Each frame, before the behaviours' per-frame hooks (services deliver their answers here).
   virtual void update() {}

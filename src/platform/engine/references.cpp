@@ -156,6 +156,99 @@ const FieldCodec& CodecFor<AudioClipRef>::get() {
 static FsmEventSender g_fsmSender = nullptr;
 void setFsmEventSender(FsmEventSender s) { g_fsmSender = s; }
 
+std::string operationName(const TypeInfo& type, const MethodInfo& m) { return type.name + "." + m.signature(); }
+
+void checkArgumentCount(const TypeInfo& type, const MethodInfo& m, size_t given, LoadContext& ctx) {
+  if (given == m.args.size()) return;
+  size_t n = m.args.size();
+  ctx.fail(std::to_string(n) + (n == 1 ? " argument" : " arguments") + " for " + operationName(type, m) + " (" +
+           std::to_string(given) + " given)");
+}
+
+void ConstantArguments::load(const json* j, const TypeInfo& type, const MethodInfo& m, LoadContext& ctx) {
+  values_.clear();
+  static const json none = json::array();
+  if (!j) j = &none;
+  PathStep s(ctx, "args");
+  if (!j->is_array()) ctx.fail("an array of the arguments of " + operationName(type, m));
+  checkArgumentCount(type, m, j->size(), ctx);
+  for (size_t i = 0; i < j->size(); ++i) {
+    PathStep is(ctx, i);
+    const json& v = (*j)[i];
+    auto expect = [&](const char* what) {
+      ctx.fail(std::string(what) + " for argument " + std::to_string(i + 1) + " of " + operationName(type, m));
+    };
+    switch (m.args[i]) {
+      case ValueKind::Bool:
+        if (!v.is_boolean()) expect("true or false");
+        values_.emplace_back(v.get<bool>());
+        break;
+      case ValueKind::Int:
+        if (!v.is_number_integer()) expect("an integer");
+        values_.emplace_back(readInt(v, ctx));
+        break;
+      case ValueKind::Float:
+        if (!v.is_number()) expect("a number");
+        values_.emplace_back(readFloat(v, ctx));
+        break;
+      case ValueKind::String:
+        if (!v.is_string()) expect("a string");
+        values_.emplace_back(v.get<std::string>());
+        break;
+      case ValueKind::Vector2:
+        if (!v.is_array() || v.size() != 2) expect("[x, y]");
+        values_.emplace_back(readVector2(v, ctx));
+        break;
+      case ValueKind::Vector3:
+        if (!v.is_array() || v.size() != 3) expect("[x, y, z]");
+        values_.emplace_back(readVector3(v, ctx));
+        break;
+      case ValueKind::Color:
+        if (!v.is_array() || v.size() != 4) expect("[r, g, b, a]");
+        values_.emplace_back(readColor(v, ctx));
+        break;
+      case ValueKind::GameObject:
+        if (!v.is_null() && !v.is_string()) expect("an object path or null");
+        values_.emplace_back(Ref<GameObject>(readObject(v, ctx)));
+        break;
+      case ValueKind::Void:
+      case ValueKind::Other:
+        expect("no value");  // described operations take only value kinds
+    }
+  }
+}
+
+json ConstantArguments::dump() const {
+  json out = json::array();
+  for (const Value& v : values_)
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, Ref<GameObject>>) out.push_back(dumpObject(x.get()));
+          else out.push_back(CodecFor<T>::get().dump(&x));
+        },
+        v);
+  return out;
+}
+
+void ConstantArguments::call(const MethodInfo& m, Describable* d) const {
+  if (values_.size() != m.args.size()) return;
+  void* args[MethodInfo::kMaxArgs];
+  GameObject* objects[MethodInfo::kMaxArgs];
+  for (size_t i = 0; i < values_.size(); ++i) {
+    // The operation receives its arguments by value or by const reference: the constants stay
+    // as the content wrote them.
+    Value& v = const_cast<Value&>(values_[i]);
+    if (auto* o = std::get_if<Ref<GameObject>>(&v)) {
+      objects[i] = o->get();
+      args[i] = &objects[i];
+    } else {
+      args[i] = std::visit([](auto& x) -> void* { return &x; }, v);
+    }
+  }
+  m.call(d, args, nullptr);
+}
+
 void EventList::Invoke() const {
   for (const EventCall& call : calls) {
     GameObject* o = call.object.get();
@@ -163,8 +256,9 @@ void EventList::Invoke() const {
     if (!call.method.empty()) {
       const TypeInfo* t = TypeRegistry::instance().find(call.component);
       Component* c = t ? o->GetComponent(*t) : nullptr;
-      if (c) c->type().invoke(c, call.method);
-      else engine().log.warning("Missing component: " + call.component + " on: " + o->name);
+      const MethodInfo* m = t ? t->findMethod(call.method) : nullptr;
+      if (c && m) call.args.call(*m, c);
+      else if (!c) engine().log.warning("Missing component: " + call.component + " on: " + o->name);
     } else if (g_fsmSender) {
       g_fsmSender(o, call.fsm, call.event);
     }
@@ -181,17 +275,19 @@ const FieldCodec& CodecFor<EventList>::get() {
           PathStep s(ctx, i);
           const json& e = j[i];
           const char* shape =
-              "{\"object\": PATH, \"component\": TYPE, \"method\": NAME} or {\"object\": PATH, \"fsm\": NAME, "
+              "{\"object\": PATH, \"component\": TYPE, \"method\": NAME, \"args\": [...]} or {\"object\": PATH, "
+              "\"fsm\": NAME, "
               "\"event\": NAME}";
           if (!e.is_object() || !e.contains("object") || !e["object"].is_string()) ctx.fail(shape);
           EventCall call;
           bool method = e.contains("method"), event = e.contains("event");
           if (method == event) ctx.fail(shape);
           for (auto& [k, val] : e.items()) {
-            bool known = k == "object" || (method ? (k == "component" || k == "method") : (k == "fsm" || k == "event"));
+            bool known = k == "object" ||
+                         (method ? (k == "component" || k == "method" || k == "args") : (k == "fsm" || k == "event"));
             PathStep ks(ctx, k);
             if (!known) ctx.fail(std::string("only the keys of ") + shape);
-            if (!val.is_string()) ctx.fail("a string");
+            if (!val.is_string() && k != "args") ctx.fail("a string");
           }
           GameObject* o;
           {
@@ -204,10 +300,12 @@ const FieldCodec& CodecFor<EventList>::get() {
             call.method = e["method"].get<std::string>();
             const TypeInfo* t = TypeRegistry::instance().find(call.component);
             if (!t) { PathStep cs(ctx, "component"); ctx.fail("a component type name"); }
-            if (!t->findMethod(call.method)) {
+            const MethodInfo* m = t->findMethod(call.method);
+            if (!m) {
               PathStep ms(ctx, "method");
               ctx.fail("an operation of " + t->name);
             }
+            call.args.load(e.contains("args") ? &e["args"] : nullptr, *t, *m, ctx);
           } else {
             call.fsm = e.value("fsm", "");
             call.event = e["event"].get<std::string>();
@@ -222,6 +320,7 @@ const FieldCodec& CodecFor<EventList>::get() {
           if (!c.method.empty()) {
             e["component"] = c.component;
             e["method"] = c.method;
+            if (!c.args.empty()) e["args"] = c.args.dump();
           } else {
             e["fsm"] = c.fsm;
             e["event"] = c.event;

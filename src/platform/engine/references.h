@@ -2,11 +2,13 @@
 // Content-facing reference kinds: objects, components, transforms, layer masks, sprites,
 // audio clips, event lists and curves.
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/engine/describe.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/math.h"
 
 namespace kestrane {
 
@@ -60,6 +62,30 @@ struct AudioClipRef {
 };
 KESTRANE_DECLARE_CODEC(AudioClipRef);
 
+// The constant arguments of one call of an operation, read from content as a JSON array with
+// one value per argument, of the argument's kind (a gameObject as a path or null).
+class ConstantArguments {
+ public:
+  // Reads `j` (null when the content wrote no "args") as the arguments of `type`.`m`; a wrong
+  // number or kind of values fails naming the operation and its signature.
+  void load(const json* j, const TypeInfo& type, const MethodInfo& m, LoadContext& ctx);
+  json dump() const;
+  bool empty() const { return values_.empty(); }
+  size_t size() const { return values_.size(); }
+  // Calls `m` on `d` with these arguments, discarding any result.
+  void call(const MethodInfo& m, Describable* d) const;
+
+ private:
+  // In the order of ValueKind, from Bool.
+  using Value = std::variant<bool, int, float, std::string, Vector2, Vector3, Color, Ref<GameObject>>;
+  std::vector<Value> values_;
+};
+
+// "CameraShake.ShakeCamera(float, float)": an operation as load errors name it.
+std::string operationName(const TypeInfo& type, const MethodInfo& m);
+// Fails unless `given` values are as many as `m` takes.
+void checkArgumentCount(const TypeInfo& type, const MethodInfo& m, size_t given, LoadContext& ctx);
+
 // A list of calls made by buttons and other components: an operation of a component, or an
 // event sent to a state machine.
 struct EventCall {
@@ -68,6 +94,7 @@ struct EventCall {
   std::string method;
   std::string fsm;  // with event
   std::string event;
+  ConstantArguments args = {};  // with method
 };
 struct EventList {
   std::vector<EventCall> calls;

@@ -6,7 +6,7 @@
 
 #include "platform/engine/describe.h"
 #include "platform/fsm/parameters.h"
-#include "platform/physics2d/contact.h"
+#include "platform/engine/contact_family.h"
 
 namespace kestrane {
 
@@ -38,14 +38,9 @@ class FsmStateAction : public Describable {
   virtual void OnLateUpdate() {}
   virtual void OnExit() {}
 
-  // Contacts of the machine's own object, for the kinds the machine was asked to deliver.
-  virtual void DoCollisionEnter2D(const Collision2D&) {}
-  virtual void DoCollisionStay2D(const Collision2D&) {}
-  virtual void DoCollisionExit2D(const Collision2D&) {}
-  virtual void DoParticleCollision(GameObject*) {}
-  virtual void DoTriggerEnter2D(Collider2D*) {}
-  virtual void DoTriggerStay2D(Collider2D*) {}
-  virtual void DoTriggerExit2D(Collider2D*) {}
+  // A contact of the machine's own object, of a kind (of any family) the machine was asked to
+  // deliver; `contact.as(kind)` gives the record of the family the action knows.
+  virtual void DoContact(const ContactEvent&) {}
 
   // Editor-time check; empty when all is well.
   virtual std::string ErrorCheck() { return {}; }

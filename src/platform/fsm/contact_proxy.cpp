@@ -2,26 +2,27 @@
 
 namespace kestrane {
 
-KESTRANE_DESCRIBE(ContactProxy2D, Component) {
-  return b.base(Component::Type()).field("kind", &ContactProxy2D::kind, kFieldReadOnly).hidden().build();
+KESTRANE_DESCRIBE(ContactProxy, Component) {
+  return b.base(Component::Type()).field("kind", &ContactProxy::kind, kFieldReadOnly).hidden().build();
 }
 
-ContactProxy2D* ContactProxy2D::GetOrAdd(GameObject* o, ContactKind2D kind) {
+ContactProxy* ContactProxy::GetOrAdd(GameObject* o, ContactKindId kind) {
   if (!o || !o->alive()) return nullptr;
   for (auto& c : o->components()) {
-    auto* p = dynamic_cast<ContactProxy2D*>(c.get());
+    auto* p = dynamic_cast<ContactProxy*>(c.get());
     if (p && p->alive() && p->kind == kind) return p;
   }
-  auto proxy = std::make_unique<ContactProxy2D>();
+  auto proxy = std::make_unique<ContactProxy>();
   proxy->kind = kind;
-  return static_cast<ContactProxy2D*>(o->AddComponent(std::move(proxy)));
+  proxy->setHeardKinds(kind);
+  return static_cast<ContactProxy*>(o->AddComponent(std::move(proxy)));
 }
 
-void ContactProxy2D::AddCallback(FsmStateAction* action, ContactHandler handler) {
+void ContactProxy::AddCallback(FsmStateAction* action, ContactHandler handler) {
   callbacks_.push_back({action, Ref<Fsm>(&action->fsm()), handler});
 }
 
-void ContactProxy2D::RemoveCallback(FsmStateAction* action, ContactHandler handler) {
+void ContactProxy::RemoveCallback(FsmStateAction* action, ContactHandler handler) {
   for (auto it = callbacks_.rbegin(); it != callbacks_.rend(); ++it)
     if (it->action == action && it->handler == handler) {
       callbacks_.erase(std::next(it).base());
@@ -29,28 +30,10 @@ void ContactProxy2D::RemoveCallback(FsmStateAction* action, ContactHandler handl
     }
 }
 
-void ContactProxy2D::collision(ContactKind2D k, const Collision2D& c) {
-  if (k != kind) return;
-  ContactInfo info{k, &c, c.collider, c.gameObject};
-  dispatch(info);
-}
-
-void ContactProxy2D::trigger(ContactKind2D k, Collider2D* c) {
-  if (k != kind) return;
-  ContactInfo info{k, nullptr, c, nullptr};
-  dispatch(info);
-}
-
-void ContactProxy2D::OnParticleCollision(GameObject* o) {
-  if (kind != ContactKind2D::Particle) return;
-  ContactInfo info{kind, nullptr, nullptr, o};
-  dispatch(info);
-}
-
 // Calls those registered when the contact arrived, in registration order; changes made by the
 // callbacks apply from the next contact on.
-void ContactProxy2D::dispatch(const ContactInfo& info) {
-  if (callbacks_.empty()) return;
+void ContactProxy::OnContact(const ContactEvent& info) {
+  if (info.kind != kind || callbacks_.empty()) return;
   std::vector<Callback> nested;
   std::vector<Callback>& list = dispatching_ ? nested : calling_;
   list.assign(callbacks_.begin(), callbacks_.end());

@@ -129,7 +129,7 @@ static void dumpMachine(const Describable* d, json& out) {
 
 Fsm::Fsm() {
   updateHooks();
-  setHeard(0);  // contacts reach the actions only of the kinds they asked for
+  setHeardKinds({});  // contacts reach the actions only of the kinds they asked for
 }
 Fsm::~Fsm() = default;
 
@@ -367,76 +367,21 @@ void Fsm::LateUpdate() {
   if (lateUpdate_) runPass<Pass::LateUpdate>();
 }
 
-static uint8_t heardKind(ContactKind2D k) {
-  switch (k) {
-    case ContactKind2D::CollisionEnter: return ContactListener2D::kCollisionEnter;
-    case ContactKind2D::CollisionStay: return ContactListener2D::kCollisionStay;
-    case ContactKind2D::CollisionExit: return ContactListener2D::kCollisionExit;
-    case ContactKind2D::Particle: return ContactListener2D::kParticleCollision;
-    case ContactKind2D::TriggerEnter: return ContactListener2D::kTriggerEnter;
-    case ContactKind2D::TriggerStay: return ContactListener2D::kTriggerStay;
-    case ContactKind2D::TriggerExit: return ContactListener2D::kTriggerExit;
-  }
-  return ContactListener2D::kEveryContact;
+void Fsm::handleContact(ContactKindId k) {
+  contacts_ |= k;
+  setHeardKinds(contacts_);
 }
 
-void Fsm::handleContact(ContactKind2D k) {
-  contacts_.set(static_cast<size_t>(k));
-  setHeard(heardKinds() | heardKind(k));
-}
-
-ContactKind2D contactKind(Collision2DType t) {
-  switch (t) {
-    case Collision2DType::CollisionEnter2D: return ContactKind2D::CollisionEnter;
-    case Collision2DType::CollisionStay2D: return ContactKind2D::CollisionStay;
-    case Collision2DType::CollisionExit2D: return ContactKind2D::CollisionExit;
-    case Collision2DType::ParticleCollision: return ContactKind2D::Particle;
-  }
-  return ContactKind2D::CollisionEnter;
-}
-
-ContactKind2D contactKind(Trigger2DType t) {
-  switch (t) {
-    case Trigger2DType::TriggerEnter2D: return ContactKind2D::TriggerEnter;
-    case Trigger2DType::TriggerStay2D: return ContactKind2D::TriggerStay;
-    case Trigger2DType::TriggerExit2D: return ContactKind2D::TriggerExit;
-  }
-  return ContactKind2D::TriggerEnter;
-}
-
-template <class F>
-void Fsm::deliver(ContactKind2D k, F&& call) {
-  if (!handlesContact(k) || !active_ || halted()) return;
+void Fsm::OnContact(const ContactEvent& contact) {
+  if (!contacts_.has(contact.kind) || !active_ || halted()) return;
   FsmState* s = active_;
   const uint64_t mark = changeCount_;
   for (auto& a : s->actions) {
     if (!a->active_ || a->finished_) continue;
-    call(*a);
+    a->DoContact(contact);
     if (changeCount_ != mark) return;
   }
   checkFinished(s);
-}
-
-void Fsm::OnCollisionEnter2D(const Collision2D& c) {
-  deliver(ContactKind2D::CollisionEnter, [&](FsmStateAction& a) { a.DoCollisionEnter2D(c); });
-}
-void Fsm::OnCollisionStay2D(const Collision2D& c) {
-  deliver(ContactKind2D::CollisionStay, [&](FsmStateAction& a) { a.DoCollisionStay2D(c); });
-}
-void Fsm::OnCollisionExit2D(const Collision2D& c) {
-  deliver(ContactKind2D::CollisionExit, [&](FsmStateAction& a) { a.DoCollisionExit2D(c); });
-}
-void Fsm::OnTriggerEnter2D(Collider2D* c) {
-  deliver(ContactKind2D::TriggerEnter, [&](FsmStateAction& a) { a.DoTriggerEnter2D(c); });
-}
-void Fsm::OnTriggerStay2D(Collider2D* c) {
-  deliver(ContactKind2D::TriggerStay, [&](FsmStateAction& a) { a.DoTriggerStay2D(c); });
-}
-void Fsm::OnTriggerExit2D(Collider2D* c) {
-  deliver(ContactKind2D::TriggerExit, [&](FsmStateAction& a) { a.DoTriggerExit2D(c); });
-}
-void Fsm::OnParticleCollision(GameObject* o) {
-  deliver(ContactKind2D::Particle, [&](FsmStateAction& a) { a.DoParticleCollision(o); });
 }
 
 // ---- lookups ------------------------------------------------------------------------------

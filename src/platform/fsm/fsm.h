@@ -1,15 +1,14 @@
 #pragma once
 // A state machine on a scene object: states of actions, transitions on events, variables.
-#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/contact_family.h"
 #include "platform/fsm/action.h"
 #include "platform/fsm/parameters.h"
 #include "platform/fsm/variables.h"
-#include "platform/physics2d/contact.h"
 
 namespace kestrane {
 
@@ -33,12 +32,7 @@ class FsmState {
   std::vector<FsmStateAction*> updateActions_, fixedUpdateActions_, lateUpdateActions_;
 };
 
-// Contact kinds a machine can ask to be delivered.
-enum class ContactKind2D { CollisionEnter, CollisionStay, CollisionExit, Particle, TriggerEnter, TriggerStay, TriggerExit };
-ContactKind2D contactKind(Collision2DType t);
-ContactKind2D contactKind(Trigger2DType t);
-
-class Fsm final : public Component, public ContactListener2D {
+class Fsm final : public Component, public ContactReceiver {
   KESTRANE_TYPE(Fsm)
  public:
   Fsm();
@@ -109,10 +103,11 @@ class Fsm final : public Component, public ContactListener2D {
     lateUpdate_ = true;
     updateHooks();
   }
-  void handleContact(ContactKind2D k);
+  // Contacts of the own object of that kind (of any family) reach the active state's actions.
+  void handleContact(ContactKindId k);
   bool handlesFixedUpdate() const { return fixedUpdate_; }
   bool handlesLateUpdate() const { return lateUpdate_; }
-  bool handlesContact(ContactKind2D k) const { return contacts_.test(static_cast<size_t>(k)); }
+  bool handlesContact(ContactKindId k) const { return contacts_.has(k); }
 
   // Prepares (preprocess, then init of every action) once; content-built machines prepare at
   // Awake, tests may call it directly.
@@ -129,13 +124,7 @@ class Fsm final : public Component, public ContactListener2D {
   void runHook(Hook h, Component* const* run, size_t n) override;
   void OnDestroy() override;
 
-  void OnCollisionEnter2D(const Collision2D& c) override;
-  void OnCollisionStay2D(const Collision2D& c) override;
-  void OnCollisionExit2D(const Collision2D& c) override;
-  void OnTriggerEnter2D(Collider2D* c) override;
-  void OnTriggerStay2D(Collider2D* c) override;
-  void OnTriggerExit2D(Collider2D* c) override;
-  void OnParticleCollision(GameObject* o) override;
+  void OnContact(const ContactEvent& contact) override;
 
   // Framework lookups.
   // The machine named `fsmName` on the object; none or empty gives the first; an unknown name
@@ -150,8 +139,6 @@ class Fsm final : public Component, public ContactListener2D {
   void runPass();
   template <Pass P>
   static void runPassOver(Component* const* run, size_t n);
-  template <class F>
-  void deliver(ContactKind2D k, F&& call);
   void enter(FsmState* s);
   void takePassActions(const FsmState& s);
   void exitActive();
@@ -164,7 +151,7 @@ class Fsm final : public Component, public ContactListener2D {
   std::vector<FsmTransition> global_;
   FsmState* start_ = nullptr;
   bool prepared_ = false;
-  std::bitset<7> contacts_;
+  ContactKinds contacts_;
   friend class FsmStateAction;
 };
 

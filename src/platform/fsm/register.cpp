@@ -3,6 +3,8 @@
 #include "platform/engine/references.h"
 #include "platform/fsm/actions/flow_actions.h"
 #include "platform/fsm/actions/object_actions.h"
+#include "platform/fsm/actions/scene_actions.h"
+#include "platform/fsm/actions/string_actions.h"
 #include "platform/fsm/actions/variable_actions.h"
 #include "platform/fsm/contact_proxy.h"
 #include "platform/fsm/fsm.h"
@@ -12,7 +14,7 @@ namespace kestrane {
 void registerFsmTypes() {
   auto& r = TypeRegistry::instance();
   r.add<Fsm>();
-  r.add<ContactProxy2D>();
+  r.add<ContactProxy>();
   r.add<Wait>();
   r.add<SendEvent>();
   r.add<DebugLog>();
@@ -36,6 +38,14 @@ void registerFsmTypes() {
   r.add<CallMethod>();
   r.add<GetField>();
   r.add<SetField>();
+  r.add<IntToString>();
+  r.add<FloatToString>();
+  r.add<BuildString>();
+  r.add<LoadScene>();
+  r.add<GetMouseButtonDown>();
+  r.add<GetMouseButtonUp>();
+  r.add<GetMouseButton>();
+  r.add<GetMousePosition>();
   setFsmEventSender([](GameObject* target, const std::string& fsmName, const std::string& event) {
     if (Fsm* m = Fsm::Find(target, fsmName)) m->SendEvent(event);
   });

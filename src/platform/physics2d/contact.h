@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/engine/contact_family.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
@@ -46,11 +47,62 @@ struct Collision2D {
   const ContactPoint2D* contact(size_t i) const { return i < contactCount ? &contacts[i] : nullptr; }
 };
 
-// Components that want their object's contacts implement this; the physics layer calls it
-// after each step, never from inside the solver.
-class ContactListener2D {
+// The 2D family of contacts: every kind a 2D contact can be, and the record they all hand over.
+enum class ContactKind2D : uint8_t {
+  CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit, Particle
+};
+template <>
+struct EnumNames<ContactKind2D> {
+  static constexpr std::array names{"CollisionEnter", "CollisionStay", "CollisionExit", "TriggerEnter",
+                                    "TriggerStay", "TriggerExit", "Particle"};
+};
+// The collision record (collision kinds), the other collider (collision and trigger kinds) and
+// the other object (collision kinds and particle collisions).
+struct Contact2D {
+  const Collision2D* collision = nullptr;
+  Collider2D* collider = nullptr;
+  GameObject* other = nullptr;
+};
+inline Contact2D contactOf(const Collision2D& c) { return {&c, c.collider, c.gameObject}; }
+inline Contact2D contactOf(Collider2D* trigger) { return {nullptr, trigger, nullptr}; }
+inline Contact2D particleContactOf(GameObject* other) { return {nullptr, nullptr, other}; }
+template <>
+struct ContactFamily<ContactKind2D> {
+  using Record = Contact2D;
+  static constexpr const char* name = "2D";
+};
+
+// The kinds the content's contact settings name.
+constexpr ContactKind2D contactKind(Collision2DType t) {
+  switch (t) {
+    case Collision2DType::CollisionEnter2D: return ContactKind2D::CollisionEnter;
+    case Collision2DType::CollisionStay2D: return ContactKind2D::CollisionStay;
+    case Collision2DType::CollisionExit2D: return ContactKind2D::CollisionExit;
+    case Collision2DType::ParticleCollision: return ContactKind2D::Particle;
+  }
+  return ContactKind2D::CollisionEnter;
+}
+constexpr ContactKind2D contactKind(Trigger2DType t) {
+  switch (t) {
+    case Trigger2DType::TriggerEnter2D: return ContactKind2D::TriggerEnter;
+    case Trigger2DType::TriggerStay2D: return ContactKind2D::TriggerStay;
+    case Trigger2DType::TriggerExit2D: return ContactKind2D::TriggerExit;
+  }
+  return ContactKind2D::TriggerEnter;
+}
+
+// Hands a 2D contact to a receiver of any family, as the physics layer does.
+inline void reportContact(ContactReceiver& r, ContactKind2D k, const Contact2D& c) {
+  r.OnContact(ContactEvent::of(k, c));
+}
+
+// Components that want their object's 2D contacts one hook per kind implement this; the physics
+// layer calls the hooks after each step, never from inside the solver. Receivers of every
+// family (machines, proxies) take the same contacts through OnContact.
+class ContactListener2D : public ContactReceiver {
  public:
-  // Kinds of contact, one bit each, for saying which ones a listener acts on.
+  // Kinds of 2D contact, one bit each (bit n for ContactKind2D n), for saying which ones a
+  // listener acts on.
   enum Heard : uint8_t {
     kCollisionEnter = 1 << 0,
     kCollisionStay = 1 << 1,
@@ -61,12 +113,7 @@ class ContactListener2D {
     kParticleCollision = 1 << 6,
     kEveryContact = 0x7f,
   };
-  // Whether the listener acts on any of these kinds; a contact that no listener of either party
-  // acts on is not worked out into reports at all. Every kind, unless the listener says less.
-  bool hears(uint8_t kinds) const { return (heard_ & kinds) != 0; }
-  uint8_t heardKinds() const { return heard_; }
 
-  virtual ~ContactListener2D() = default;
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionStay2D(const Collision2D&) {}
   virtual void OnCollisionExit2D(const Collision2D&) {}
@@ -76,12 +123,13 @@ class ContactListener2D {
   // Particle collisions: just the other object.
   virtual void OnParticleCollision(GameObject*) {}
 
- protected:
-  // For listeners whose handlers do nothing for some kinds: those contacts need no report.
-  void setHeard(uint8_t kinds) { heard_ = kinds; }
+  // A contact of any family: the 2D ones go to the hook of their kind.
+  void OnContact(const ContactEvent& contact) final;
+  void OnContact2D(ContactKind2D k, const Contact2D& c);
 
- private:
-  uint8_t heard_ = kEveryContact;
+ protected:
+  // For listeners whose hooks do nothing for some kinds: those contacts need no report.
+  void setHeard(uint8_t kinds) { setHeardKinds(ContactKinds::inFamily<ContactKind2D>(kinds)); }
 };
 
 }  // namespace kestrane

@@ -23,12 +23,18 @@ Vector2 toVector(b2Vec2 v) { return {v.x, v.y}; }
 
 Vector2 bodyVelocity(const b2Body* b) { return b ? toVector(b->GetLinearVelocity()) : Vector2{}; }
 
-uint8_t heardKind(bool trigger, uint8_t phase) {
-  static constexpr uint8_t collision[] = {ContactListener2D::kCollisionEnter, ContactListener2D::kCollisionStay,
-                                          ContactListener2D::kCollisionExit};
-  static constexpr uint8_t triggers[] = {ContactListener2D::kTriggerEnter, ContactListener2D::kTriggerStay,
-                                         ContactListener2D::kTriggerExit};
+ContactKind2D kindOf(bool trigger, uint8_t phase) {
+  static constexpr ContactKind2D collision[] = {ContactKind2D::CollisionEnter, ContactKind2D::CollisionStay,
+                                                ContactKind2D::CollisionExit};
+  static constexpr ContactKind2D triggers[] = {ContactKind2D::TriggerEnter, ContactKind2D::TriggerStay,
+                                               ContactKind2D::TriggerExit};
   return trigger ? triggers[phase] : collision[phase];
+}
+
+// Hands one contact to a receiver: straight to the hook of its kind when it has one.
+void tell(const ContactListeners::Entry& e, ContactKind2D k, const Contact2D& c) {
+  if (e.typed) e.typed->OnContact2D(k, c);
+  else reportContact(*e.listener, k, c);
 }
 
 }  // namespace
@@ -147,7 +153,7 @@ void ContactDispatch::tellObject(GameObject& o, ContactListeners& listeners, Col
   for (size_t i = 0; i < n; ++i) {
     if (!a.alive() || !b.alive() || !o.alive()) return;
     const ContactListeners::Entry& e = entries[i];
-    if (e.component->isActiveAndEnabled()) call(*e.listener);
+    if (e.component->isActiveAndEnabled()) call(e);
   }
 }
 
@@ -161,7 +167,7 @@ void ContactDispatch::tellReceiver(Collider2D& receiver, Collider2D& a, Collider
     tellObject(rb->gameObject(), receiver.link_.bodyListeners, a, b, call);
 }
 
-bool ContactDispatch::heardBy(Collider2D& receiver, uint8_t kind) {
+bool ContactDispatch::heardBy(Collider2D& receiver, ContactKinds kind) {
   GameObject& own = receiver.gameObject();
   for (const ContactListeners::Entry& e : receiver.link_.ownListeners.of(own))
     if (e.listener->hears(kind)) return true;
@@ -178,7 +184,7 @@ void ContactDispatch::deliver(const Report& r) {
   if (!a || !b) return;
   if (r.phase == Phase::Stay && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled())) return;
   // Bodies at rest against each other report a stay every step, which few listeners act on.
-  const uint8_t kind = heardKind(r.trigger, static_cast<uint8_t>(r.phase));
+  const ContactKinds kind = kindOf(r.trigger, static_cast<uint8_t>(r.phase));
   if (!heardBy(*a, kind) && !heardBy(*b, kind)) return;
   if (r.trigger) {
     deliverTrigger(*a, *b, r.phase, *a, *b);
@@ -223,13 +229,9 @@ void ContactDispatch::gatherTouching(Collider2D& a, Collider2D& b) {
 
 void ContactDispatch::deliverTrigger(Collider2D& receiver, Collider2D& other, Phase phase, Collider2D& a,
                                      Collider2D& b) {
-  auto call = [&](ContactListener2D& l) {
-    switch (phase) {
-      case Phase::Enter: l.OnTriggerEnter2D(&other); break;
-      case Phase::Stay: l.OnTriggerStay2D(&other); break;
-      case Phase::Exit: l.OnTriggerExit2D(&other); break;
-    }
-  };
+  const Contact2D c = contactOf(&other);
+  const ContactKind2D k = kindOf(true, static_cast<uint8_t>(phase));
+  auto call = [&](const ContactListeners::Entry& e) { tell(e, k, c); };
   tellReceiver(receiver, a, b, call);
 }
 
@@ -250,13 +252,9 @@ void ContactDispatch::deliverCollision(Collider2D& receiver, Collider2D& other, 
     // Seen from each side, the normal points from the other party towards the receiver.
     if (receiverIsA) rec.contacts[i].normal = -rec.contacts[i].normal;
   }
-  auto call = [&](ContactListener2D& l) {
-    switch (phase) {
-      case Phase::Enter: l.OnCollisionEnter2D(rec); break;
-      case Phase::Stay: l.OnCollisionStay2D(rec); break;
-      case Phase::Exit: l.OnCollisionExit2D(rec); break;
-    }
-  };
+  const Contact2D c = contactOf(rec);
+  const ContactKind2D k = kindOf(false, static_cast<uint8_t>(phase));
+  auto call = [&](const ContactListeners::Entry& e) { tell(e, k, c); };
   tellReceiver(receiver, a, b, call);
 }
 

@@ -56,7 +56,7 @@ class ContactDispatch : public b2ContactListener {
   template <class Call>
   void tellReceiver(Collider2D& receiver, Collider2D& a, Collider2D& b, Call&& call);
   // Whether a listener of the receiver's objects acts on contacts of this kind.
-  bool heardBy(Collider2D& receiver, uint8_t kind);
+  bool heardBy(Collider2D& receiver, ContactKinds kind);
 
   std::vector<Recorded> recorded_;
   ContactPairs pairs_;

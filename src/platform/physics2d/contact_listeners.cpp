@@ -10,7 +10,8 @@ const std::vector<ContactListeners::Entry>& ContactListeners::of(const GameObjec
   version_ = o.componentsVersion();
   entries_.clear();
   for (const auto& c : o.components())
-    if (auto* l = dynamic_cast<ContactListener2D*>(c.get())) entries_.push_back({c.get(), l});
+    if (auto* l = dynamic_cast<ContactReceiver*>(c.get()))
+      entries_.push_back({c.get(), l, dynamic_cast<ContactListener2D*>(l)});
   return entries_;
 }
 

@@ -8,15 +8,19 @@
 
 namespace kestrane {
 
+class ContactReceiver;
 class ContactListener2D;
 
 class ContactListeners {
  public:
+  // A receiver of any family; `typed` is the same component when it takes 2D contacts one hook
+  // per kind, so that delivery can call the hook without going through OnContact.
   struct Entry {
     Component* component;
-    ContactListener2D* listener;
+    ContactReceiver* listener;
+    ContactListener2D* typed;
   };
-  // The listeners among o's components, in component order, destroyed and disabled ones
+  // The receivers among o's components, in component order, destroyed and disabled ones
   // included (delivery checks those at the moment of each call). Valid until o's component
   // list changes; kept in place while it does not.
   const std::vector<Entry>& of(const GameObject& o);

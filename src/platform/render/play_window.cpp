@@ -123,14 +123,18 @@ bool runPlayWindow(const PlayOptions& options, std::string& error) {
   struct EveryFrame {
     RenderSystem& rs;
     bool was;
-    ~EveryFrame() { rs.drawEveryFrame = was; }
-  } everyFrame{rs, rs.drawEveryFrame};
+    bool pointerWas;
+    ~EveryFrame() {
+      rs.drawEveryFrame = was;
+      rs.pointerEachFrame = pointerWas;
+    }
+  } everyFrame{rs, rs.drawEveryFrame, rs.pointerEachFrame};
   rs.drawEveryFrame = true;
+  rs.pointerEachFrame = true;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 next = SDL_GetPerformanceCounter();
   for (int frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
     if (!pumpEvents(height)) break;
-    rs.dispatchPointer();
     const int rate = engine().application.targetFrameRate > 0 ? engine().application.targetFrameRate : 60;
     engine().step(1.0f / static_cast<float>(rate));
 

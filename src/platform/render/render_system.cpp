@@ -31,6 +31,7 @@ void RenderSystem::clear() {
   items_.clear();
   for (DrawList& l : lists_) l.clear();
   pointer_.reset();
+  pointerEachFrame = false;
   overlay_.clear();
   sprites().clear();
 }

@@ -39,8 +39,12 @@ class RenderSystem : public EngineSystem {
   // The engine frame the picture shows; -1 before anything was drawn.
   int64_t frameNumber() const { return frameNumber_; }
 
-  // Sends this frame's pointer to the user interface (buttons). Whatever feeds the input calls
-  // it once per frame, after feeding and before the frame runs.
+  // Sends the frame's pointer to the user interface (buttons) at the start of every frame, when
+  // something feeds the input (the play window, a scripted input).
+  bool pointerEachFrame = false;
+  void beginFrame() override {
+    if (pointerEachFrame) dispatchPointer();
+  }
   void dispatchPointer();
   const UiPointer& pointer() const { return pointer_; }
 

@@ -116,19 +116,138 @@ static Component* componentOn(GameObject* o, const std::string& typeName) {
   return c;
 }
 
+// The variable kind that holds values of an operation's argument or result kind, if any.
+static bool varKindFor(ValueKind k, VarKind& out) {
+  switch (k) {
+    case ValueKind::Bool: out = VarKind::Bool; return true;
+    case ValueKind::Int: out = VarKind::Int; return true;
+    case ValueKind::Float: out = VarKind::Float; return true;
+    case ValueKind::String: out = VarKind::String; return true;
+    case ValueKind::Vector2: out = VarKind::Vector2; return true;
+    case ValueKind::Vector3: out = VarKind::Vector3; return true;
+    case ValueKind::Color: out = VarKind::Color; return true;
+    case ValueKind::GameObject: out = VarKind::GameObject; return true;
+    case ValueKind::Void:
+    case ValueKind::Other: return false;
+  }
+  return false;
+}
+
+template <class T>
+static VariableBase* addConstant(VariableSet& set, const json& j, LoadContext& ctx) {
+  T v{};
+  if (!j.is_null()) CodecFor<T>::get().load(j, &v, ctx);
+  return set.add<T>("", std::move(v));
+}
+
+static VariableBase* addConstant(VariableSet& set, VarKind k, const json& j, LoadContext& ctx) {
+  switch (k) {
+    case VarKind::Float: return addConstant<float>(set, j, ctx);
+    case VarKind::Int: return addConstant<int>(set, j, ctx);
+    case VarKind::Bool: return addConstant<bool>(set, j, ctx);
+    case VarKind::String: return addConstant<std::string>(set, j, ctx);
+    case VarKind::Vector2: return addConstant<Vector2>(set, j, ctx);
+    case VarKind::Vector3: return addConstant<Vector3>(set, j, ctx);
+    case VarKind::Color: return addConstant<Color>(set, j, ctx);
+    case VarKind::GameObject: return addConstant<Ref<GameObject>>(set, j, ctx);
+    case VarKind::Curve: return addConstant<AnimationCurve>(set, j, ctx);
+  }
+  return nullptr;
+}
+
+// Where an operation reads an argument held by `v`: the variable's own value, or, for an
+// object, a GameObject* in `object`.
+static void* argumentCell(VariableBase* v, GameObject*& object) {
+  switch (v->kind) {
+    case VarKind::Float: return &static_cast<Variable<float>*>(v)->value;
+    case VarKind::Int: return &static_cast<Variable<int>*>(v)->value;
+    case VarKind::Bool: return &static_cast<Variable<bool>*>(v)->value;
+    case VarKind::String: return &static_cast<Variable<std::string>*>(v)->value;
+    case VarKind::Vector2: return &static_cast<Variable<Vector2>*>(v)->value;
+    case VarKind::Vector3: return &static_cast<Variable<Vector3>*>(v)->value;
+    case VarKind::Color: return &static_cast<Variable<Color>*>(v)->value;
+    case VarKind::GameObject:
+      object = static_cast<Variable<Ref<GameObject>>*>(v)->value.get();
+      return &object;
+    case VarKind::Curve: return &static_cast<Variable<AnimationCurve>*>(v)->value;
+  }
+  return nullptr;
+}
+
+// Reads "args" and "store" against the operation the content named, so that a call that does
+// not fit the operation's signature never loads.
+struct CallMethod::Io {
+  static std::vector<std::string> load(Describable* d, const json& j, LoadContext& ctx) {
+    auto& a = *static_cast<CallMethod*>(d);
+    const TypeInfo* t = componentTypeNamed(j, ctx);
+    {
+      PathStep s(ctx, "method");
+      if (!j.contains("method") || !j["method"].is_string() || !(a.operation_ = t->findMethod(j["method"].get<std::string>())))
+        ctx.fail("the name of an operation of " + t->name);
+    }
+    const MethodInfo& m = *a.operation_;
+    a.args_.clear();
+    a.constants_.clear();
+    static const json noArgs = json::array();
+    const json& args = j.contains("args") ? j["args"] : noArgs;
+    {
+      PathStep s(ctx, "args");
+      if (!args.is_array()) ctx.fail("an array of the arguments of " + operationName(*t, m));
+      checkArgumentCount(*t, m, args.size(), ctx);
+      for (size_t i = 0; i < args.size(); ++i) {
+        PathStep is(ctx, i);
+        VarKind k;
+        varKindFor(m.args[i], k);
+        std::string what = withArticle(k) + " for argument " + std::to_string(i + 1) + " of " + operationName(*t, m);
+        if (args[i].is_object() && args[i].size() == 1 && (args[i].contains("var") || args[i].contains("global"))) {
+          FsmVarAny v;
+          CodecFor<FsmVarAny>::get().load(args[i], &v, ctx);
+          if (v.variable->kind != k)
+            ctx.fail(what + " (\"" + v.variable->name() + "\" is " + withArticle(v.variable->kind) + " variable)");
+          a.args_.push_back(v.variable);
+        } else if (k == VarKind::GameObject && args[i].is_string()) {
+          a.args_.push_back(addConstant(a.constants_, k, args[i], ctx));  // the path's own message
+        } else {
+          try {
+            a.args_.push_back(addConstant(a.constants_, k, args[i], ctx));
+          } catch (const ContentError&) {
+            ctx.fail(what + ", or {\"var\": NAME} of one");
+          }
+        }
+      }
+    }
+    a.store_ = nullptr;
+    if (j.contains("store") && !j["store"].is_null()) {
+      PathStep s(ctx, "store");
+      VarKind k;
+      if (!varKindFor(m.result, k))
+        ctx.fail(std::string("no \"store\": ") + operationName(*t, m) +
+                 (m.result == ValueKind::Void ? " gives no result" : " gives a result that no variable holds"));
+      FsmVarAny v;
+      CodecFor<FsmVarAny>::get().load(j["store"], &v, ctx);
+      if (v.variable->kind != k)
+        ctx.fail(withArticle(k) + " variable for the result of " + operationName(*t, m) + " (\"" +
+                 v.variable->name() + "\" is " + withArticle(v.variable->kind) + ")");
+      a.store_ = v.variable;
+    }
+    return {"args", "store"};
+  }
+
+  static void dump(const Describable* d, json& out) {
+    const auto& a = *static_cast<const CallMethod*>(d);
+    json args = json::array();
+    for (const VariableBase* v : a.args_) args.push_back(v->dump());
+    out["args"] = std::move(args);
+    out["store"] = a.store_ ? json(a.store_->name()) : json(nullptr);
+  }
+};
+
 KESTRANE_DESCRIBE(CallMethod, Action) {
   return b.base(FsmStateAction::Type())
       .field("gameObject", &CallMethod::gameObject)
       .field("component", &CallMethod::component)
       .field("method", &CallMethod::method)
-      .custom({[](Describable*, const json& j, LoadContext& ctx) -> std::vector<std::string> {
-                 const TypeInfo* t = componentTypeNamed(j, ctx);
-                 PathStep s(ctx, "method");
-                 if (!j.contains("method") || !j["method"].is_string() || !t->findMethod(j["method"].get<std::string>()))
-                   ctx.fail("the name of an operation of " + t->name);
-                 return {};
-               },
-               nullptr})
+      .custom({CallMethod::Io::load, CallMethod::Io::dump})
       .build();
 }
 void CallMethod::Reset() {
@@ -138,7 +257,23 @@ void CallMethod::Reset() {
 }
 void CallMethod::OnEnter() {
   Finish();
-  if (Component* c = componentOn(resolve(gameObject), component)) c->type().invoke(c, method);
+  Component* c = componentOn(resolve(gameObject), component);
+  if (!c) return;
+  const MethodInfo* m = operation_ ? operation_ : c->type().findMethod(method);
+  if (!m || m->args.size() != args_.size()) return;  // content cannot ask for this: checked at load
+  void* args[MethodInfo::kMaxArgs];
+  GameObject* objects[MethodInfo::kMaxArgs];
+  for (size_t i = 0; i < args_.size(); ++i) args[i] = argumentCell(args_[i], objects[i]);
+  if (!store_) {
+    m->call(c, args, nullptr);
+  } else if (store_->kind == VarKind::GameObject) {
+    GameObject* result = nullptr;
+    m->call(c, args, &result);
+    static_cast<Variable<Ref<GameObject>>*>(store_)->set(Ref<GameObject>(result));  // tells subscribers
+  } else {
+    GameObject* unused;
+    m->call(c, args, argumentCell(store_, unused));
+  }
 }
 
 // Copies between a described field and a variable of the same kind.

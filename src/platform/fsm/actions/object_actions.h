@@ -70,7 +70,8 @@ class DestroyObject : public FsmStateAction {
   void OnEnter() override;
 };
 
-// Calls a public argument-less operation of a component by name.
+// Calls a public operation of a component by name, with arguments read from constants or
+// variables at the moment of the call, and stores its result in a variable when asked to.
 class CallMethod : public FsmStateAction {
   KESTRANE_TYPE(CallMethod)
  public:
@@ -80,6 +81,13 @@ class CallMethod : public FsmStateAction {
   CallMethod() { setPasses(0); }
   void Reset() override;
   void OnEnter() override;
+  struct Io;  // reads and dumps "args" and "store" for the description
+
+ private:
+  const MethodInfo* operation_ = nullptr;  // of `component`, found while the content loads
+  std::vector<VariableBase*> args_;        // variables of the machine or globals, or constants_
+  VariableBase* store_ = nullptr;
+  VariableSet constants_;
 };
 
 // Reads a public field of a component into `value` (GetField), or writes it from `value`

@@ -1,0 +1,37 @@
+#pragma once
+// `run --input FILE`: pointer moves, presses and releases at given frames, so that buttons and
+// pointer-following can be played headless and the same way every time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace kestrane {
+
+class InputState;
+
+struct ScriptedInputEvent {
+  int64_t frame = 0;
+  bool movesPointer = false;
+  Vector2 pointer;     // screen pixels, origin at the bottom left
+  int press = -1;      // button pressed in this frame, -1 none
+  int release = -1;    // button released in this frame, -1 none
+};
+
+class ScriptedInput {
+ public:
+  // One JSON object a line: {"frame": 30, "pointer": [540, 960], "press": 0}; blank lines and
+  // lines starting with '#' are skipped. Throws UsageError naming the file and line.
+  static ScriptedInput read(const std::string& file);
+  static ScriptedInput parse(const std::string& text, const std::string& file);
+  // Starts the input's frame and applies what the script gives for this frame.
+  void apply(int64_t frame, InputState& in);
+  const std::vector<ScriptedInputEvent>& events() const { return events_; }
+
+ private:
+  std::vector<ScriptedInputEvent> events_;  // in frame order
+  size_t next_ = 0;
+};
+
+}  // namespace kestrane

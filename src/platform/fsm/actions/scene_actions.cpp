@@ -1,0 +1,74 @@
+#include "platform/fsm/actions/scene_actions.h"
+
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(LoadScene, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("sceneName", &LoadScene::sceneName)
+      .field("reload", &LoadScene::reload)
+      .build();
+}
+
+void LoadScene::Reset() {
+  sceneName = {};
+  reload = false;
+}
+
+void LoadScene::OnEnter() {
+  Finish();
+  SceneManager& scenes = engine().scenes;
+  // A second request while one is under way would only replace the new scene again.
+  if (!scenes.loading()) scenes.LoadSceneAsync(reload ? scenes.activeScene() : sceneName.value());
+}
+
+#define KESTRANE_DESCRIBE_POINTER(Name)          \
+  KESTRANE_DESCRIBE(Name, Action) {              \
+    return b.base(FsmStateAction::Type())        \
+        .field("button", &Name::button)          \
+        .field("sendEvent", &Name::sendEvent)    \
+        .field("storeResult", &Name::storeResult) \
+        .build();                                \
+  }
+KESTRANE_DESCRIBE_POINTER(GetMouseButtonDown)
+KESTRANE_DESCRIBE_POINTER(GetMouseButtonUp)
+KESTRANE_DESCRIBE_POINTER(GetMouseButton)
+
+void PointerButtonAction::Reset() {
+  button = {};
+  sendEvent = {};
+  storeResult = {};
+}
+
+void PointerButtonAction::DoTest() {
+  const int b = button.value();
+  bool hit = false;
+  switch (test_) {
+    case Test::Down: hit = Input::GetMouseButtonDown(b); break;
+    case Test::Up: hit = Input::GetMouseButtonUp(b); break;
+    case Test::Held: hit = Input::GetMouseButton(b); break;
+  }
+  storeResult.setValue(hit);
+  const int64_t frame = engine().time.frameCount;
+  if (hit && sentFrame_ != frame) {
+    sentFrame_ = frame;
+    SendEvent(sendEvent);
+  }
+}
+
+KESTRANE_DESCRIBE(GetMousePosition, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("storeResult", &GetMousePosition::storeResult)
+      .field("everyFrame", &GetMousePosition::everyFrame)
+      .build();
+}
+
+void GetMousePosition::Reset() {
+  storeResult = {};
+  everyFrame = false;
+}
+
+void GetMousePosition::DoWork() { storeResult.setValue(Input::mousePosition()); }
+
+}  // namespace kestrane

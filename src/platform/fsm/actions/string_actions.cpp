@@ -1,0 +1,121 @@
+#include "platform/fsm/actions/string_actions.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace kestrane {
+
+KESTRANE_DESCRIBE(IntToString, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("intVariable", &IntToString::intVariable)
+      .field("stringVariable", &IntToString::stringVariable)
+      .field("everyFrame", &IntToString::everyFrame)
+      .build();
+}
+
+void IntToString::Reset() {
+  intVariable = {};
+  stringVariable = {};
+  everyFrame = false;
+}
+
+void IntToString::DoWork() {
+  char text[16];
+  auto end = std::to_chars(text, text + sizeof text, intVariable.value()).ptr;
+  stringVariable.setValue(std::string(text, end));
+}
+
+KESTRANE_DESCRIBE(FloatToString, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("floatVariable", &FloatToString::floatVariable)
+      .field("format", &FloatToString::format)
+      .field("stringVariable", &FloatToString::stringVariable)
+      .field("everyFrame", &FloatToString::everyFrame)
+      .build();
+}
+
+void FloatToString::Reset() {
+  floatVariable = {};
+  format = {};
+  stringVariable = {};
+  everyFrame = false;
+}
+
+int floatFormatDecimals(const std::string& f) {
+  if (f.empty()) return -1;
+  auto digitsOnly = [](const std::string& s, char digit) {
+    for (char c : s)
+      if (c != digit) return false;
+    return true;
+  };
+  if ((f[0] == 'F' || f[0] == 'f') && f.size() >= 2 && f.size() <= 3 &&
+      f.find_first_not_of("0123456789", 1) == std::string::npos) {
+    int n = std::stoi(f.substr(1));
+    return n <= 9 ? n : -2;
+  }
+  const size_t dot = f.find('.');
+  if (dot == std::string::npos) return digitsOnly(f, '0') ? 0 : -2;
+  const std::string before = f.substr(0, dot), after = f.substr(dot + 1);
+  if (before.empty() || !digitsOnly(before, '0') || !digitsOnly(after, '0') || after.size() > 9) return -2;
+  return static_cast<int>(after.size());
+}
+
+std::string formatFloat(float value, int decimals) {
+  char text[64];
+  std::to_chars_result r;
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+  if (decimals < 0)
+    r = std::to_chars(text, text + sizeof text, value);
+  else
+    r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) return "NaN";
+  std::string s(text, r.ptr);
+  if (s == "-0" || (s.size() > 2 && s.rfind("-0.", 0) == 0 && s.find_first_not_of("0.", 1) == std::string::npos))
+    s.erase(0, 1);  // a value that rounds to zero shows no sign
+  return s;
+}
+
+void FloatToString::DoWork() {
+  const std::string& f = format.value();
+  int decimals = floatFormatDecimals(f);
+  if (decimals == -2) {
+    if (warnedFormat_ != f) {
+      engine().log.warning("FloatToString: unknown format '" + f + "' (expected empty, F<n> or a pattern like 0.00)");
+      warnedFormat_ = f;
+    }
+    decimals = -1;
+  }
+  stringVariable.setValue(formatFloat(floatVariable.value(), decimals));
+}
+
+KESTRANE_DESCRIBE(BuildString, Action) {
+  return b.base(FsmStateAction::Type())
+      .field("stringParts", &BuildString::stringParts)
+      .field("separator", &BuildString::separator)
+      .field("addToEnd", &BuildString::addToEnd)
+      .field("storeResult", &BuildString::storeResult)
+      .field("everyFrame", &BuildString::everyFrame)
+      .build();
+}
+
+void BuildString::Reset() {
+  stringParts.clear();
+  separator = {};
+  addToEnd = false;
+  storeResult = {};
+  everyFrame = false;
+}
+
+void BuildString::DoWork() {
+  buffer_.clear();
+  const std::string& sep = separator.value();
+  for (size_t i = 0; i < stringParts.size(); ++i) {
+    buffer_ += stringParts[i].value();
+    if (i + 1 < stringParts.size() || addToEnd) buffer_ += sep;
+  }
+  storeResult.setValue(buffer_);
+}
+
+}  // namespace kestrane

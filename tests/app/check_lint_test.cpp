@@ -1,0 +1,63 @@
+// `check` warns about content that loads but cannot work: each warning names the file, the JSON
+// path and what is wrong, and the check still passes.
+#include <gtest/gtest.h>
+
+#include "app/kestrane_in_process.h"
+#include "support/temp_content.h"
+
+namespace kestrane::test {
+namespace {
+
+// A machine on "A" whose states and transitions the cases fill in.
+std::string machineScene(const std::string& states, const std::string& extraObjects = "") {
+  return R"({"format": 1, "objects": [)" + extraObjects +
+         R"({"name": "A", "components": [{"type": "Fsm", "name": "Logic", "states": )" + states + "}]}]}";
+}
+
+TEST(CheckWarnings, DeadLevelsAreNamedWithFileAndPath) {
+  struct Case {
+    std::string scene;
+    std::string warning;  // after "warning: <file>: "
+  } cases[] = {
+      {R"({"objects": []})", "top level: no \"format\""},
+      {machineScene(R"([{"name": "S", "actions": [{"type": "Collision2dEventkkk", "collideTag": "Wal"}]}])"),
+       "objects[0].components[0].states[0].actions[0].collideTag: \"Wal\" is no tag of project.json, so no object "
+       "can carry it (tags: Untagged, Respawn, Finish, EditorOnly, MainCamera, Player, GameController, Wall); did "
+       "you mean \"Wall\"?"},
+      {machineScene(R"([{"name": "S", "actions": [{"type": "SendEvent", "sendEvent": "GO"}], "transitions": {"G0": "T"}},
+                        {"name": "T"}])"),
+       "objects[0].components[0].states[0].transitions.G0: nothing in the scene sends \"G0\", so this transition "
+       "is never taken; did you mean \"GO\"?"},
+      {machineScene(R"([{"name": "S"}, {"name": "Lost"}])"),
+       "objects[0].components[0]: state \"Lost\" is never entered: it is not the start and no transition leads to it"},
+      {machineScene(R"([{"name": "S", "transitions": {"CLICK": "S"}}])",
+                    R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "B",
+                        "components": [{"type": "Button", "onClick": [{"object": "A", "fsm": "Door", "event": "CLICK"}]}]}]},)"),
+       "objects[0].children[0].components[0].onClick[0]: no machine named \"Door\" on A"},
+  };
+  for (const Case& k : cases) {
+    TempContent c;
+    c.scene("Main", k.scene, R"({"firstScene": "Main", "tags": ["Wall"]})");
+    CommandResult r = kestraneCommand({"check", "--content", c.dir()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("warning: " + c.path("scenes/Main.json") + ": " + k.warning), std::string::npos)
+        << "expected: " << k.warning << "\ngot:\n" << r.out;
+  }
+}
+
+TEST(CheckWarnings, ALiveLevelHasNone) {
+  TempContent c;
+  // A button click and a FINISHED lead through every state; the tag is declared.
+  c.scene("Main", machineScene(R"([{"name": "S", "actions": [{"type": "Collision2dEventkkk", "collideTag": "Wall"}],
+                                    "transitions": {"CLICK": "T"}},
+                                   {"name": "T", "transitions": {"FINISHED": "S"}}])",
+                               R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "B",
+                                   "components": [{"type": "Button", "onClick": [{"object": "A", "fsm": "Logic", "event": "CLICK"}]}]}]},)"),
+          R"({"firstScene": "Main", "tags": ["Wall"]})");
+  CommandResult r = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace kestrane::test
