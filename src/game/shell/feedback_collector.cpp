@@ -13,6 +13,7 @@ KESTRANE_DESCRIBE(FeedbackCollector, Component) {
       .field("URL", &FeedbackCollector::URL, kFieldReadOnly)
       .method("Send", &FeedbackCollector::Send)
       .method("OpenEmailClient", &FeedbackCollector::OpenEmailClient)
+      .method("OpenLink", &FeedbackCollector::OpenLink)
       .build();
 }
 

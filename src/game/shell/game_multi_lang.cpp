@@ -14,6 +14,8 @@ KESTRANE_DESCRIBE(GameMultiLang, Component) {
       .field("defaultLang", &GameMultiLang::defaultLang)
       .field("stringKeyResult", &GameMultiLang::stringKeyResult)
       .method("LoadLanguage", &GameMultiLang::LoadLanguage)
+      .method("TakeString", &GameMultiLang::TakeString)
+      .method("GetTraduction", &GameMultiLang::traductionOf)
       .build();
 }
 
@@ -119,6 +121,8 @@ void GameMultiLang::TakeString(const std::string& key) {
   if (std::optional<std::string> text = GetTraduction(key)) stringKeyResult = *text;
   else stringKeyResult = "error";
 }
+
+std::string GameMultiLang::traductionOf(const std::string& key) const { return GetTraduction(key).value_or(""); }
 
 std::optional<std::string> GameMultiLang::GetTraduction(const std::string& key) {
   if (fields_) {

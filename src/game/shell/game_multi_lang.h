@@ -28,6 +28,8 @@ class GameMultiLang : public Component {
   void TakeString(const std::string& key);
   // The text of `key`, or nothing (with the same error line).
   static std::optional<std::string> GetTraduction(const std::string& key);
+  // GetTraduction as content calls it: a text missing from the table reads as empty text.
+  std::string traductionOf(const std::string& key) const;
 
   // The shared table; null until the first load.
   using Table = std::map<std::string, std::string>;
