@@ -20,12 +20,15 @@ void CheckNetwork::CheckNetworkNow() {
 
 Routine CheckNetwork::checkInternetConnection(std::function<void(bool)> action) {
   std::shared_ptr<WebRequest> request = Web::Get(shell::probeUrl());
+  ShellSummary::current().probe = request;
   co_await WaitUntilDone(request);
   action(request->error.empty());
 }
 
 void CheckNetwork::onResult(bool connected) {
-  ShellSummary::current().network = connected ? "Network Available" : "Network NOT Available";
+  ShellSummary& summary = ShellSummary::current();
+  summary.network = connected ? "Network Available" : "Network NOT Available";
+  summary.probe = nullptr;
   if (connected) {
     engine().log.info("Network Available");
     NetAvailable = 2;

@@ -1,5 +1,8 @@
 #include "game/shell/shell_summary.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/services/service_loop.h"
 
 namespace kestrane {
@@ -16,7 +19,18 @@ ShellSummary& ShellSummary::current() {
 void ShellSummary::lines(std::vector<std::string>& out) {
   const ShellSummary& s = current();
   if (!s.signIn.empty()) out.push_back("sign-in: " + s.signIn);
-  if (!s.network.empty()) out.push_back("network: " + s.network);
+  if (s.probe && !s.probe->isDone) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!s.probe->isDone && std::chrono::steady_clock::now() < end) {
+      serviceLoop().update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (s.probe->isDone)
+      out.push_back(std::string("network: ") + (s.probe->error.empty() ? "Network Available" : "Network NOT Available") +
+                    " (answered after the last frame)");
+  } else if (!s.network.empty()) {
+    out.push_back("network: " + s.network);
+  }
   if (s.scoreReports > 0)
     out.push_back("score reports: " + std::to_string(s.scoreReports) + (s.lastReport.empty() ? "" : ", last " + s.lastReport));
 }

@@ -70,4 +70,18 @@ class Button : public UIElement {
   void Click();  // the pointer pressed it
 };
 
+// A one-line text the player types: a press on it gives it the keyboard, a press elsewhere
+// takes it away. It shows `text` (or `placeholder` while empty) in its `textComponent`, with a
+// caret while it has the keyboard. Content reads `text` with GetField.
+class InputField : public Button {
+  KESTRANE_TYPE(InputField)
+ public:
+  std::string text;
+  std::string placeholder;
+  Ref<Text> textComponent;
+  int characterLimit = 0;  // 0: no limit (counted in characters, not bytes)
+  bool isFocused = false;
+  void Update() override;
+};
+
 }  // namespace kestrane
