@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "app/render_options.h"
+#include "app/service_overlay.h"
 #include "app/run_summary.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
@@ -29,6 +30,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   session.validateAll();
   session.startEngine();
   installLinkOpener(true);
+  installServiceOverlay();
   Engine& e = engine();
   e.random.setSeed(o.seed);
   echoLog(io.out);
