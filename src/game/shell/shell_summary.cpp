@@ -19,7 +19,9 @@ ShellSummary& ShellSummary::current() {
 void ShellSummary::lines(std::vector<std::string>& out) {
   const ShellSummary& s = current();
   if (!s.signIn.empty()) out.push_back("sign-in: " + s.signIn);
-  if (s.probe && !s.probe->isDone) {
+  if (s.probe) {
+    // A check whose component went with its scene still has its answer in the request.
+    const bool late = !s.probe->isDone;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!s.probe->isDone && std::chrono::steady_clock::now() < end) {
       serviceLoop().update();
@@ -27,7 +29,7 @@ void ShellSummary::lines(std::vector<std::string>& out) {
     }
     if (s.probe->isDone)
       out.push_back(std::string("network: ") + (s.probe->error.empty() ? "Network Available" : "Network NOT Available") +
-                    " (answered after the last frame)");
+                    (late ? " (answered after the last frame)" : ""));
   } else if (!s.network.empty()) {
     out.push_back("network: " + s.network);
   }
