@@ -29,6 +29,9 @@ void ServiceLoop::update() {
   if (timed_.empty()) return;
   // Tasks that a task asks for run no earlier than the next frame.
   const double now = engine().time.time + 1e-9;
+  bool any = false;
+  for (const Timed& t : timed_) any = any || t.time <= now;
+  if (!any) return;
   std::vector<Timed> due;
   auto split = std::stable_partition(timed_.begin(), timed_.end(), [now](const Timed& t) { return t.time > now; });
   due.assign(std::make_move_iterator(split), std::make_move_iterator(timed_.end()));
