@@ -40,6 +40,8 @@ Command addRunCommand(CLI::App& app);
 Command addCheckCommand(CLI::App& app);
 Command addGraphCommand(CLI::App& app);
 Command addPlayCommand(CLI::App& app);
+Command addTypesCommand(CLI::App& app);
+Command addSchemaCommand(CLI::App& app);
 Command addScoresCommand(CLI::App& app);
 
 // --content DIR, shared by the subcommands that read content.

@@ -5,11 +5,13 @@
 
 #include "app/commands.h"
 #include "app/content_session.h"
+#include "app/hot_reload.h"
 #include "app/render_options.h"
-#include "app/service_overlay.h"
 #include "app/run_summary.h"
+#include "app/service_overlay.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
+#include "platform/render/render_system.h"
 #include "platform/services/link_opener.h"
 
 namespace kestrane {
@@ -38,16 +40,22 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   requireWritable(o.render.screenshot);
   const RenderOptions render{"", o.render.debugDraw};
   beginRendering(render);
-  const PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene};
+  PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene, {}};
+  HotReload reload(o.content, [&io, render] {
+    echoLog(io.out);
+    beginRendering(render);
+    RenderSystem& rs = renderSystem();  // what the window set up, undone by the engine's reset
+    rs.drawEveryFrame = true;
+    rs.pointerEachFrame = true;
+  });
+  window.betweenFrames = [&reload] { reload.poll(); };
   e.scenes.LoadScene(scene);
   std::string error;
-  const bool ok = runPlayWindow(window, error);
+  std::string stopped;
+  const bool ok = runPlayWindow(window, error, &stopped);
   e.log.echo = nullptr;
   finishRendering(render);
   if (!ok) throw std::runtime_error(error);
-  const char* stopped = e.application.quitRequested                     ? "quit"
-                        : o.frames >= 0 && e.time.frameCount >= o.frames ? "frames"
-                                                                         : "window closed";
   printSummary(io.out, stopped);
   return kExitDone;
 }

@@ -1,6 +1,7 @@
 #include "app/register_all.h"
 
 #include "game/register.h"
+#include "platform/engine/describe.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
 #include "platform/physics2d/register.h"
@@ -15,6 +16,7 @@ void registerAllTypes() {
   registerPhysics2dTypes();
   registerRenderTypes();
   registerServices();
+  TypeRegistry::instance().beginGameTypes();
   registerGameTypes();
 }
 

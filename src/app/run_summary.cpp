@@ -42,7 +42,7 @@ void echoLog(std::ostream& out) {
   engine().log.echo = [&out](const LogEntry& e) {
     out << '[' << e.frame << "] ";
     if (e.level != LogLevel::Info) out << logLevelName(e.level) << ": ";
-    out << e.text << '\n';
+    out << e.text << '\n' << std::flush;  // seen as it happens, also through a pipe or a file
   };
 }
 

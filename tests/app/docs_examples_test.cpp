@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <regex>
 
 #include "app/kestrane_in_process.h"
@@ -44,6 +45,39 @@ TEST(DocsExamples, TheProjectAndSceneExamplesPassCheck) {
   menuOnly.write("scenes/Menu.json", R"({"format": 1, "objects": []})");
   r = kestraneCommand({"check", "--content", menuOnly.dir()});
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Every folder under docs/examples is content that a page walks through: it passes check with no
+// warning, and the walk-through's own snippets are taken from it.
+TEST(DocsExamples, ExampleFoldersPassCheckWithoutWarnings) {
+  const std::filesystem::path examples = std::filesystem::path(KESTRANE_TEST_SCENES) / "../../docs/examples";
+  int folders = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+    if (!entry.is_directory()) continue;
+    ++folders;
+    CommandResult r = kestraneCommand({"check", "--content", entry.path().string()});
+    EXPECT_EQ(r.status, 0) << entry.path() << ": " << r.err;
+    EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+  }
+  EXPECT_GT(folders, 0);
+}
+
+TEST(DocsExamples, TheFirstLevelCountsPassesAndItsButtonResetsIt) {
+  const std::string content = std::string(KESTRANE_TEST_SCENES) + "/../../docs/examples/first-level";
+  TempContent out;
+  out.write("click.jsonl", "{\"frame\": 300, \"pointer\": [270, 70], \"press\": 0}\n{\"frame\": 302, \"release\": 0}\n");
+  auto counterText = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"run", "--content", content, "--dump", out.path("end.json")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    CommandResult r = kestraneCommand(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto dump = nlohmann::json::parse(readFile(out.path("end.json")));
+    for (const auto& o : dump["objects"])
+      if (o["path"] == "UI/Counter") return o["components"][0]["text"].get<std::string>();
+    return std::string("no counter");
+  };
+  EXPECT_EQ(counterText({"--frames", "300"}), "Passes: 4");
+  EXPECT_EQ(counterText({"--frames", "320", "--input", out.path("click.jsonl")}), "Passes: 0");
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ TEST(Graph, OneClusterPerMachineWithStatesAndLabelledTransitions) {
       "    \"m0:(any)\" [shape=point, width=0.08, xlabel=\"any state\"];\n"
       "    \"m0:(any)\" -> \"m0:s:Move\" [label=\"RESET\", style=dashed];\n"
       "  }\n"
+      // The scene's button sends RESET to the ball's machine.
+      "  \"c:Button:Button\" [label=\"Button (Button)\", shape=note];\n"
+      "  \"c:Button:Button\" -> \"m0:s:Move\" [label=\"RESET\", style=dotted, color=blue, constraint=false];\n"
       "}\n";
   EXPECT_EQ(r.out, expected);
 }
@@ -48,6 +51,26 @@ TEST(Graph, NeedsAKnownScene) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "kestrane: no scene \"Nope\" in " + scenePath("basic") + "/scenes (scenes: Boot, Level)\n");
   EXPECT_EQ(kestraneCommand({"graph", "--content", scenePath("basic")}).status, 2);
+}
+
+TEST(Graph, EventsSentBetweenMachinesAreDottedEdgesToWhereTheyLead) {
+  TempContent c;
+  c.scene("Main", R"({"objects": [
+      {"name": "Switch", "components": [{"type": "Fsm", "name": "S", "states": [
+        {"name": "Wait", "actions": [{"type": "SendEvent", "sendEvent": "OPEN",
+                                      "eventTarget": {"object": "Door", "fsm": "D"}}]}]}]},
+      {"name": "Door", "components": [{"type": "Fsm", "name": "D", "states": [
+        {"name": "Shut", "transitions": {"OPEN": "Open"}}, {"name": "Open", "transitions": {"CLOSE": "Shut"}}]}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "Close", "components": [
+        {"type": "Button", "onClick": [{"object": "Door", "fsm": "D", "event": "CLOSE"}]}]}]}]})");
+  CommandResult r = kestraneCommand({"graph", "Main", "--content", c.dir()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("  \"m0:s:Wait\" -> \"m1:s:Open\" [label=\"OPEN\", style=dotted, color=blue, constraint=false];\n"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  \"c:Canvas/Close:Button\" [label=\"Canvas/Close (Button)\", shape=note];\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  \"c:Canvas/Close:Button\" -> \"m1:s:Shut\" [label=\"CLOSE\", style=dotted"), std::string::npos)
+      << r.out;
 }
 
 }  // namespace

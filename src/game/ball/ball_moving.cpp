@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(BallMoving, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Advances a velocity every frame from impulses, a one-shot factor and linear friction, and publishes the speed.").base(FsmStateAction::Type())
       .field("gameObject", &BallMoving::gameObject)
       .field("Friction", &BallMoving::Friction)
       .field("nextFrameForce", &BallMoving::nextFrameForce)

@@ -10,7 +10,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(BallTriggerEnter, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Turns trigger contacts of the ball, on its object or through a proxy, into events, bounce vectors and pushes.").base(FsmStateAction::Type())
       .field("gameObject", &BallTriggerEnter::gameObject)
       .field("trigger", &BallTriggerEnter::trigger)
       .field("collideTag", &BallTriggerEnter::collideTag)

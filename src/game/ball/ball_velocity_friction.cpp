@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(BallVelocityFriction, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Drives a 2D rigid body's velocity every physics step: impulse, one-shot factor, flattening, friction, spin cancelled.").base(FsmStateAction::Type())
       .field("gameObject", &BallVelocityFriction::gameObject)
       .field("speed", &BallVelocityFriction::speed)
       .field("Friction", &BallVelocityFriction::Friction)

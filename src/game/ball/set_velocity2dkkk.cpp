@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(SetVelocity2dkkk, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Sets a 2D rigid body's velocity from a vector, once or integrated every frame and applied every physics step.").base(FsmStateAction::Type())
       .field("gameObject", &SetVelocity2dkkk::gameObject)
       .field("everyFrame", &SetVelocity2dkkk::everyFrame)
       .field("sendEvent", &SetVelocity2dkkk::sendEvent)

@@ -8,7 +8,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Collision2dEventkkk, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Turns 2D collisions with tagged objects into an event, storing the other object, the speed and the bounce vectors.").base(FsmStateAction::Type())
       .field("gameObject", &Collision2dEventkkk::gameObject)
       .field("collision", &Collision2dEventkkk::collision)
       .field("collideTag", &Collision2dEventkkk::collideTag)

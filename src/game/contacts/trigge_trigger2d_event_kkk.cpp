@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(TriggeTrigger2dEventKKK, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Turns 2D trigger contacts with tagged objects into an event, storing the other object.").base(FsmStateAction::Type())
       .field("gameObject", &TriggeTrigger2dEventKKK::gameObject)
       .field("trigger", &TriggeTrigger2dEventKKK::trigger)
       .field("collideTag", &TriggeTrigger2dEventKKK::collideTag)

@@ -27,7 +27,7 @@ struct CodecFor<std::shared_ptr<SceneLoadOperation>> {
 };
 
 KESTRANE_DESCRIBE(ProgressSceneLoader, Component) {
-  return b.base(Component::Type())
+  return b.doc("Loads a scene asynchronously behind a progress bar and percentage label, surviving the load.").base(Component::Type())
       .field("progressText", &ProgressSceneLoader::progressText)
       .field("slider", &ProgressSceneLoader::slider)
       .field("sceneName", &ProgressSceneLoader::sceneName)

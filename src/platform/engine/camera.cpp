@@ -5,7 +5,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Camera, Component) {
-  return b.base(Component::Type())
+  return b.doc("Looks at the scene: orthographic size or perspective field of view, background colour, transparency sort mode; the main camera draws the frame.").base(Component::Type())
       .field("orthographic", &Camera::orthographic)
       .field("orthographicSize", &Camera::orthographicSize)
       .field("fieldOfView", &Camera::fieldOfView)

@@ -86,6 +86,12 @@ void TypeRegistry::add(const TypeInfo& t) {
   if (!find(t.name)) types_.push_back(&t);
 }
 
+bool TypeRegistry::isGameType(const TypeInfo& t) const {
+  for (size_t i = gameFrom_; i < types_.size(); ++i)
+    if (types_[i] == &t) return true;
+  return false;
+}
+
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
   for (const TypeInfo* t : types_)
     if (t->name == name) return t;

@@ -80,6 +80,8 @@ class FieldCodec {
   virtual std::string kind() const = 0;  // "float", "vector3", "object reference", ...
   virtual void load(const json& j, void* field, LoadContext& ctx) const = 0;
   virtual json dump(const void* field) const = 0;
+  // The names an enumeration accepts, in value order; empty for other kinds.
+  virtual std::vector<std::string> enumNames() const { return {}; }
 };
 
 template <class T, class Enable = void>
@@ -218,6 +220,7 @@ class TypeInfo {
   std::function<std::unique_ptr<Describable>()> create;
   CustomIO custom;
   bool hidden = false;  // created by the runtime, never written by content
+  std::string summary;  // one line for the reference: what the class does for content
 
   // Fields of the bases first, then this type's, in declaration order.
   std::vector<const FieldInfo*> allFields() const;
@@ -261,6 +264,7 @@ class TypeBuilder {
   }
   TypeBuilder& custom(CustomIO io) { t_.custom = std::move(io); return *this; }
   TypeBuilder& hidden() { t_.hidden = true; return *this; }
+  TypeBuilder& doc(const char* summary) { t_.summary = summary; return *this; }
   TypeInfo build() { return std::move(t_); }
 
  private:
@@ -325,10 +329,15 @@ class TypeRegistry {
   template <class T>
   void add() { add(T::Type()); }
   const TypeInfo* find(std::string_view name) const;
+  // Types added from here on are the game's own (the reference lists them apart from the
+  // runtime's); set once every runtime layer has registered.
+  void beginGameTypes() { gameFrom_ = types_.size(); }
+  bool isGameType(const TypeInfo& t) const;
   const std::vector<const TypeInfo*>& all() const { return types_; }
 
  private:
   std::vector<const TypeInfo*> types_;
+  size_t gameFrom_ = SIZE_MAX;
 };
 
 // Reads the described fields of `d` from a JSON object: unknown keys are errors, keys left out
@@ -357,6 +366,9 @@ template <class E>
 class EnumCodec : public FieldCodec {
  public:
   std::string kind() const override { return "enumeration"; }
+  std::vector<std::string> enumNames() const override {
+    return std::vector<std::string>(EnumNames<E>::names.begin(), EnumNames<E>::names.end());
+  }
   void load(const json& j, void* f, LoadContext& c) const override {
     const auto& names = EnumNames<E>::names;
     if (j.is_number_integer()) {

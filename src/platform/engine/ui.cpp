@@ -8,7 +8,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Canvas, Component) {
-  return b.base(Component::Type()).field("sortingOrder", &Canvas::sortingOrder).build();
+  return b.doc("Root of a user interface drawn over the scene; its UI children draw in sorting order.").base(Component::Type()).field("sortingOrder", &Canvas::sortingOrder).build();
 }
 
 const TypeInfo& UIElement::Type() {
@@ -21,7 +21,7 @@ const TypeInfo& UIElement::Type() {
 }
 
 KESTRANE_DESCRIBE(Slider, Component) {
-  return b.base(UIElement::Type())
+  return b.doc("A horizontal bar filled from minValue to maxValue, such as a loading bar.").base(UIElement::Type())
       .field("minValue", &Slider::minValue)
       .field("maxValue", &Slider::maxValue)
       .field("value", &Slider::value)
@@ -38,7 +38,7 @@ float Slider::normalizedValue() const {
 }
 
 KESTRANE_DESCRIBE(Text, Component) {
-  return b.base(UIElement::Type())
+  return b.doc("A line or block of text in the user interface, with font size, colour and alignment.").base(UIElement::Type())
       .field("text", &Text::text)
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
@@ -48,7 +48,7 @@ KESTRANE_DESCRIBE(Text, Component) {
 }
 
 KESTRANE_DESCRIBE(Button, Component) {
-  return b.base(UIElement::Type())
+  return b.doc("A clickable rectangle of the user interface; onClick runs when the pointer presses and releases over it.").base(UIElement::Type())
       .field("interactable", &Button::interactable)
       .field("color", &Button::color)
       .field("onClick", &Button::onClick)

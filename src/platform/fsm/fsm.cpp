@@ -10,7 +10,7 @@ static std::vector<std::string> loadMachine(Describable* d, const json& j, LoadC
 static void dumpMachine(const Describable* d, json& out);
 
 KESTRANE_DESCRIBE(Fsm, Component) {
-  return b.base(Component::Type()).custom({loadMachine, dumpMachine}).build();
+  return b.doc("A state machine: variables, states of actions and transitions on events (see Machines in content-format.md).").base(Component::Type()).custom({loadMachine, dumpMachine}).build();
 }
 
 static std::vector<std::string> loadMachine(Describable* d, const json& j, LoadContext& ctx) {

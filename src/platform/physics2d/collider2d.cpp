@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Collider2D, Component) {
-  return b.base(Component::Type())
+  return b.doc("Any 2D collider, in component references; content places one of the concrete shapes.").base(Component::Type())
       .field("isTrigger", &Collider2D::isTrigger)
       .field("offset", &Collider2D::offset)
       .field("sharedMaterial", &Collider2D::sharedMaterial)

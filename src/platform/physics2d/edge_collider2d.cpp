@@ -3,7 +3,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(EdgeCollider2D, Component) {
-  return b.base(Collider2D::Type()).field("points", &EdgeCollider2D::points).build();
+  return b.doc("An open chain of 2D segments, solid from both sides.").base(Collider2D::Type()).field("points", &EdgeCollider2D::points).build();
 }
 
 Outline2D EdgeCollider2D::outline() const {

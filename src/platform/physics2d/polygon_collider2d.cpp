@@ -3,7 +3,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(PolygonCollider2D, Component) {
-  return b.base(Collider2D::Type()).field("points", &PolygonCollider2D::points).build();
+  return b.doc("A closed 2D outline, concave allowed, split into convex pieces.").base(Collider2D::Type()).field("points", &PolygonCollider2D::points).build();
 }
 
 Outline2D PolygonCollider2D::outline() const {

@@ -8,7 +8,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Rigidbody2D, Component) {
-  return b.base(Component::Type())
+  return b.doc("A 2D physics body: dynamic, kinematic or static, with mass, drags, gravity scale and velocity.").base(Component::Type())
       .field("bodyType", &Rigidbody2D::bodyType)
       .field("isKinematic", &Rigidbody2D::isKinematic)
       .field("mass", &Rigidbody2D::mass)

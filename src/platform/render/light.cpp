@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Light, Component) {
-  return b.base(Component::Type())
+  return b.doc("Tints lit materials near it (point) or everywhere (directional).").base(Component::Type())
       .field("lightType", &Light::lightType)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)

@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(LineRenderer, Component) {
-  return b.base(Renderer::Type())
+  return b.doc("Draws a polyline of varying width and colour, in local or world space.").base(Renderer::Type())
       .field("positions", &LineRenderer::positions)
       .field("startWidth", &LineRenderer::startWidth)
       .field("endWidth", &LineRenderer::endWidth)

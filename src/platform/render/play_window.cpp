@@ -95,7 +95,7 @@ bool capture(SDL_Renderer* renderer, const std::string& path, std::string& error
 
 }  // namespace
 
-bool runPlayWindow(const PlayOptions& options, std::string& error) {
+bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* stopped) {
   const int width = engine().settings.screenWidth, height = engine().settings.screenHeight;
   if (width <= 0 || height <= 0) {
     error = "the screen size is empty";
@@ -138,7 +138,11 @@ bool runPlayWindow(const PlayOptions& options, std::string& error) {
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 next = SDL_GetPerformanceCounter();
   for (int frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
-    if (!pumpEvents(height)) break;
+    if (options.betweenFrames) options.betweenFrames();
+    if (!pumpEvents(height)) {
+      if (stopped) *stopped = "window closed";
+      return true;
+    }
     const int rate = engine().application.targetFrameRate > 0 ? engine().application.targetFrameRate : 60;
     engine().step(1.0f / static_cast<float>(rate));
 
@@ -152,7 +156,10 @@ bool runPlayWindow(const PlayOptions& options, std::string& error) {
     // The picture is read before it is shown: after presenting, the back buffer is undefined.
     if (last && !options.screenshot.empty() && !capture(sdl.renderer, options.screenshot, error)) return false;
     SDL_RenderPresent(sdl.renderer);
-    if (engine().application.quitRequested) break;
+    if (engine().application.quitRequested) {
+      if (stopped) *stopped = "quit";
+      return true;
+    }
 
     // Hold the target frame rate: wait out what is left of this frame's time.
     next += ticksPerSecond / static_cast<Uint64>(rate);
@@ -160,6 +167,7 @@ bool runPlayWindow(const PlayOptions& options, std::string& error) {
     if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / ticksPerSecond));
     else next = now;  // running late: do not try to catch up
   }
+  if (stopped) *stopped = "frames";
   return true;
 }
 

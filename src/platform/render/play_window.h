@@ -1,6 +1,7 @@
 #pragma once
 // The play window: the engine runs frame by frame at the target frame rate, each frame shown
 // as it is drawn; the pointer feeds the engine's input and clicks the user interface.
+#include <functional>
 #include <string>
 
 namespace kestrane {
@@ -9,11 +10,14 @@ struct PlayOptions {
   int maxFrames = -1;      // stop after this many frames; -1 runs until closed or quit
   std::string screenshot;  // when set, what the window showed last is written there as PNG
   std::string title = "Kestrane";
+  // Called between frames, before the window's events are fed to the input (hot reload).
+  std::function<void()> betweenFrames;
 };
 
 // Runs the loaded scene in a window until the window is closed, the content quits or
 // `maxFrames` have run. False (with the reason in `error`) when no window could be opened or
-// the screenshot could not be written.
-bool runPlayWindow(const PlayOptions& options, std::string& error);
+// the screenshot could not be written. `stopped` says why it ended: "window closed", "quit" or
+// "frames".
+bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* stopped = nullptr);
 
 }  // namespace kestrane

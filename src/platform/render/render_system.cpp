@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/engine/camera.h"
+#include "platform/render/notice_painter.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/ui_painter.h"
@@ -32,6 +33,7 @@ void RenderSystem::clear() {
   for (DrawList& l : lists_) l.clear();
   pointer_.reset();
   pointerEachFrame = false;
+  notice.clear();
   overlay_.clear();
   sprites().clear();
 }
@@ -144,13 +146,15 @@ void RenderSystem::renderFrame() {
   items_.clear();
   for (int i = 0; i < listsUsed_; ++i) lists_[static_cast<size_t>(i)].clear();
   listsUsed_ = 0;
-  paintUi(frame_, ui_, pointer_.pressedButton());
-  ui_.clear();
+  // What the physics sees goes over the scene but under the user interface, which stays readable.
   if (debugDraw && camera) {
     overlay_.clear();
     for (const DebugOverlaySource& source : sources_) source(overlay_);
     overlay_.draw(frame_, view);
   }
+  paintUi(frame_, ui_, pointer_.pressedButton());
+  ui_.clear();
+  paintNotice(frame_, notice);
   frameNumber_ = engine().time.frameCount;
   due_ = false;
 }

@@ -42,6 +42,8 @@ class RenderSystem : public EngineSystem {
   // Sends the frame's pointer to the user interface (buttons) at the start of every frame, when
   // something feeds the input (the play window, a scripted input).
   bool pointerEachFrame = false;
+  // Drawn over everything, UI included, while it is not empty (a reload that failed).
+  std::string notice;
   void beginFrame() override {
     if (pointerEachFrame) dispatchPointer();
   }

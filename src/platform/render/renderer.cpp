@@ -57,7 +57,7 @@ const FieldCodec& CodecFor<Material>::get() {
 }
 
 KESTRANE_DESCRIBE(Renderer, Component) {
-  return b.base(Component::Type())
+  return b.doc("Draws a 1 x 1 quad with a material, on a sorting layer and order.").base(Component::Type())
       .field("sortingLayerName", &Renderer::sortingLayerName)
       .field("sortingOrder", &Renderer::sortingOrder)
       .field("material", &Renderer::material)

@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(SpriteRenderer, Component) {
-  return b.base(Renderer::Type())
+  return b.doc("Draws a sprite with a colour tint, flips and sorting.").base(Renderer::Type())
       .field("sprite", &SpriteRenderer::sprite)
       .field("color", &SpriteRenderer::color)
       .field("flipX", &SpriteRenderer::flipX)

@@ -7,9 +7,19 @@
 
 namespace kestrane {
 
+// An element's centre from the screen's centre: its anchored position is taken from the centre
+// of the nearest ancestor that is a UI element itself, so that a panel moves with what is on it.
+static Vector2 centreFromScreenCentre(const UIElement& e) {
+  Vector2 centre = e.anchoredPosition;
+  for (const GameObject* o = e.gameObject().parent(); o; o = o->parent())
+    if (const auto* parent = o->GetComponent<UIElement>()) return centre + centreFromScreenCentre(*parent);
+  return centre;
+}
+
 ScreenRect elementRect(const UIElement& e, int screenWidth, int screenHeight) {
-  const float cx = screenWidth * 0.5f + e.anchoredPosition.x;
-  const float cy = screenHeight * 0.5f - e.anchoredPosition.y;
+  const Vector2 centre = centreFromScreenCentre(e);
+  const float cx = screenWidth * 0.5f + centre.x;
+  const float cy = screenHeight * 0.5f - centre.y;
   const float hw = std::fabs(e.size.x) * 0.5f, hh = std::fabs(e.size.y) * 0.5f;
   return {cx - hw, cy - hh, cx + hw, cy + hh};
 }

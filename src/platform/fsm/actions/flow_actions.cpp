@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Wait, Action) {
-  return b.base(FsmStateAction::Type()).field("time", &Wait::time).field("finishEvent", &Wait::finishEvent).build();
+  return b.doc("Sends finishEvent and finishes after time seconds of frame time.").base(FsmStateAction::Type()).field("time", &Wait::time).field("finishEvent", &Wait::finishEvent).build();
 }
 
 void Wait::Reset() {
@@ -32,7 +32,7 @@ void Wait::OnUpdate() {
 }
 
 KESTRANE_DESCRIBE(SendEvent, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Sends an event to this machine or to the machines an event target names, at once or after a delay.").base(FsmStateAction::Type())
       .field("eventTarget", &SendEvent::eventTarget)
       .field("sendEvent", &SendEvent::sendEvent)
       .field("delay", &SendEvent::delay)
@@ -62,7 +62,7 @@ void SendEvent::OnUpdate() {
 }
 
 KESTRANE_DESCRIBE(DebugLog, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Writes a text and an optional variable's value to the log at the chosen level.").base(FsmStateAction::Type())
       .field("text", &DebugLog::text)
       .field("value", &DebugLog::value)
       .field("level", &DebugLog::level)

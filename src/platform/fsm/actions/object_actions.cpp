@@ -8,17 +8,17 @@ namespace kestrane {
 
 // ---- positions and objects ------------------------------------------------------------------
 
-#define KESTRANE_DESCRIBE_POSITION(Name)            \
+#define KESTRANE_DESCRIBE_POSITION(Name, Doc)            \
   KESTRANE_DESCRIBE(Name, Action) {                 \
-    return b.base(FsmStateAction::Type())           \
+    return b.doc(Doc).base(FsmStateAction::Type())           \
         .field("gameObject", &Name::gameObject)     \
         .field("vector", &Name::vector)             \
         .field("space", &Name::space)               \
         .field("everyFrame", &Name::everyFrame)     \
         .build();                                   \
   }
-KESTRANE_DESCRIBE_POSITION(GetPosition)
-KESTRANE_DESCRIBE_POSITION(SetPosition)
+KESTRANE_DESCRIBE_POSITION(GetPosition, "Reads an object's position, in world or self space, into a vector3 variable.")
+KESTRANE_DESCRIBE_POSITION(SetPosition, "Writes an object's position, in world or self space.")
 
 void GetPosition::Reset() {
   gameObject = FsmOwnerDefault::owner();
@@ -46,7 +46,7 @@ void SetPosition::DoWork() {
 }
 
 KESTRANE_DESCRIBE(Translate, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Moves an object by a vector, optionally per second of frame time.").base(FsmStateAction::Type())
       .field("gameObject", &Translate::gameObject)
       .field("vector", &Translate::vector)
       .field("space", &Translate::space)
@@ -72,7 +72,7 @@ void Translate::DoWork() {
 }
 
 KESTRANE_DESCRIBE(ActivateGameObject, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Activates or deactivates an object.").base(FsmStateAction::Type())
       .field("gameObject", &ActivateGameObject::gameObject)
       .field("activate", &ActivateGameObject::activate)
       .build();
@@ -87,7 +87,7 @@ void ActivateGameObject::OnEnter() {
 }
 
 KESTRANE_DESCRIBE(DestroyObject, Action) {
-  return b.base(FsmStateAction::Type()).field("gameObject", &DestroyObject::gameObject).build();
+  return b.doc("Destroys an object at the end of the frame.").base(FsmStateAction::Type()).field("gameObject", &DestroyObject::gameObject).build();
 }
 void DestroyObject::Reset() { gameObject = FsmOwnerDefault::owner(); }
 void DestroyObject::OnEnter() {
@@ -243,7 +243,7 @@ struct CallMethod::Io {
 };
 
 KESTRANE_DESCRIBE(CallMethod, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Calls a public operation of a component by name, with arguments, and stores its result.").base(FsmStateAction::Type())
       .field("gameObject", &CallMethod::gameObject)
       .field("component", &CallMethod::component)
       .field("method", &CallMethod::method)
@@ -310,16 +310,33 @@ static VarKind kindOfCodec(const FieldCodec* c, bool& ok) {
 }
 
 // Load-time check: the type has the field, and `value` is a variable of the field's kind.
-static std::vector<std::string> checkFieldAccess(Describable* d, const json& j, LoadContext& ctx) {
+std::vector<std::string> checkFieldAccess(Describable* d, const json& j, LoadContext& ctx) {
   const TypeInfo* t = componentTypeNamed(j, ctx);
   const FieldInfo* f = nullptr;
   {
     PathStep s(ctx, "field");
     if (!j.contains("field") || !j["field"].is_string() || !(f = t->findField(j["field"].get<std::string>())))
       ctx.fail("the name of a field of " + t->name);
+  }
+  auto* action = static_cast<FieldAction*>(d);
+  action->constant_ = nullptr;
+  const bool typedIn = j.contains("value") && !j["value"].is_null() && !FieldAction::isBinding(j["value"]);
+  if (!typedIn) {
+    PathStep s(ctx, "field");
     bool ok;
     kindOfCodec(f->codec, ok);
     if (!ok) ctx.fail("a field of a variable kind (\"" + f->name + "\" is a " + f->codec->kind() + ")");
+  }
+  if (typedIn) {
+    // A value typed in: SetField writes it as the field's own kind reads it; checked here on a
+    // fresh instance, so that a bad value is a load error at its path.
+    PathStep s(ctx, "value");
+    if (action->toVariable_) ctx.fail("{\"var\": NAME} or {\"global\": NAME}: GetField stores into a variable");
+    std::unique_ptr<Describable> scratch = t->create ? t->create() : nullptr;
+    if (!scratch) ctx.fail("a variable: " + t->name + " cannot be made to check a value against");
+    f->codec->load(j["value"], f->address(scratch.get()), ctx);
+    action->constant_ = j["value"];
+    return {"value"};
   }
   if (j.contains("value") && !j["value"].is_null()) {
     PathStep s(ctx, "value");
@@ -330,8 +347,45 @@ static std::vector<std::string> checkFieldAccess(Describable* d, const json& j, 
     if (probe.variable->kind != k)
       ctx.fail(withArticle(k) + " variable, the kind of " + t->name + "." + f->name);
   }
-  (void)d;
   return {};
+}
+
+namespace {
+
+// Reads a checked constant into a field at run time: paths name live objects.
+class ConstantContext : public LoadContext {
+ public:
+  [[noreturn]] void fail(const std::string& expected) override { throw ContentError(expected); }
+  void enter(const std::string&) override {}
+  void enter(size_t) override {}
+  void leave() override {}
+  GameObject* resolvePath(const std::string& path) override { return engine().find(path); }
+  int layerByName(const std::string& name) override {
+    auto it = engine().settings.layers.find(name);
+    return it == engine().settings.layers.end() ? -1 : it->second;
+  }
+  bool tagExists(const std::string&) override { return true; }
+  bool spriteExists(const std::string&) override { return true; }
+  bool audioExists(const std::string&) override { return true; }
+  GameObject* currentObject() override { return nullptr; }
+  void defer(std::function<void()> check) override { check(); }
+};
+
+}  // namespace
+
+bool FieldAction::isBinding(const json& j) { return j.is_object() && (j.contains("var") || j.contains("global")); }
+
+void FieldAction::writeConstant() {
+  Component* c = componentOn(resolve(gameObject), component);
+  if (!c) return;
+  const FieldInfo* f = c->type().findField(field);
+  if (!f) return;
+  ConstantContext ctx;
+  try {
+    f->codec->load(constant_, f->address(c), ctx);
+  } catch (const ContentError& e) {
+    LogError("SetField: " + component + "." + field + ": " + e.what());
+  }
 }
 
 static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const std::string& type,
@@ -345,9 +399,9 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
                value.variable->name());
 }
 
-#define KESTRANE_DESCRIBE_FIELD_ACTION(Name)      \
+#define KESTRANE_DESCRIBE_FIELD_ACTION(Name, Doc)      \
   KESTRANE_DESCRIBE(Name, Action) {               \
-    return b.base(FsmStateAction::Type())         \
+    return b.doc(Doc).base(FsmStateAction::Type())         \
         .field("gameObject", &Name::gameObject)   \
         .field("component", &Name::component)     \
         .field("field", &Name::field)             \
@@ -356,16 +410,20 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
         .custom({checkFieldAccess, nullptr})      \
         .build();                                 \
   }
-KESTRANE_DESCRIBE_FIELD_ACTION(GetField)
-KESTRANE_DESCRIBE_FIELD_ACTION(SetField)
+KESTRANE_DESCRIBE_FIELD_ACTION(GetField, "Reads a public field of a component into a variable.")
+KESTRANE_DESCRIBE_FIELD_ACTION(SetField, "Writes a public field of a component from a variable or a value typed in.")
 
 void FieldAction::Reset() {
   gameObject = FsmOwnerDefault::owner();
   component.clear();
   field.clear();
   value = {};
+  constant_ = nullptr;
   everyFrame = false;
 }
-void FieldAction::DoWork() { accessField(*this, gameObject, component, field, value, toVariable_); }
+void FieldAction::DoWork() {
+  if (!constant_.is_null()) writeConstant();
+  else accessField(*this, gameObject, component, field, value, toVariable_);
+}
 
 }  // namespace kestrane

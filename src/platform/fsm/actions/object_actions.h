@@ -91,7 +91,7 @@ class CallMethod : public FsmStateAction {
 };
 
 // Reads a public field of a component into `value` (GetField), or writes it from `value`
-// (SetField).
+// (SetField), which may also be a value typed in, written as the field's own kind is.
 class FieldAction : public EveryFrameAction {
  public:
   FsmOwnerDefault gameObject;
@@ -105,7 +105,11 @@ class FieldAction : public EveryFrameAction {
   void DoWork() override;
 
  private:
+  friend std::vector<std::string> checkFieldAccess(Describable*, const json&, LoadContext&);
+  static bool isBinding(const json& j);
+  void writeConstant();
   bool toVariable_;
+  json constant_;  // SetField's value when typed in rather than a variable
 };
 
 class GetField : public FieldAction {

@@ -5,7 +5,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(LoadScene, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Loads a scene by name in single mode, or reloads the current one.").base(FsmStateAction::Type())
       .field("sceneName", &LoadScene::sceneName)
       .field("reload", &LoadScene::reload)
       .build();
@@ -23,17 +23,17 @@ void LoadScene::OnEnter() {
   if (!scenes.loading()) scenes.LoadSceneAsync(reload ? scenes.activeScene() : sceneName.value());
 }
 
-#define KESTRANE_DESCRIBE_POINTER(Name)          \
+#define KESTRANE_DESCRIBE_POINTER(Name, Doc)          \
   KESTRANE_DESCRIBE(Name, Action) {              \
-    return b.base(FsmStateAction::Type())        \
+    return b.doc(Doc).base(FsmStateAction::Type())        \
         .field("button", &Name::button)          \
         .field("sendEvent", &Name::sendEvent)    \
         .field("storeResult", &Name::storeResult) \
         .build();                                \
   }
-KESTRANE_DESCRIBE_POINTER(GetMouseButtonDown)
-KESTRANE_DESCRIBE_POINTER(GetMouseButtonUp)
-KESTRANE_DESCRIBE_POINTER(GetMouseButton)
+KESTRANE_DESCRIBE_POINTER(GetMouseButtonDown, "Sends an event in a frame where a pointer button went down.")
+KESTRANE_DESCRIBE_POINTER(GetMouseButtonUp, "Sends an event in a frame where a pointer button came up.")
+KESTRANE_DESCRIBE_POINTER(GetMouseButton, "Stores whether a pointer button is held and sends an event while it is.")
 
 void PointerButtonAction::Reset() {
   button = {};
@@ -58,7 +58,7 @@ void PointerButtonAction::DoTest() {
 }
 
 KESTRANE_DESCRIBE(GetMousePosition, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Stores the pointer's position in screen pixels.").base(FsmStateAction::Type())
       .field("storeResult", &GetMousePosition::storeResult)
       .field("everyFrame", &GetMousePosition::everyFrame)
       .build();

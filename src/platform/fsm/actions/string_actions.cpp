@@ -8,7 +8,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(IntToString, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Writes an int as decimal text into a string variable, for UI counters.").base(FsmStateAction::Type())
       .field("intVariable", &IntToString::intVariable)
       .field("stringVariable", &IntToString::stringVariable)
       .field("everyFrame", &IntToString::everyFrame)
@@ -28,7 +28,7 @@ void IntToString::DoWork() {
 }
 
 KESTRANE_DESCRIBE(FloatToString, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Writes a float as text into a string variable, with an optional number format.").base(FsmStateAction::Type())
       .field("floatVariable", &FloatToString::floatVariable)
       .field("format", &FloatToString::format)
       .field("stringVariable", &FloatToString::stringVariable)
@@ -91,7 +91,7 @@ void FloatToString::DoWork() {
 }
 
 KESTRANE_DESCRIBE(BuildString, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Joins string parts with a separator into a string variable.").base(FsmStateAction::Type())
       .field("stringParts", &BuildString::stringParts)
       .field("separator", &BuildString::separator)
       .field("addToEnd", &BuildString::addToEnd)
