@@ -47,6 +47,8 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
     RenderSystem& rs = renderSystem();  // what the window set up, undone by the engine's reset
     rs.drawEveryFrame = true;
     rs.pointerEachFrame = true;
+    installLinkOpener(true);
+    installServiceOverlay();
   });
   window.betweenFrames = [&reload] { reload.poll(); };
   e.scenes.LoadScene(scene);

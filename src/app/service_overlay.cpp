@@ -78,7 +78,7 @@ void installServiceOverlay() {
   skip->anchoredPosition = {0, -h * 0.3f};
   skip->size = {200, 60};
   skip->color = {0.8f, 0.3f, 0.25f, 1};
-  Text* skipLabel = label(&skip->gameObject(), "Label", skip->anchoredPosition, skip->size, 26);
+  Text* skipLabel = label(&skip->gameObject(), "Label", {0, 0}, skip->size, 26);
   skipLabel->text = "Skip";
   canvas->SetActive(false);
   auto* overlay = root->AddComponent<ServiceOverlay>();

@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(AdManager, Component) {
-  return b.base(Component::Type())
+  return b.doc("Shows interstitial and rewarded video ads and publishes the latest outcome in state (0-5).").base(Component::Type())
       .field("gameId", &AdManager::gameId, kFieldReadOnly)
       .field("myPlacementId", &AdManager::myPlacementId)
       .field("testMode", &AdManager::testMode, kFieldReadOnly)

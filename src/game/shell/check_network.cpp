@@ -8,7 +8,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(CheckNetwork, Component) {
-  return b.base(Component::Type())
+  return b.doc("Fetches the probe page and publishes whether the internet is reachable in NetAvailable (0, 1, 2).").base(Component::Type())
       .field("NetAvailable", &CheckNetwork::NetAvailable)
       .method("CheckNetworkNow", &CheckNetwork::CheckNetworkNow)
       .build();

@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(FeedbackCollector, Component) {
-  return b.base(Component::Type())
+  return b.doc("Posts the player's feedback to the web form, composes a feedback mail, and opens links.").base(Component::Type())
       .field("sendTextX", &FeedbackCollector::sendTextX)
       .field("kReceiverEmailAddress", &FeedbackCollector::kReceiverEmailAddress, kFieldReadOnly)
       .field("URL", &FeedbackCollector::URL, kFieldReadOnly)

@@ -10,7 +10,7 @@ namespace kestrane {
 std::unique_ptr<GameMultiLang::Table> GameMultiLang::fields_;
 
 KESTRANE_DESCRIBE(GameMultiLang, Component) {
-  return b.base(Component::Type())
+  return b.doc("The language table shared by the whole game: loads Languages/<defaultLang> and looks texts up by key.").base(Component::Type())
       .field("defaultLang", &GameMultiLang::defaultLang)
       .field("stringKeyResult", &GameMultiLang::stringKeyResult)
       .method("LoadLanguage", &GameMultiLang::LoadLanguage)

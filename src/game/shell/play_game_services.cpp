@@ -11,7 +11,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(PlayGameServices, Component) {
-  return b.base(Component::Type())
+  return b.doc("Signs the player in to the game services and reports ScoreNumber to one of six leaderboards.").base(Component::Type())
       .field("debugtext", &PlayGameServices::debugtext)
       .field("ScoreNumber", &PlayGameServices::ScoreNumber)
       .field("signed", &PlayGameServices::signed_)

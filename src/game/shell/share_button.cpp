@@ -12,7 +12,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(ShareButton, Component) {
-  return b.base(Component::Type())
+  return b.doc("Captures the screen into a PNG and hands it with shareMessage and the game's link to the share sheet.").base(Component::Type())
       .field("shareMessage", &ShareButton::shareMessage)
       .method("ClickShareButton", &ShareButton::ClickShareButton)
       .build();

@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(TxtTakeString, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Looks a key up through the GameMultiLang of scriptOwner and stores the text (or \"error\") in Text.").base(FsmStateAction::Type())
       .field("scriptOwner", &TxtTakeString::scriptOwner)
       .field("key", &TxtTakeString::key)
       .field("Text", &TxtTakeString::Text)

@@ -57,7 +57,7 @@ KESTRANE_DESCRIBE(Button, Component) {
 }
 
 KESTRANE_DESCRIBE(InputField, Component) {
-  return b.base(Button::Type())
+  return b.doc("A one-line text field the player types into; its text shows in textComponent.").base(Button::Type())
       .field("text", &InputField::text)
       .field("placeholder", &InputField::placeholder)
       .field("textComponent", &InputField::textComponent)
