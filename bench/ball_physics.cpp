@@ -1,24 +1,26 @@
-// 2,000 balls in a walled box. Each ball's machine runs BallVelocityFriction every physics step
-// and a Collision2dEventkkk on the walls whose bounce vector the machine feeds back as the next
-// impulse (the shipped level's ball). Against it, in the same run, the same Box2D world stepped
-// by a hand-written loop doing the same velocity arithmetic and wall handling directly.
+// Balls in a walled box (1,000, 2,000 and 8,000; KESTRANE_BENCH_BALLS sets other counts, e.g.
+// "2000" or "1000,8000"). Each ball's machine runs BallVelocityFriction every physics step and a
+// Collision2dEventkkk on the walls whose bounce vector the machine feeds back as the next impulse
+// (the shipped level's ball). Against it, in the same run, the same world in bare Box2D, stepped
+// by a loop that does the same velocity arithmetic and wall handling with Box2D's types alone.
 // The framework runs as the game does, at 30 frames a second with physics steps of 0.02 s, so
-// its time per physics step includes its share of the frame passes. Prints the time per physics
-// step of both, their ratio, and the heap allocations per step after warm-up (every malloc of the
-// process, Box2D's included).
+// its time per physics step includes its share of the frame passes. Prints, for every count, the
+// time per physics step of both, their ratio, and the heap allocations per step after warm-up;
+// then how the framework's cost grows from the fewest balls to the most against bare Box2D's.
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game/ball/ball_velocity_friction.h"
-#include "game/contacts/collision2d_eventkkk.h"
-#include "game/core/ball_math.h"
-#include "game/core/bounce_math.h"
-#include "malloc_counter.h"
+#include "game/contacts/collision2d_event_kkk.h"
+#include "alloc_counter.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/actions/variable_actions.h"
 #include "platform/fsm/fsm.h"
@@ -31,8 +33,9 @@ using namespace kestrane;
 
 namespace {
 
-constexpr int kBalls = 2000;
-constexpr float kHalf = 40;  // the box's inner half size
+// The box grows with the number of balls, so that every count has the balls as close together
+// as 2,000 in a box of inner half size 40.
+float halfSize(int balls) { return 40 * std::sqrt(static_cast<float>(balls) / 2000); }
 constexpr float kRadius = 0.25f;
 constexpr float kFriction = 0.01f;
 constexpr float kStep = 0.02f;
@@ -45,12 +48,14 @@ struct Start {
   Vector2 position, velocity;
 };
 
-std::vector<Start> starts() {
+std::vector<Start> starts(int balls) {
   std::vector<Start> s;
-  const int perRow = 50;
-  for (int i = 0; i < kBalls; ++i) {
-    float x = -kHalf + 1 + (2 * kHalf - 2) * static_cast<float>(i % perRow) / (perRow - 1);
-    float y = -kHalf + 1 + (2 * kHalf - 2) * static_cast<float>(i / perRow) / (kBalls / perRow - 1);
+  const float half = halfSize(balls);
+  const int perRow = std::max(2, static_cast<int>(std::lround(50 * std::sqrt(balls / 2000.0))));
+  const int rows = std::max(2, (balls + perRow - 1) / perRow);
+  for (int i = 0; i < balls; ++i) {
+    float x = -half + 1 + (2 * half - 2) * static_cast<float>(i % perRow) / static_cast<float>(perRow - 1);
+    float y = -half + 1 + (2 * half - 2) * static_cast<float>(i / perRow) / static_cast<float>(rows - 1);
     float a = static_cast<float>(i) * 2.39996f;  // golden angle: directions all round
     float speed = 3.0f + static_cast<float>(i % 5);
     s.push_back({{x, y}, {std::cos(a) * speed, std::sin(a) * speed}});
@@ -61,10 +66,12 @@ std::vector<Start> starts() {
 struct Wall {
   Vector2 centre, size;
 };
-const Wall kWalls[] = {{{-kHalf - 0.5f, 0}, {1, 2 * kHalf + 2}},
-                       {{kHalf + 0.5f, 0}, {1, 2 * kHalf + 2}},
-                       {{0, kHalf + 0.5f}, {2 * kHalf + 2, 1}},
-                       {{0, -kHalf - 0.5f}, {2 * kHalf + 2, 1}}};
+std::array<Wall, 4> walls(float half) {
+  return {{{{-half - 0.5f, 0}, {1, 2 * half + 2}},
+           {{half + 0.5f, 0}, {1, 2 * half + 2}},
+           {{0, half + 0.5f}, {2 * half + 2, 1}},
+           {{0, -half - 0.5f}, {2 * half + 2, 1}}}};
+}
 
 // ---- the framework: objects, components and machines, as content builds them ----------------
 
@@ -72,28 +79,24 @@ const Wall kWalls[] = {{{-kHalf - 0.5f, 0}, {1, 2 * kHalf + 2}},
 class StepCounter : public Component {
  public:
   static inline int64_t steps = 0;
-  static inline double box2dMs = 0;
-  void FixedUpdate() override {
-    ++steps;
-    box2dMs += Physics2DWorld::instance().world()->GetProfile().step;
-  }
+  void FixedUpdate() override { ++steps; }
 };
 
-void buildFramework(const std::vector<Start>& balls) {
+void buildFramework(const std::vector<Start>& balls, float half) {
   engine().settings.gravity = {0, 0};
   engine().application.targetFrameRate = kFrameRate;
   engine().beginStaging();
   engine().createObject("Steps")->AddComponent<StepCounter>();
-  GameObject* walls = engine().createObject("Walls");
-  for (const Wall& w : kWalls) {
-    GameObject* o = engine().createObject("Wall", walls);
+  GameObject* group = engine().createObject("Walls");
+  for (const Wall& w : walls(half)) {
+    GameObject* o = engine().createObject("Wall", group);
     o->tag = "Wall";
     o->transform().setLocalPosition({w.centre.x, w.centre.y, 0});
     auto* box = o->AddComponent<BoxCollider2D>();
     box->size = w.size;
     box->sharedMaterial = {0, 0};
   }
-  for (int i = 0; i < kBalls; ++i) {
+  for (size_t i = 0; i < balls.size(); ++i) {
     GameObject* o = engine().createObject("Ball" + std::to_string(i));
     o->tag = "Ball";
     o->transform().setLocalPosition({balls[i].position.x, balls[i].position.y, 0});
@@ -151,21 +154,21 @@ void buildFramework(const std::vector<Start>& balls) {
   engine().commitStaged();
 }
 
-// ---- the same world by hand ----------------------------------------------------------------
+// ---- the same world in bare Box2D: nothing of ours, only its types and plain floats ---------
 
-struct HandBall {
+struct BareBall {
   b2Body* body;
-  Vector3 velocity;  // published by the last update
-  Vector3 impulse;
+  b2Vec2 velocity;  // published by the last update
+  b2Vec2 impulse{0, 0};
   float factor = 1;
   float speed = 0;
 };
 
-class HandWorld : public b2ContactListener {
+class BareWorld : public b2ContactListener {
  public:
-  explicit HandWorld(const std::vector<Start>& starts) : world_({0, 0}) {
+  BareWorld(const std::vector<Start>& starts, float half) : world_({0, 0}) {
     world_.SetContactListener(this);
-    for (const Wall& w : kWalls) {
+    for (const Wall& w : walls(half)) {
       b2BodyDef def;
       def.position.Set(w.centre.x, w.centre.y);
       b2Body* b = world_.CreateBody(&def);
@@ -198,27 +201,26 @@ class HandWorld : public b2ContactListener {
       md.I *= 1 / md.mass;  // a mass of 1, as the body component gives it
       md.mass = 1;
       b->SetMassData(&md);
-      balls_.push_back({b, {}, {}, 1, 0});
+      balls_.push_back({b, {0, 0}});
     }
     hits_.reserve(starts.size());
   }
 
-  double box2dMs = 0;
-
   void step() {
     world_.Step(kStep, 8, 3);
-    box2dMs += world_.GetProfile().step;
     // A wall hit replaces the ball's velocity by the bounce of the velocity it had.
     for (const Hit& h : hits_) {
-      HandBall& b = balls_[h.ball];
-      Vector3 v = b.velocity;
-      b.impulse = reflectAbout(v, h.normal).normalized() * v.magnitude();
+      BareBall& b = balls_[h.ball];
+      const b2Vec2 v = b.velocity;
+      const b2Vec2 r = v - 2.0f * b2Dot(h.normal, v) * h.normal;
+      const float length = r.Length();
+      b.impulse = length > 1e-5f ? (v.Length() / length) * r : b2Vec2(0, 0);
       b.body->SetLinearVelocity({0, 0});
       update(b);
       ++bounces;
     }
     hits_.clear();
-    for (HandBall& b : balls_) update(b);
+    for (BareBall& b : balls_) update(b);
   }
 
   long long bounces = 0;
@@ -231,31 +233,30 @@ class HandWorld : public b2ContactListener {
     c->GetWorldManifold(&m);
     if (c->GetManifold()->pointCount == 0) return;
     // The normal runs from A to B; the ball wants it from the wall towards itself.
-    Vector3 n{m.normal.x, m.normal.y, 0};
-    hits_.push_back({(a ? a : b) - 1, a ? -n : n});
+    hits_.push_back({(a ? a : b) - 1, a ? -m.normal : m.normal});
   }
 
  private:
   struct Hit {
     size_t ball;
-    Vector3 normal;
+    b2Vec2 normal;
   };
-  static void update(HandBall& b) {
-    b2Vec2 bv = b.body->GetLinearVelocity();
-    Vector3 v{bv.x, bv.y, 0};
-    v += b.impulse;
-    b.impulse = {};
+  // Adds the waiting impulse, scales, and takes off the linear friction of one step.
+  static void update(BareBall& b) {
+    b2Vec2 v = b.body->GetLinearVelocity() + b.impulse;
+    b.impulse.SetZero();
     v *= b.factor;
     b.factor = 1;
-    v.z = 0;
-    v = applyFriction(v, kFriction, kStep);
-    b.speed = v.magnitude();
+    const float s = v.Length();
+    const float l = std::max(0.0f, s - kFriction * kStep);
+    if (s * s > l * l) v = (l / s) * v;
+    b.speed = v.Length();
     b.velocity = v;
-    b.body->SetLinearVelocity({v.x, v.y});
+    b.body->SetLinearVelocity(v);
     b.body->SetAngularVelocity(0);
   }
   b2World world_;
-  std::vector<HandBall> balls_;
+  std::vector<BareBall> balls_;
   std::vector<Hit> hits_;
 };
 
@@ -269,61 +270,111 @@ long long frameworkBounces() {
   return n;
 }
 
-}  // namespace
+struct Figures {
+  int balls;
+  double framework, bare;  // medians of the rounds' time per physics step, seconds
+  std::vector<double> ratios;  // sorted
+  long long frameworkAllocs, bareAllocs, frameworkNews, frameworkBounces, bareBounces;
+  int64_t steps, warmupSteps;
+};
 
-int main() {
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+Figures measure(int balls) {
   engine().reset();
-  const std::vector<Start> s = starts();
-  buildFramework(s);
-  HandWorld hand(s);
+  StepCounter::steps = 0;
+  const std::vector<Start> s = starts(balls);
+  buildFramework(s, halfSize(balls));
+  BareWorld bare(s, halfSize(balls));
 
   for (int i = 0; i < kWarmupFrames; ++i) engine().step();
   const int64_t warmupSteps = StepCounter::steps;
-  for (int64_t i = 0; i < warmupSteps; ++i) hand.step();
+  for (int64_t i = 0; i < warmupSteps; ++i) bare.step();
 
   // Short rounds alternate, so that both meet the same machine load; the ratio is the median of
   // the rounds' ratios, which neither a noisy round nor a slow stretch of the world tips over.
-  double framework = 1e9, byHand = 1e9;
-  std::vector<double> ratios;
-  long long frameworkAllocs = 0, handAllocs = 0;
-  int64_t steps = 0;
-  const long long frameworkBefore = frameworkBounces(), handBefore = hand.bounces;
-  const double frameworkBox2dBefore = StepCounter::box2dMs, handBox2dBefore = hand.box2dMs;
+  Figures f{balls, 0, 0, {}, 0, 0, 0, 0, 0, 0, warmupSteps};
+  std::vector<double> frameworkTimes, bareTimes;
+  const long long frameworkBefore = frameworkBounces(), bareBefore = bare.bounces;
   for (int r = 0; r < kRounds; ++r) {
     const int64_t s0 = StepCounter::steps;
-    long long a0 = bench::mallocs.load();
+    long long a0 = bench::allocations.load(), n0 = bench::news.load();
     auto t0 = Clock::now();
-    for (int f = 0; f < kFramesPerRound; ++f) engine().step();
+    for (int k = 0; k < kFramesPerRound; ++k) engine().step();
     auto t1 = Clock::now();
-    long long a1 = bench::mallocs.load();
+    long long a1 = bench::allocations.load();
+    f.frameworkNews += bench::news.load() - n0;
     const int64_t n = StepCounter::steps - s0;
     auto t2 = Clock::now();
-    for (int64_t i = 0; i < n; ++i) hand.step();
+    for (int64_t i = 0; i < n; ++i) bare.step();
     auto t3 = Clock::now();
-    long long a2 = bench::mallocs.load();
-    framework = std::min(framework, seconds(t0, t1) / static_cast<double>(n));
-    byHand = std::min(byHand, seconds(t2, t3) / static_cast<double>(n));
-    ratios.push_back(seconds(t0, t1) / seconds(t2, t3));
-    frameworkAllocs += a1 - a0;
-    handAllocs += a2 - a1;
-    steps += n;
+    long long a2 = bench::allocations.load();
+    frameworkTimes.push_back(seconds(t0, t1) / static_cast<double>(n));
+    bareTimes.push_back(seconds(t2, t3) / static_cast<double>(n));
+    f.ratios.push_back(seconds(t0, t1) / seconds(t2, t3));
+    f.frameworkAllocs += a1 - a0;
+    f.bareAllocs += a2 - a1;
+    f.steps += n;
   }
-  std::sort(ratios.begin(), ratios.end());
-  const double frameworkBox2d = (StepCounter::box2dMs - frameworkBox2dBefore) / static_cast<double>(steps);
-  const double handBox2d = (hand.box2dMs - handBox2dBefore) / static_cast<double>(steps);
-  const long long frameworkHits = frameworkBounces() - frameworkBefore, handHits = hand.bounces - handBefore;
+  std::sort(f.ratios.begin(), f.ratios.end());
+  f.framework = median(frameworkTimes);
+  f.bare = median(bareTimes);
+  f.frameworkBounces = frameworkBounces() - frameworkBefore;
+  f.bareBounces = bare.bounces - bareBefore;
+  return f;
+}
 
-  std::printf("balls: %d, %d frames a second, warm-up steps: %lld, timed steps: %lld each\n", kBalls, kFrameRate,
-              static_cast<long long>(warmupSteps), static_cast<long long>(steps));
-  std::printf("framework physics step (best round):    %.3f ms\n", framework * 1e3);
-  std::printf("hand-written physics step (best round): %.3f ms\n", byHand * 1e3);
-  std::printf("of which Box2D's own step (its profile, mean): framework world %.3f ms, hand-written world %.3f ms\n",
-              frameworkBox2d, handBox2d);
-  std::printf("wall bounces while timed: framework %lld, hand-written %lld\n", frameworkHits, handHits);
-  std::printf("ratio: %.3f (median of %d rounds; best rounds %.3f; target <= 1.25)\n", ratios[ratios.size() / 2],
-              kRounds, framework / byHand);
-  std::printf("heap allocations per step after warm-up: framework %.3f (%lld in %lld steps), hand-written %.3f\n",
-              static_cast<double>(frameworkAllocs) / static_cast<double>(steps), frameworkAllocs,
-              static_cast<long long>(steps), static_cast<double>(handAllocs) / static_cast<double>(steps));
+void print(const Figures& f) {
+  const double steps = static_cast<double>(f.steps);
+  std::printf("%d balls, %d frames a second: %lld warm-up steps, %lld timed steps each\n", f.balls, kFrameRate,
+              static_cast<long long>(f.warmupSteps), static_cast<long long>(f.steps));
+  std::printf("  physics step (median of rounds): framework %.3f ms, bare Box2D %.3f ms\n", f.framework * 1e3,
+              f.bare * 1e3);
+  std::printf("  wall bounces while timed: framework %lld, bare Box2D %lld\n", f.frameworkBounces, f.bareBounces);
+  std::printf("  heap allocations per step (malloc and new, Box2D's own included): framework %.3f, bare Box2D %.3f;"
+              " operator new alone, framework: %.3f\n",
+              static_cast<double>(f.frameworkAllocs) / steps, static_cast<double>(f.bareAllocs) / steps,
+              static_cast<double>(f.frameworkNews) / steps);
+  std::printf("ratio: %d balls, framework step / bare Box2D step: %.3f (median of %d rounds, range %.3f-%.3f)\n",
+              f.balls, f.ratios[f.ratios.size() / 2], kRounds, f.ratios.front(), f.ratios.back());
+  std::fflush(stdout);
+}
+
+// KESTRANE_BENCH_BALLS: the counts to measure, separated by commas.
+std::vector<int> ballCounts() {
+  std::vector<int> counts;
+  if (const char* env = std::getenv("KESTRANE_BENCH_BALLS")) {
+    for (const char* p = env; *p;) {
+      char* end = nullptr;
+      const long n = std::strtol(p, &end, 10);
+      if (end == p) break;
+      if (n > 0) counts.push_back(static_cast<int>(n));
+      p = *end == ',' ? end + 1 : end;
+    }
+  }
+  if (counts.empty()) counts = {1000, 2000, 8000};
+  return counts;
+}
+
+}  // namespace
+
+int main() {
+  std::vector<Figures> all;
+  for (int n : ballCounts()) {
+    all.push_back(measure(n));
+    print(all.back());
+  }
+  engine().reset();
+  // How the cost grows from the fewest balls to the most, against how bare Box2D's grows.
+  auto [few, most] = std::minmax_element(all.begin(), all.end(), [](const Figures& a, const Figures& b) {
+    return a.balls < b.balls;
+  });
+  if (few->balls == most->balls) return 0;
+  const double frameworkGrowth = most->framework / few->framework, bareGrowth = most->bare / few->bare;
+  std::printf("ratio: cost growth %d -> %d balls, framework's / bare Box2D's: %.3f (framework %.2fx, bare Box2D %.2fx)\n",
+              few->balls, most->balls, frameworkGrowth / bareGrowth, frameworkGrowth, bareGrowth);
   return 0;
 }

@@ -1,7 +1,8 @@
 // 10,000 machines, each running one BallMoving every frame with every parameter bound to a
 // machine variable, against a hand-written loop doing the same arithmetic on plain structs.
-// Prints both times, their ratio and the heap allocations per frame after the first.
-// KESTRANE_BENCH_MACHINES sets another number of machines (to see where the caches end).
+// Prints both times, their ratio and the heap allocations per frame after the first, for 10,000
+// and 100,000 machines; KESTRANE_BENCH_MACHINES sets other numbers, separated by commas (to see
+// where the caches end).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,6 @@ using namespace kestrane;
 
 namespace {
 
-int kMachines = 10000;
 constexpr int kRounds = 41;
 constexpr int kFramesPerRound = 10;
 
@@ -47,7 +47,7 @@ void handWrittenFrame(std::vector<PlainBall>& balls, float dt) {
   }
 }
 
-void buildMachines() {
+void buildMachines(int kMachines) {
   engine().beginStaging();
   for (int i = 0; i < kMachines; ++i) {
     GameObject* o = engine().createObject("Ball" + std::to_string(i));
@@ -80,40 +80,55 @@ double secondsPerFrame(F&& frame) {
   return std::chrono::duration<double>(Clock::now() - t0).count() / kFramesPerRound;
 }
 
-}  // namespace
-
-int main() {
-  if (const char* n = std::getenv("KESTRANE_BENCH_MACHINES")) kMachines = std::max(1, std::atoi(n));
+void measure(int machines) {
   engine().reset();
-  buildMachines();
+  buildMachines(machines);
   engine().step();  // first frame: Start, state entry, lazy buffers
 
   const float dt = engine().headlessDeltaTime();
-  std::vector<PlainBall> balls(kMachines);
-  for (int i = 0; i < kMachines; ++i) balls[i] = {{3.0f + i % 7, 4, 0}, {}, {}, {}, {}, 0.01f, 0, false, false};
+  std::vector<PlainBall> balls(static_cast<size_t>(machines));
+  for (int i = 0; i < machines; ++i) balls[i] = {{3.0f + i % 7, 4, 0}, {}, {}, {}, {}, 0.01f, 0, false, false};
 
   // Short rounds alternate, so that both meet the same machine load; the ratio is the median of
   // the rounds' ratios, which a noisy round does not tip over.
-  std::vector<double> ratios;
-  double framework = 1e9, hand = 1e9;
+  std::vector<double> ratios, frameworkTimes, handTimes;
   long long frameworkAllocs = 0;
   for (int r = 0; r < kRounds; ++r) {
     long long before = bench::allocations.load();
     double f = secondsPerFrame([] { engine().step(); });
     frameworkAllocs += bench::allocations.load() - before;
     double h = secondsPerFrame([&] { handWrittenFrame(balls, dt); });
-    framework = std::min(framework, f);
-    hand = std::min(hand, h);
+    frameworkTimes.push_back(f);
+    handTimes.push_back(h);
     ratios.push_back(f / h);
   }
-  std::sort(ratios.begin(), ratios.end());
+  for (auto* v : {&ratios, &frameworkTimes, &handTimes}) std::sort(v->begin(), v->end());
 
-  std::printf("machines: %d, frames timed: %d in %d rounds\n", kMachines, kRounds * kFramesPerRound, kRounds);
-  std::printf("framework frame (best round):    %.3f ms\n", framework * 1e3);
-  std::printf("hand-written frame (best round): %.3f ms\n", hand * 1e3);
-  std::printf("ratio: %.2f (median of %d rounds; best rounds %.2f; target <= 3)\n", ratios[ratios.size() / 2],
-              kRounds, framework / hand);
-  std::printf("heap allocations over %d frames after the first: %lld\n", kRounds * kFramesPerRound,
+  std::printf("%d machines, frames timed: %d in %d rounds\n", machines, kRounds * kFramesPerRound, kRounds);
+  std::printf("  frame (median of rounds): framework %.3f ms, hand-written %.3f ms\n",
+              frameworkTimes[kRounds / 2] * 1e3, handTimes[kRounds / 2] * 1e3);
+  std::printf("  heap allocations over %d frames after the first: %lld\n", kRounds * kFramesPerRound,
               frameworkAllocs);
+  std::printf("ratio: %d BallMoving machines / hand loop: %.2f (median of %d rounds, range %.2f-%.2f)\n", machines,
+              ratios[ratios.size() / 2], kRounds, ratios.front(), ratios.back());
+  std::fflush(stdout);
+  engine().reset();
+}
+
+}  // namespace
+
+int main() {
+  std::vector<int> counts;
+  if (const char* env = std::getenv("KESTRANE_BENCH_MACHINES")) {
+    for (const char* p = env; *p;) {
+      char* end = nullptr;
+      const long n = std::strtol(p, &end, 10);
+      if (end == p) break;
+      if (n > 0) counts.push_back(static_cast<int>(n));
+      p = *end == ',' ? end + 1 : end;
+    }
+  }
+  if (counts.empty()) counts = {10000, 100000};
+  for (int n : counts) measure(n);
   return 0;
 }

@@ -2,8 +2,9 @@
 // gravity (contacts begin and end all the time), once settling into a pile (thousands of stays).
 // Prints the time per step, the contacts reported per step and the heap allocations per step
 // once the world has warmed up: operator new (our buffers and containers, which must stay at 0)
-// and malloc, which also sees Box2D's own: with this many bodies its fixed 100 KB stack
-// allocator overflows in every solve and falls back to malloc, a cost inside the library.
+// and every allocation (malloc and new), which also sees Box2D's own: with this many bodies its
+// fixed 100 KB stack allocator overflows in every solve and falls back to malloc, a cost inside
+// the library.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,15 +16,6 @@
 #include "platform/physics2d/contact.h"
 #include "platform/physics2d/physics2d_world.h"
 #include "platform/physics2d/rigidbody2d.h"
-
-extern "C" void* __libc_malloc(size_t);
-namespace bench {
-inline std::atomic<long long> mallocs{0};
-}
-extern "C" void* malloc(size_t n) noexcept {
-  bench::mallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
 
 using namespace kestrane;
 
@@ -78,24 +70,24 @@ void run(const char* label, bool gravity, float bounciness) {
   const float dt = engine().settings.fixedDeltaTime;
   for (int i = 0; i < kWarmUp; ++i) engine().step(dt);
   reported = 0;
-  long long news = bench::allocations.load(), mallocs = bench::mallocs.load();
+  long long news = bench::news.load(), mallocs = bench::allocations.load();
   long long worstNews = 0;
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < kMeasured; ++i) {
-    long long before = bench::allocations.load();
+    long long before = bench::news.load();
     engine().step(dt);
-    worstNews = std::max(worstNews, bench::allocations.load() - before);
+    worstNews = std::max(worstNews, bench::news.load() - before);
   }
   auto t1 = std::chrono::steady_clock::now();
-  news = bench::allocations.load() - news;
-  mallocs = bench::mallocs.load() - mallocs;
+  news = bench::news.load() - news;
+  mallocs = bench::allocations.load() - mallocs;
   double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / kMeasured;
   std::printf("%s: %d balls, %d steps after %d to warm up\n", label, kBalls, kMeasured, kWarmUp);
   std::printf("  step (physics and frame):   %.3f ms\n", ms);
   std::printf("  contacts reported per step: %.0f (pairs kept: %zu)\n", static_cast<double>(reported) / kMeasured,
               Physics2DWorld::instance().contacts().pairCount());
   std::printf("  operator new per step:      %.3f (worst step %lld)\n", static_cast<double>(news) / kMeasured, worstNews);
-  std::printf("  malloc per step:            %.3f\n", static_cast<double>(mallocs) / kMeasured);
+  std::printf("  all allocations per step:   %.3f\n", static_cast<double>(mallocs) / kMeasured);
   std::fflush(stdout);
 }
 

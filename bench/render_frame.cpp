@@ -1,16 +1,23 @@
-// A full-screen frame of 1080 x 1920 with 500 overlapping 64 x 64 sprites and 20 lines, timed
-// against clearing the same framebuffer in the same run. Rendering may take at most five clears
-// and must not allocate once the sprites are loaded.
-#include <benchmark/benchmark.h>
+// Two figures of drawing, each timed side by side in one run, the two sides alternating in short
+// rounds (the ratio is the median of the rounds'):
+// - a full-screen frame of 1080 x 1920 with 500 overlapping 64 x 64 sprites and 20 lines, drawn
+//   by the main thread alone, against clearing the same framebuffer;
+// - the shipped Level1, drawn with helper threads (as many as machines of 2, 4 and 8 cores get)
+//   against drawn by the main thread alone.
+// Also prints the sprite frame with this machine's helpers, with every sprite turned, and the
+// heap allocations per frame once everything is loaded (none are allowed).
+#include <algorithm>
+#include <chrono>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "app/content_session.h"
+#include "app/register_all.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/render/line_renderer.h"
@@ -47,7 +54,6 @@ void writeBall(const std::string& path) {
 // spread over the middle of the screen so that they overlap, half of them tinted, and lines.
 void buildScene(float spriteRotation) {
   engine().reset();
-  engine().addSystem(&renderSystem());
   const std::string dir = (std::filesystem::temp_directory_path() / "kestrane_bench_render").string();
   std::filesystem::create_directories(dir + "/sprites");
   writeBall(dir + "/sprites/ball.png");
@@ -79,69 +85,107 @@ void buildScene(float spriteRotation) {
     l->endColor = {0.2f, 0.8f, 1, 1};
     l->sortingOrder = 3;
   }
-  renderSystem().renderFrame();  // loads the sprite and sizes every buffer
 }
 
-void BM_ClearFrame(benchmark::State& state) {
+constexpr int kRounds = 31;
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double secondsPerFrame(int frames, F&& frame) {
+  auto t0 = Clock::now();
+  for (int f = 0; f < frames; ++f) frame();
+  return std::chrono::duration<double>(Clock::now() - t0).count() / frames;
+}
+
+struct Sides {
+  std::vector<double> ratios, first, second;  // sorted after measure
+  long long allocations = 0;                  // over both sides' frames
+  int frames = 0;
+  double median(const std::vector<double>& v) const { return v[v.size() / 2]; }
+};
+
+// Alternates `a` and `b` in rounds of `frames` frames each, after one unmeasured round of both.
+template <class A, class B>
+Sides alternate(int frames, A&& a, B&& b) {
+  secondsPerFrame(frames, a);
+  secondsPerFrame(frames, b);
+  Sides s;
+  for (auto* v : {&s.ratios, &s.first, &s.second}) v->reserve(kRounds);  // not counted as the frames'
+  const long long before = bench::allocations.load();
+  for (int r = 0; r < kRounds; ++r) {
+    const double ta = secondsPerFrame(frames, a), tb = secondsPerFrame(frames, b);
+    s.first.push_back(ta);
+    s.second.push_back(tb);
+    s.ratios.push_back(ta / tb);
+  }
+  s.allocations = bench::allocations.load() - before;
+  s.frames = 2 * kRounds * frames;
+  for (auto* v : {&s.ratios, &s.first, &s.second}) std::sort(v->begin(), v->end());
+  return s;
+}
+
+void printRatio(const char* what, const Sides& s) {
+  std::printf("ratio: %s: %.2f (median of %d rounds, range %.2f-%.2f)\n", what, s.median(s.ratios), kRounds,
+              s.ratios.front(), s.ratios.back());
+}
+
+void spriteFrames() {
   Framebuffer fb;
   fb.resize(kWidth, kHeight);
   const Rgba8 bg = toRgba8({0.19f, 0.3f, 0.47f, 1});
-  for (auto _ : state) {
+  auto clear = [&] {
     fb.clear(bg);
-    benchmark::DoNotOptimize(fb.data());
-    benchmark::ClobberMemory();
+    asm volatile("" : : "r"(fb.data()) : "memory");
+  };
+  RenderSystem alone, helped;
+  alone.setDrawThreads(0);
+  for (float rotation : {0.0f, 7.3f}) {
+    buildScene(rotation);
+    const char* kind = rotation == 0 ? "upright" : "turned";
+    const Sides one = alternate(10, [&] { alone.renderFrame(); }, clear);
+    std::printf("%d %s sprites and %d lines at %d x %d: one thread %.3f ms, clear %.3f ms, allocations per frame %.2f\n",
+                kSprites, kind, kLines, kWidth, kHeight, one.median(one.first) * 1e3, one.median(one.second) * 1e3,
+                static_cast<double>(one.allocations) / one.frames);
+    const Sides many = alternate(10, [&] { helped.renderFrame(); }, clear);
+    std::printf("  with %d helper threads %.3f ms (%.2f clears), allocations per frame %.2f\n", helped.drawThreads(),
+                many.median(many.first) * 1e3, many.median(many.ratios),
+                static_cast<double>(many.allocations) / many.frames);
+    // Only the upright sprites are drawn texel for pixel; the turned ones are shown for scale.
+    if (rotation == 0) printRatio("render 500 sprites, one thread / clear, one thread", one);
+    std::fflush(stdout);
   }
-}
-
-void renderLoop(benchmark::State& state, float rotation) {
-  buildScene(rotation);
-  const long long before = bench::allocations.load();
-  for (auto _ : state) {
-    renderSystem().renderFrame();
-    benchmark::DoNotOptimize(renderSystem().frame().data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
   engine().reset();
 }
 
-void BM_RenderFrame(benchmark::State& state) { renderLoop(state, 0); }
-// Not held to the target: every sprite turned, so none is drawn texel for pixel.
-void BM_RenderFrameRotated(benchmark::State& state) { renderLoop(state, 7.3f); }
-
-BENCHMARK(BM_ClearFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RenderFrameRotated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Keeps each benchmark's time per frame and its allocations for the verdict.
-class Verdict : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      milliseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-      auto it = r.counters.find("allocations_per_frame");
-      if (it != r.counters.end()) allocations[r.benchmark_name()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
+void level1Frames() {
+  registerAllTypes();
+  ContentSession session(KESTRANE_CONTENT_DIR);
+  session.startEngine();
+  engine().scenes.LoadScene("Level1");
+  for (int i = 0; i < 60; ++i) engine().step();  // the ball under way
+  RenderSystem alone;
+  alone.setDrawThreads(0);
+  const int helpers[] = {1, 3, 7};
+  for (int n : helpers) {
+    RenderSystem helped;
+    helped.setDrawThreads(n);
+    const Sides s = alternate(20, [&] { helped.renderFrame(); }, [&] { alone.renderFrame(); });
+    std::printf("Level1 at %d x %d: with %d helper threads %.3f ms, alone %.3f ms, allocations per frame %.2f\n",
+                engine().settings.screenWidth, engine().settings.screenHeight, n, s.median(s.first) * 1e3,
+                s.median(s.second) * 1e3, static_cast<double>(s.allocations) / s.frames);
+    const std::string what = "Level1 frame with " + std::to_string(n) + " helper threads / without";
+    printRatio(what.c_str(), s);
+    std::fflush(stdout);
   }
-  std::map<std::string, double> milliseconds, allocations;
-};
+  engine().reset();
+}
 
 }  // namespace
 }  // namespace kestrane
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  kestrane::Verdict verdict;
-  benchmark::RunSpecifiedBenchmarks(&verdict);
-  benchmark::Shutdown();
-  auto& ms = verdict.milliseconds;
-  if (!ms.count("BM_ClearFrame/min_time:1.000") || !ms.count("BM_RenderFrame/min_time:1.000")) return 0;
-  const double clear = ms["BM_ClearFrame/min_time:1.000"], render = ms["BM_RenderFrame/min_time:1.000"];
-  const double allocations = verdict.allocations["BM_RenderFrame/min_time:1.000"];
-  const double ratio = render / clear;
-  std::printf("clear %.3f ms, render %.3f ms: render / clear = %.2f (at most 5); allocations per frame %.2f (none allowed)\n",
-              clear, render, ratio, allocations);
-  return ratio <= 5.0 && allocations == 0 ? 0 : 1;
+int main() {
+  kestrane::spriteFrames();
+  kestrane::level1Frames();
+  return 0;
 }

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "app/beam_lint.h"
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "app/scene_lint.h"
@@ -24,7 +25,10 @@ int check(const CheckOptions& o, CommandIO& io) {
   size_t warnings = 0;
   for (const std::string& name : names) {
     const std::string file = folder.sceneFile(name);
-    for (const LintWarning& w : lintScene(readJsonFile(file), file, folder.project().settings.tags)) {
+    const json scene = readJsonFile(file);
+    std::vector<LintWarning> found = lintScene(scene, file, folder.project().settings.tags);
+    for (LintWarning& w : lintBeamTargets(scene, file)) found.push_back(std::move(w));
+    for (const LintWarning& w : found) {
       io.out << "warning: " << w.str() << '\n';
       ++warnings;
     }

@@ -16,7 +16,8 @@ struct Cast {
   Vector2 origin, direction;
   float distance, radius;
   bool hit;
-  Vector2 end, point;
+  Vector2 end, point, normal;
+  Color color;
 };
 
 // Casts since the overlay was last filled; the storage is kept from frame to frame.
@@ -27,11 +28,14 @@ std::vector<Cast>& casts() {
 
 // How far an unlimited cast that hits nothing is drawn.
 constexpr float kMissLength = 50;
+// How long the normal at a hit point is drawn.
+constexpr float kNormalLength = 0.4f;
 
 void recordCast(Vector2 origin, Vector2 direction, float distance, float radius, const RaycastHit2D& hit) {
   const Vector2 dir = direction.normalized();
   const bool limited = distance >= 0 && distance < Physics2D::Infinity;
-  Cast c{origin, dir, distance, radius, static_cast<bool>(hit), {}, {}};
+  const Color* own = Physics2D::CastColor::current();
+  Cast c{origin, dir, distance, radius, static_cast<bool>(hit), {}, {}, hit.normal, own ? *own : DebugOverlay::kRay};
   c.end = c.hit ? hit.centroid : origin + dir * (limited ? distance : kMissLength);
   c.point = hit.point;
   std::vector<Cast>& list = casts();
@@ -82,9 +86,12 @@ void fill(DebugOverlay& o) {
     }
   }
   for (const Cast& c : casts()) {
-    o.line(Vector3(c.origin), Vector3(c.end), DebugOverlay::kRay);
-    if (c.radius > 0) o.circle(Vector3(c.end), c.radius, DebugOverlay::kRay);
-    if (c.hit) o.point(Vector3(c.point), DebugOverlay::kContact);
+    o.line(Vector3(c.origin), Vector3(c.end), c.color);
+    if (c.radius > 0) o.circle(Vector3(c.end), c.radius, c.color);
+    if (c.hit) {
+      o.point(Vector3(c.point), DebugOverlay::kContact);
+      o.line(Vector3(c.point), Vector3(c.point + c.normal * kNormalLength), c.color);
+    }
   }
   casts().clear();
 }

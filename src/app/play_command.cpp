@@ -1,11 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "app/hot_reload.h"
+#include "app/number_option.h"
 #include "app/render_options.h"
 #include "app/run_summary.h"
 #include "app/service_overlay.h"
@@ -69,10 +71,13 @@ Command addPlayCommand(CLI::App& app) {
   CLI::App* sub = app.add_subcommand("play", "play the game in a window; the pointer drives the input");
   sub->add_option("SCENE", o->scene, "scene to start in (default: firstScene of project.json)");
   addContentOption(*sub, o->content);
-  sub->add_option("--seed", o->seed, "seed of the random numbers")->type_name("S")->capture_default_str();
+  sub->add_option("--seed", o->seed, "seed of the random numbers")
+      ->type_name("S")
+      ->capture_default_str()
+      ->check(wholeNumberUpTo(std::numeric_limits<uint64_t>::max()));
   sub->add_option("--frames", o->frames, "close the window after N frames (default: when it is closed)")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber);
+      ->check(wholeNumberUpTo(std::numeric_limits<int>::max()));
   addRenderOptions(*sub, o->render);
   return {sub, [o](CommandIO& io) { return play(*o, io); }};
 }

@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "app/content_session.h"
+#include "app/number_option.h"
 #include "app/run_summary.h"
 #include "app/scripted_input.h"
 #include "app/world_dump.h"
@@ -21,9 +23,11 @@ Command addRunCommand(CLI::App& app) {
   addContentOption(*sub, o->content);
   sub->add_option("--frames", o->frames, "frames to run (default: until the content quits or 10 s of game time)")
       ->type_name("N")
-      ->check(CLI::Validator([](std::string& v) { return v.empty() || v[0] == '-' ? "expected 0 or more" : ""; },
-                             ""));
-  sub->add_option("--seed", o->seed, "seed of the random numbers")->type_name("S")->capture_default_str();
+      ->check(wholeNumberUpTo(std::numeric_limits<int64_t>::max()));
+  sub->add_option("--seed", o->seed, "seed of the random numbers")
+      ->type_name("S")
+      ->capture_default_str()
+      ->check(wholeNumberUpTo(std::numeric_limits<uint64_t>::max()));
   sub->add_option("--dump", o->dump, "write the end state as JSON to FILE")->type_name("FILE");
   sub->add_option("--trace", o->trace, "write one JSON line per machine event to FILE")->type_name("FILE");
   sub->add_option("--input", o->input, "pointer moves, presses and releases by frame, one JSON line each")

@@ -44,12 +44,6 @@ struct Machine {
   std::string path;
 };
 
-// An event-list call to a named machine on an object, checked once every machine is known (an
-// event target naming a missing machine is a load error already).
-struct MachineCall {
-  std::string object, fsm, path;
-};
-
 class Lint {
  public:
   Lint(std::string file, const std::vector<std::string>& tags) : file_(std::move(file)), tags_(tags) {}
@@ -76,7 +70,6 @@ class Lint {
       if (!o.is_object() || !o.contains("name") || !o["name"].is_string()) continue;
       const std::string path = (parent.empty() ? "" : parent + "/") + o["name"].get<std::string>();
       path_.push(i);
-      objectPaths_.push_back(path);
       if (o.contains("components") && o["components"].is_array()) {
         path_.push("components");
         for (size_t c = 0; c < o["components"].size(); ++c) {
@@ -107,7 +100,6 @@ class Lint {
     m.object = object;
     m.path = path_.str();
     if (c.contains("name") && c["name"].is_string()) m.name = c["name"].get<std::string>();
-    machinesOn_[object].push_back(m.name);
     const json& states = c.contains("states") && c["states"].is_array() ? c["states"] : json::array();
     for (const json& s : states)
       if (s.is_object() && s.contains("name") && s["name"].is_string()) m.states.push_back(s["name"].get<std::string>());
@@ -178,8 +170,6 @@ class Lint {
       if (!c.is_object() || !c.contains("event") || !c["event"].is_string()) continue;
       path_.push(i);
       sent_.insert(c["event"].get<std::string>());
-      if (c.contains("object") && c["object"].is_string() && c.contains("fsm") && c["fsm"].is_string())
-        calls_.push_back({c["object"].get<std::string>(), c["fsm"].get<std::string>(), path_.str()});
       path_.pop();
     }
   }
@@ -191,14 +181,6 @@ class Lint {
   }
 
   void finish() {
-    for (const MachineCall& c : calls_) {
-      auto on = machinesOn_.find(c.object);
-      if (on == machinesOn_.end()) continue;  // a path that names no object is a load error already
-      const std::vector<std::string>& names = on->second;
-      if (std::find(names.begin(), names.end(), c.fsm) == names.end())
-        warn(c.path, "no machine named \"" + c.fsm + "\" on " + c.object + " (its machines: " + list(names) +
-                         "); at run time the event goes to its first machine" + didYouMean(c.fsm, names));
-    }
     std::vector<std::string> sent(sent_.begin(), sent_.end());
     for (const Machine& m : machines_) {
       for (const auto& [event, path] : m.waits)
@@ -215,10 +197,7 @@ class Lint {
   const std::vector<std::string>& tags_;
   JsonPath path_;
   std::vector<LintWarning> warnings_;
-  std::vector<std::string> objectPaths_;
-  std::map<std::string, std::vector<std::string>> machinesOn_;
   std::vector<Machine> machines_;
-  std::vector<MachineCall> calls_;
   std::set<std::string> sent_;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 // Warnings for content that loads but makes a dead level: a tag no object can carry, a
-// transition on an event nothing sends, an event sent to a machine name that does not exist, a
-// state nothing leads to, a scene without "format". `kestrane check` prints them after the
-// errors; they never stop a run.
+// transition on an event nothing sends, a state nothing leads to, a scene without "format".
+// `kestrane check` prints them after the errors; they never stop a run.
 #include <string>
 #include <vector>
 

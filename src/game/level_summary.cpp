@@ -1,5 +1,7 @@
 #include "game/level_summary.h"
 
+#include <charconv>
+
 #include "platform/engine/engine.h"
 #include "platform/fsm/fsm.h"
 
@@ -7,29 +9,41 @@ namespace kestrane {
 
 namespace {
 
-struct Count {
-  const char* variable;
-  const char* label;
-  int total = 0;
+struct Total {
+  int ints = 0;
+  float floats = 0;
   bool seen = false;
+  bool anyFloat = false;
+  void add(const VariableSet& set, const std::string& name) {
+    if (Variable<int>* v = set.find<int>(name)) {
+      ints += v->value;
+      seen = true;
+    } else if (Variable<float>* f = set.find<float>(name)) {
+      floats += f->value;
+      seen = anyFloat = true;
+    }
+  }
+  std::string text() const {
+    if (!anyFloat) return std::to_string(ints);
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, floats + static_cast<float>(ints)).ptr;
+    return std::string(buf, end);
+  }
 };
 
 }  // namespace
 
 void levelSummaryLines(std::vector<std::string>& lines) {
-  Count counts[] = {{"bounces", "bounces"}, {"triggerEvents", "trigger events"}};
-  for (GameObject* o : engine().objects())
-    for (const auto& c : o->components()) {
-      auto* fsm = dynamic_cast<Fsm*>(c.get());
-      if (!fsm || !fsm->alive()) continue;
-      for (Count& n : counts)
-        if (Variable<int>* v = fsm->variables.find<int>(n.variable)) {
-          n.total += v->value;
-          n.seen = true;
-        }
-    }
-  for (const Count& n : counts)
-    if (n.seen) lines.push_back(std::string(n.label) + ": " + std::to_string(n.total));
+  for (const ProjectSettings::SummaryCount& count : engine().settings.summary) {
+    Total t;
+    for (GameObject* o : engine().objects())
+      for (const auto& c : o->components()) {
+        auto* fsm = dynamic_cast<Fsm*>(c.get());
+        if (fsm && fsm->alive()) t.add(fsm->variables, count.variable);
+      }
+    t.add(globalVariables(), count.variable);
+    if (t.seen) lines.push_back(count.label + ": " + t.text());
+  }
 }
 
 }  // namespace kestrane

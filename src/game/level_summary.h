@@ -5,9 +5,9 @@
 
 namespace kestrane {
 
-// How often the balls bounced and the trigger zones fired, as the level's machines count them in
-// their int variables "bounces" and "triggerEvents" (summed over every live machine). Nothing
-// when no machine keeps such a count.
+// The counts project.json lists under "summary", in that order: "label: N", where N sums the
+// int or float variable of that name over every live machine and the globals. A count no
+// machine or global keeps prints nothing.
 void levelSummaryLines(std::vector<std::string>& lines);
 
 }  // namespace kestrane

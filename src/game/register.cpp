@@ -3,8 +3,12 @@
 #include "game/ball/ball_moving.h"
 #include "game/ball/ball_trigger_enter.h"
 #include "game/ball/ball_velocity_friction.h"
-#include "game/ball/set_velocity2dkkk.h"
-#include "game/contacts/collision2d_eventkkk.h"
+#include "game/ball/set_velocity2d_kkk.h"
+#include "game/casting/2d_active_object.h"
+#include "game/casting/2d_reflection.h"
+#include "game/casting/circle_cast2d.h"
+#include "game/casting/raycast_reflection.h"
+#include "game/contacts/collision2d_event_kkk.h"
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
 #include "game/shell/ad_manager.h"
 #include "game/shell/application_set.h"
@@ -36,6 +40,11 @@ void registerGameTypes() {
   r.add<BallTriggerEnter>();
   r.add<Collision2dEventkkk>();
   r.add<TriggeTrigger2dEventKKK>();
+  // casting and reflection
+  r.add<CircleCast2d>();
+  r.add<_2D_Reflection>();
+  r.add<_2D_Active_Object>();
+  r.add<RaycastReflection>();
 }
 
 }  // namespace kestrane

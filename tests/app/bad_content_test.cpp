@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/kestrane_in_process.h"
 #include "support/temp_content.h"
@@ -103,6 +104,9 @@ std::vector<BadCase> cases() {
        machine(R"({"type": "SendEvent", "eventTarget": {"object": "A", "fsm": "Other"}, "sendEvent": "GO"})"),
        "scenes/Main.json", "objects[0].components[0].states[0].actions[0].eventTarget.fsm",
        "a machine named \"Other\" on \"A\""},
+      {"unknown machine of an event list",
+       R"([{"name": "A", "components": [{"type": "Button", "onClick": [{"object": "A", "fsm": "M", "event": "GO"}]}]}])",
+       "scenes/Main.json", "objects[0].components[0].onClick[0].fsm", "a machine named \"M\" on \"A\""},
       {"unknown event-target object",
        machine(R"({"type": "SendEvent", "eventTarget": {"object": "B"}, "sendEvent": "GO"})"),
        "scenes/Main.json", "objects[0].components[0].states[0].actions[0].eventTarget.object",
@@ -122,7 +126,7 @@ std::vector<BadCase> cases() {
        "the name of a scene in scenes/ (no file scenes/Menu.json; scenes: Main)", "{}"},
       {"project value of the wrong kind", "[]", "project.json", "time.fixedDeltaTime", "a number",
        R"({"firstScene": "Main", "time": {"fixedDeltaTime": "fast"}})"},
-      {"project time step not positive", "[]", "project.json", "time.fixedDeltaTime", "a number greater than 0",
+      {"project time step not positive", "[]", "project.json", "time.fixedDeltaTime", "a number of seconds from 0.0001 to 1",
        R"({"firstScene": "Main", "time": {"fixedDeltaTime": 0}})"},
       {"unknown project key", "[]", "project.json", "physics",
        "a key of project.json (unknown key \"physics\"; known: format, firstScene,",
@@ -133,7 +137,55 @@ std::vector<BadCase> cases() {
        R"({"firstScene": "Main", "layers": {"Obstacle": 40}})"},
       {"sorting layer listed twice", "[]", "project.json", "sortingLayers[1]",
        "each sorting layer once (\"Back\" is listed twice)", R"({"firstScene": "Main", "sortingLayers": ["Back", "Back"]})"},
+      {"summary count without a variable", "[]", "project.json", "summary[0].variable", "a variable name",
+       R"({"firstScene": "Main", "summary": [{"label": "hits"}]})"},
       {"malformed project.json", "[]", "project.json", "line 1, column 2", "valid JSON", "{,}"},
+      // Numbers past what the runtime holds, and nesting past what it walks.
+      {"number past double range in a scene", R"([{"name": "A", "transform": {"position": [1e400, 0, 0]}}])",
+       "scenes/Main.json", "line 1, column 55", "a number within double range (1e400 is not)"},
+      {"number past double range in project.json", "[]", "project.json", "line 1, column 51",
+       "a number within double range (-1e400 is not)", R"({"firstScene": "Main", "time": {"fixedDeltaTime": -1e400}})"},
+      {"vector component past single precision", R"([{"name": "A", "transform": {"scale": [1, 1e39, 1]}}])",
+       "scenes/Main.json", "objects[0].transform.scale", "an array of 3 numbers [x, y, z] within single precision"},
+      {"curve key past single precision",
+       R"([{"name": "A", "components": [{"type": "Fsm", "variables": {"c": {"curve": {"keys": [[0, 1e39, 0, 0]]}}}}]}])",
+       "scenes/Main.json", "objects[0].components[0].variables.c.curve.keys[0][1]", "a number within single precision"},
+      {"nesting past 256 levels", std::string(300, '[') + std::string(300, ']'), "scenes/Main.json",
+       "line 1, column 257", "at most 256 levels of arrays and objects inside each other", R"({"firstScene": "Main"})", true},
+      // Shapes the physics cannot hold.
+      {"circle of radius 0", R"([{"name": "A", "components": [{"type": "CircleCollider2D", "radius": 0}]}])",
+       "scenes/Main.json", "objects[0].components[0].radius", "a radius greater than 0 and at most 10000"},
+      {"circle of negative radius", R"([{"name": "A", "components": [{"type": "CircleCollider2D", "radius": -1}]}])",
+       "scenes/Main.json", "objects[0].components[0].radius", "a radius greater than 0"},
+      {"circle past the mass computation", R"([{"name": "A", "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 1e38}]}])",
+       "scenes/Main.json", "objects[0].components[1].radius", "a radius greater than 0 and at most 10000"},
+      {"box without height", R"([{"name": "A", "components": [{"type": "BoxCollider2D", "size": [1, 0]}]}])",
+       "scenes/Main.json", "objects[0].components[0].size", "a size whose sides are greater than 0"},
+      {"polygon on one line",
+       R"([{"name": "A", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [1, 1], [2, 2]]}]}])",
+       "scenes/Main.json", "objects[0].components[0].points", "points that enclose an area"},
+      {"polygon of two points", R"([{"name": "A", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [1, 1]]}]}])",
+       "scenes/Main.json", "objects[0].components[0].points", "at least 3 points apart from each other"},
+      {"edge of one point", R"([{"name": "A", "components": [{"type": "EdgeCollider2D", "points": [[0, 0]]}]}])",
+       "scenes/Main.json", "objects[0].components[0].points", "at least 2 points apart from each other"},
+      {"edge point out of reach", R"([{"name": "A", "components": [{"type": "EdgeCollider2D", "points": [[0, 0], [1e6, 0]]}]}])",
+       "scenes/Main.json", "objects[0].components[0].points[1]", "a point within 10000 of the object"},
+      {"collider offset out of reach", R"([{"name": "A", "components": [{"type": "CircleCollider2D", "offset": [0, -2e4]}]}])",
+       "scenes/Main.json", "objects[0].components[0].offset", "a point within 10000 of the object"},
+      // Project settings that would stall or exhaust a run.
+      {"time step too short", "[]", "project.json", "time.fixedDeltaTime", "a number of seconds from 0.0001 to 1",
+       R"({"firstScene": "Main", "time": {"fixedDeltaTime": 1e-7}})"},
+      {"longest frame too long", "[]", "project.json", "time.maximumDeltaTime", "a number of seconds from 0.0001 to 1",
+       R"({"firstScene": "Main", "time": {"maximumDeltaTime": 60}})"},
+      {"screen too wide", "[]", "project.json", "screen.width", "a number of pixels from 1 to 16384",
+       R"({"firstScene": "Main", "screen": {"width": 2000000000, "height": 2000000000}})"},
+      // A scene loader that names a scene the content does not have.
+      {"scene loader naming no scene",
+       R"([{"name": "L", "components": [{"type": "ProgressSceneLoader", "sceneName": "Level9"}]}])", "scenes/Main.json",
+       "objects[0].components[0].sceneName", "the name of a scene in scenes/ (no file scenes/Level9.json)"},
+      {"scene-loading action naming no scene", machine(R"({"type": "LoadScene", "sceneName": "Level9"})"),
+       "scenes/Main.json", "objects[0].components[0].states[0].actions[0].sceneName",
+       "the name of a scene in scenes/ (no file scenes/Level9.json)"},
   };
 }
 
@@ -172,6 +224,42 @@ TEST(BadContent, RunRefusesABadSceneBeforeTheFirstFrame) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, c.path("scenes/Later.json") + ": objects[0].components[0].depth: expected a number\n");
   EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+TEST(BadContent, SceneEntriesThatCannotBeReadAreRefused) {
+  namespace fs = std::filesystem;
+  struct Entry {
+    std::string kind;
+    std::function<void(const TempContent&)> make;
+    std::string why;
+  };
+  const std::vector<Entry> entries = {
+      {"folder", [](const TempContent& c) { fs::create_directories(c.path("scenes/Later.json")); }, "it is a folder"},
+      {"broken link", [](const TempContent& c) { fs::create_symlink(c.path("scenes/Gone.json"), c.path("scenes/Later.json")); },
+       "it is a link that leads nowhere or in a circle"},
+      {"link loop",
+       [](const TempContent& c) {
+         fs::create_symlink(c.path("scenes/Loop.json"), c.path("scenes/Later.json"));
+         fs::create_symlink(c.path("scenes/Later.json"), c.path("scenes/Loop.json"));
+       },
+       "it is a link that leads nowhere or in a circle"},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.kind);
+    TempContent c;
+    c.scene("Main", R"({"objects": []})");
+    e.make(c);
+    const std::vector<std::vector<std::string>> commands = {{"check", "--content", c.dir()},
+                                                            {"run", "--content", c.dir(), "--frames", "1"}};
+    for (const auto& command : commands) {
+      CommandResult r = kestraneCommand(command);
+      EXPECT_EQ(r.status, 2) << command[0];
+      std::string at = r.err.substr(0, r.err.find(": expected"));
+      EXPECT_TRUE(at == c.path("scenes/Later.json") || at == c.path("scenes/Loop.json")) << r.err;
+      EXPECT_NE(r.err.find("expected a readable scene file (" + e.why + ")"), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+  }
 }
 
 TEST(BadContent, MissingContentFolderOrProjectIsRefused) {

@@ -30,10 +30,6 @@ TEST(CheckWarnings, DeadLevelsAreNamedWithFileAndPath) {
        "is never taken; did you mean \"GO\"?"},
       {machineScene(R"([{"name": "S"}, {"name": "Lost"}])"),
        "objects[0].components[0]: state \"Lost\" is never entered: it is not the start and no transition leads to it"},
-      {machineScene(R"([{"name": "S", "transitions": {"CLICK": "S"}}])",
-                    R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "B",
-                        "components": [{"type": "Button", "onClick": [{"object": "A", "fsm": "Door", "event": "CLICK"}]}]}]},)"),
-       "objects[0].children[0].components[0].onClick[0]: no machine named \"Door\" on A"},
   };
   for (const Case& k : cases) {
     TempContent c;

@@ -18,6 +18,13 @@ TEST(CommandLine, BadArgumentsGiveStatusTwoAndOneMessage) {
       {"run", "--frames", "-3"},
       {"run", "--frames", "many"},
       {"run", "--seed", "x"},
+      // Numbers the option cannot hold are refused, not saturated or wrapped.
+      {"run", "--frames", "99999999999999999999"},
+      {"run", "--frames", "9223372036854775808"},
+      {"run", "--seed", "-1"},
+      {"run", "--seed", "18446744073709551616"},
+      {"run", "--seed", "+5"},
+      {"play", "--frames", "2147483648"},
       {"run", "--bogus"},
       {"check", "--content"},
   };

@@ -76,5 +76,18 @@ TEST_F(DebugViewCasts, CastsOfTheFrameAreDrawnOnceThenForgotten) {
   EXPECT_NE(renderSystem().frame().pixel(10, 20), toRgba8(DebugOverlay::kRay)) << "no cast since the last frame";
 }
 
+TEST_F(DebugViewCasts, EachCasterDrawsInItsOwnColour) {
+  const Color own{1.0f, 0.35f, 0.9f, 1};
+  {
+    Physics2D::CastColor look(own);
+    ASSERT_TRUE(Physics2D::Raycast({-4, 0}, {1, 0}));
+  }
+  ASSERT_TRUE(Physics2D::Raycast({-4, 2}, {1, 0}));
+  renderSystem().renderFrame();
+  const Framebuffer& f = renderSystem().frame();
+  EXPECT_EQ(f.pixel(10, 20), toRgba8(own));
+  EXPECT_EQ(f.pixel(10, 12), toRgba8(DebugOverlay::kRay)) << "outside the scope: the view's own colour";
+}
+
 }  // namespace
 }  // namespace kestrane::test

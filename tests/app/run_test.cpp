@@ -24,7 +24,12 @@ class QuitAfter : public Component {
   int seen_ = 0;
 };
 
-KESTRANE_DESCRIBE(QuitAfter, Component) { return b.base(Component::Type()).field("frames", &QuitAfter::frames).build(); }
+KESTRANE_DESCRIBE(QuitAfter, Component) {
+  return b.doc("Quits the game after a number of frames (tests).")
+      .base(Component::Type())
+      .field("frames", &QuitAfter::frames)
+      .build();
+}
 
 namespace test {
 namespace {
@@ -168,6 +173,27 @@ TEST(Run, SummaryPutsTheGamesLinesAfterTheEnginesOwn) {
   ASSERT_NE(hook, std::string::npos) << r.out;
   EXPECT_LT(engineEnd, hook);
   EXPECT_NE(r.out.find("ball Ball: position (0.000, 1.000)"), std::string::npos) << r.out;
+}
+
+TEST(Run, SummaryCountsAreTheVariablesProjectJsonLists) {
+  TempContent c;
+  c.write("project.json", R"({"firstScene": "Main", "globals": {"coins": {"float": 0.5}},
+      "summary": [{"variable": "hits", "label": "wall hits"}, {"variable": "coins"}, {"variable": "unkept"}]})");
+  const char* machine = R"({"type": "Fsm", "name": "M", "variables": {"hits": {"int": %d}, "coins": {"float": 1.25}}})";
+  char a[200], b[200];
+  std::snprintf(a, sizeof a, machine, 3);
+  std::snprintf(b, sizeof b, machine, 4);
+  c.write("scenes/Main.json", std::string(R"({"objects": [{"name": "A", "components": [)") + a +
+                                  R"(]}, {"name": "B", "components": [)" + b + "]}]}");
+  CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--frames", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // In the order listed, summed over both machines and the globals; a count nobody keeps is left out.
+  size_t hits = r.out.find("wall hits: 7\n"), coins = r.out.find("coins: 3\n");
+  EXPECT_NE(hits, std::string::npos) << r.out;
+  EXPECT_NE(coins, std::string::npos) << r.out;
+  EXPECT_LT(hits, coins);
+  EXPECT_EQ(r.out.find("unkept"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("bounces"), std::string::npos) << "no count is fixed in code: " << r.out;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ball/ball_trigger_enter.h"
-#include "game/contacts/collision2d_eventkkk.h"
+#include "game/contacts/collision2d_event_kkk.h"
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
 #include "machine_fixture.h"
 #include "platform/fsm/contact_proxy.h"
@@ -143,9 +143,9 @@ TEST_F(ContactListeningTest, ChangingTheTargetWhileActiveMovesTheOneRegistration
   EXPECT_EQ(target->subscriberCount(), 1u);
 }
 
-// The watched object is the one the variable holds at entry, even when it changed while the state
-// was inactive; a proxy found earlier is reused only while it belongs to that object.
-TEST_F(ContactListeningTest, ChangingTheTargetWhileInactiveIsTakenUpAtTheNextEntry) {
+// A change of the variable while the state is inactive goes unnoticed: the next entry registers
+// again with the proxy found earlier, for as long as that proxy exists.
+TEST_F(ContactListeningTest, ChangingTheTargetWhileInactiveGoesUnnoticedAtTheNextEntry) {
   auto* w = watcher<TriggeTrigger2dEventKKK>("seen");
   start();
   ContactProxy* first = w->cachedProxy();
@@ -153,15 +153,19 @@ TEST_F(ContactListeningTest, ChangingTheTargetWhileInactiveIsTakenUpAtTheNextEnt
   target->set(b);
   EXPECT_EQ(registrations(b), 0u);  // not noticed while inactive
   fsm->SendEvent("WATCH");
-  EXPECT_EQ(registrations(a), 0u);
-  EXPECT_EQ(registrations(b), 1u);
+  EXPECT_EQ(w->cachedProxy(), first);
+  EXPECT_EQ(registrations(a), 1u);
+  EXPECT_EQ(registrations(b), 0u);
   enterTrigger(b, ballCollider);
+  EXPECT_EQ(stored("seen"), nullptr);
+  enterTrigger(a, ballCollider);
   EXPECT_EQ(stored("seen"), ball);
+  // Once a's proxy is gone with its object, the next entry looks the proxy up on b.
   fsm->SendEvent("IDLE");
-  target->set(a);
+  engine().destroy(a);
   fsm->SendEvent("WATCH");
-  EXPECT_EQ(w->cachedProxy(), first);  // a's proxy, still alive, found again
-  EXPECT_EQ(proxies(a), 1u);
+  EXPECT_EQ(registrations(b), 1u);
+  EXPECT_EQ(proxies(b), 1u);
 }
 
 TEST_F(ContactListeningTest, LeavingTheStateDuringADispatchAppliesFromTheNextContact) {

@@ -5,7 +5,7 @@
 
 #include "game/ball/ball_trigger_enter.h"
 #include "game/ball/ball_velocity_friction.h"
-#include "game/contacts/collision2d_eventkkk.h"
+#include "game/contacts/collision2d_event_kkk.h"
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
 #include "machine_fixture.h"
 #include "platform/fsm/actions/flow_actions.h"

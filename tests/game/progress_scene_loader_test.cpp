@@ -111,6 +111,23 @@ TEST_F(LoaderTest, ShowsZeroBeforeTheFirstPollThenProgressesOverFrames) {
   EXPECT_EQ(engine().find("Level object 4"), nullptr);
 }
 
+// A load that reports done at the very first poll: the interface is updated once and the canvas
+// hidden in that same run, and the routine never waits for a frame.
+TEST_F(LoaderTest, LoadDoneAtTheFirstPollEndsInThatRun) {
+  engine().commitStaged();
+  loader->canvas->gameObject().SetActive(true);
+  auto done = std::make_shared<SceneLoadOperation>();
+  done->isDone = true;
+  done->progress = 1;
+  label->text = "stale";
+  engine().startRoutine(loader, loader->WatchLoad(done));
+  EXPECT_EQ(engine().routineCount(), 0u);
+  EXPECT_EQ(label->text, "100%");
+  EXPECT_FLOAT_EQ(slider->value, 1);
+  EXPECT_FALSE(loader->canvas->gameObject().activeSelf());
+  EXPECT_FALSE(loader->loading());
+}
+
 TEST(ApplicationSetTest, CapsTheFrameRateAndSetsTheSortModeTwice) {
   engine().reset();
   engine().beginStaging();

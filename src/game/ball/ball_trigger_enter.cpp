@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/core/bounce_math.h"
+#include "platform/engine/math.h"
 #include "platform/fsm/fsm.h"
+#include "platform/fsm/tag_test.h"
 #include "platform/physics2d/collider2d.h"
-#include "platform/physics2d/tag_test.h"
 
 namespace kestrane {
 
@@ -61,7 +61,7 @@ void BallTriggerEnter::TriggerEnter2D(Collider2D* other) {
   Vector3 c = nearestPoint(*other, ball->transform().position());
   closestPointx.setValue(c);
   Vector3 n = (c - ball->transform().position()).normalized();
-  Vector3 r = reflectAbout(VelocityFsm.value(), -n);
+  Vector3 r = Vector3::Reflect(VelocityFsm.value(), -n);
   force.setValue(r.normalized() * VelocityFsm.value().magnitude());
   otherBallForce.setValue(n * VelocityFsm.value().magnitude());
   SendEvent(sendEvent);

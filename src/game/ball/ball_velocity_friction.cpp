@@ -1,6 +1,7 @@
 #include "game/ball/ball_velocity_friction.h"
 
 #include "game/core/ball_math.h"
+#include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
 
 namespace kestrane {

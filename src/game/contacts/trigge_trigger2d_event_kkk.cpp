@@ -1,8 +1,8 @@
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
 
 #include "platform/fsm/fsm.h"
+#include "platform/fsm/tag_test.h"
 #include "platform/physics2d/collider2d.h"
-#include "platform/physics2d/tag_test.h"
 
 namespace kestrane {
 

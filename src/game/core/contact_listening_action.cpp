@@ -1,7 +1,7 @@
 #include "game/core/contact_listening_action.h"
 
+#include "game/core/check_physics2d_setup.h"
 #include "platform/fsm/fsm.h"
-#include "platform/physics2d/setup_check.h"
 
 namespace kestrane {
 
@@ -20,10 +20,9 @@ void ContactListeningAction::OnPreprocess() {
 
 void ContactListeningAction::OnEnter() {
   if (watchesOwnObject()) return;
-  // A proxy found earlier is kept while it lives and still belongs to the object the variable
-  // holds; the variable may have been given another object while the state was inactive.
-  ContactProxy* p = cachedProxy_.get();
-  if (!p || &p->gameObject() != gameObject.gameObject.value().get()) GetProxyComponent();
+  // A proxy found earlier is used for as long as it exists: a change of the variable while the
+  // state was inactive goes unnoticed until the variable changes again.
+  if (!cachedProxy_.get()) GetProxyComponent();
   AddCallback();
   unsubscribe();
   if (auto* v = gameObject.gameObject.variable()) {

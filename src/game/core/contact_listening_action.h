@@ -23,6 +23,7 @@ class ContactListeningAction : public FsmStateAction {
   void OnPreprocess() override;
   void OnEnter() override;
   void OnExit() override;
+  // The watched object must take part in 2D physics; an action of another family checks its own.
   std::string ErrorCheck() override;
 
   void DoContact(const ContactEvent& contact) override;

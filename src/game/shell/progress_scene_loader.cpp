@@ -30,10 +30,17 @@ KESTRANE_DESCRIBE(ProgressSceneLoader, Component) {
   return b.doc("Loads a scene asynchronously behind a progress bar and percentage label, surviving the load.").base(Component::Type())
       .field("progressText", &ProgressSceneLoader::progressText)
       .field("slider", &ProgressSceneLoader::slider)
-      .field("sceneName", &ProgressSceneLoader::sceneName)
       .field("operation", &ProgressSceneLoader::operation, kFieldReadOnly)
       .field("canvas", &ProgressSceneLoader::canvas, kFieldReadOnly)
+      .field("sceneName", &ProgressSceneLoader::sceneName)
       .build();
+}
+
+void ProgressSceneLoader::checkLoaded(LoadContext& ctx) const {
+  // An empty name is left to the run, which reports it when the load starts.
+  if (sceneName.empty() || ctx.sceneExists(sceneName)) return;
+  PathStep at(ctx, std::string("sceneName"));
+  ctx.fail("the name of a scene in scenes/ (no file scenes/" + sceneName + ".json)");
 }
 
 void ProgressSceneLoader::Awake() {
@@ -59,9 +66,10 @@ void ProgressSceneLoader::UpdateProgressUI(float progress) {
 
 // Polls the load once per frame: the done flag first, then the progress, so the run that sees
 // the load done also shows the final progress before the canvas goes.
-Routine ProgressSceneLoader::BeginLoad(std::string scene) {
-  operation = engine().scenes.LoadSceneAsync(scene);
-  std::shared_ptr<SceneLoadOperation> op = operation;
+Routine ProgressSceneLoader::BeginLoad(std::string scene) { return WatchLoad(engine().scenes.LoadSceneAsync(scene)); }
+
+Routine ProgressSceneLoader::WatchLoad(std::shared_ptr<SceneLoadOperation> op) {
+  operation = op;
   for (;;) {
     bool done = op->isDone;
     UpdateProgressUI(op->progress);

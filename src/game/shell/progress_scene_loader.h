@@ -18,13 +18,16 @@ class ProgressSceneLoader : public Component {
   Ref<Slider> slider;
   std::string sceneName;
 
+  void checkLoaded(LoadContext& ctx) const override;
   void Awake() override;
   void Start() override;
 
   // Shows the progress (0 to 1) on the slider and as a whole, truncated percentage.
   void UpdateProgressUI(float progress);
-  // The load routine; nothing runs until the scheduler resumes it.
+  // The load routine: starts loading the scene and watches the load (WatchLoad).
   Routine BeginLoad(std::string scene);
+  // Polls a load once per run, from the run the scheduler first resumes it in, until it is done.
+  Routine WatchLoad(std::shared_ptr<SceneLoadOperation> op);
 
   // Working state, shown by --dump.
   std::shared_ptr<SceneLoadOperation> operation;

@@ -6,7 +6,17 @@ namespace kestrane {
 
 void SceneObjectIndex::build() {
   byPath_.clear();
-  for (GameObject* o : objects_) byPath_[o->path()].push_back(o);
+  // Parents come before their children: each path is its parent's plus one name, so deep
+  // scenes cost what their paths' length does, not that length again for every ancestor.
+  std::unordered_map<const GameObject*, const std::string*> pathOf;
+  pathOf.reserve(objects_.size());
+  for (GameObject* o : objects_) {
+    auto parent = o->parent() ? pathOf.find(o->parent()) : pathOf.end();
+    std::string path = parent != pathOf.end() ? *parent->second + "/" + o->name : o->path();
+    auto& entry = *byPath_.try_emplace(std::move(path)).first;
+    entry.second.push_back(o);
+    pathOf[o] = &entry.first;
+  }
 }
 
 const std::vector<GameObject*>* SceneObjectIndex::find(const std::string& path) const {
@@ -87,11 +97,13 @@ bool safeResourceName(const std::string& name) {
 bool ContentLoadContext::spriteExists(const std::string& name) {
   // Shapes the renderer draws without a file.
   if (name == "circle" || name == "square") return true;
-  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/sprites/" + name + ".png");
+  std::error_code ec;
+  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/sprites/" + name + ".png", ec);
 }
 
 bool ContentLoadContext::audioExists(const std::string& name) {
-  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav");
+  std::error_code ec;
+  return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav", ec);
 }
 
 void ContentLoadContext::defer(std::function<void()> check) {

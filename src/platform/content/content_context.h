@@ -43,6 +43,8 @@ class ContentLoadContext : public LoadContext {
   bool tagExists(const std::string& tag) override;
   bool spriteExists(const std::string& name) override;
   bool audioExists(const std::string& name) override;
+  bool sceneExists(const std::string& name) override { return !sceneExists_ || sceneExists_(name); }
+  void setSceneCheck(std::function<bool(const std::string&)> exists) { sceneExists_ = std::move(exists); }
   GameObject* currentObject() override { return current_; }
   void defer(std::function<void()> check) override;
 
@@ -73,6 +75,7 @@ class ContentLoadContext : public LoadContext {
   const SceneObjectIndex* objects_ = nullptr;
   GameObject* current_ = nullptr;
   std::vector<Deferred> deferred_;
+  std::function<bool(const std::string&)> sceneExists_;
   size_t nextDeferred_ = 0;
 };
 

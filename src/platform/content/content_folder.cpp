@@ -9,13 +9,28 @@ namespace fs = std::filesystem;
 
 namespace kestrane {
 
+// Every scenes/<Name>.json is a scene: one that cannot be read (a folder, a link that leads
+// nowhere or in a circle) is bad content now, not a scene that is silently missing later.
 static std::vector<std::string> listScenes(const std::string& dir) {
   std::vector<std::string> names;
   std::error_code ec;
   fs::path scenes = fs::path(dir) / "scenes";
   if (!fs::is_directory(scenes, ec)) return names;
-  for (const auto& entry : fs::directory_iterator(scenes, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  fs::directory_iterator it(scenes, ec);
+  if (ec) throw ContentError(scenes.string() + ": expected a readable folder (" + ec.message() + ")");
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (p.extension() != ".json") continue;
+    std::error_code kind;
+    if (!fs::is_regular_file(p, kind)) {
+      std::string why = fs::is_directory(p, kind)                    ? "it is a folder"
+                        : fs::is_symlink(fs::symlink_status(p, kind)) ? "it is a link that leads nowhere or in a circle"
+                                                                      : "it is not a plain file";
+      throw ContentError(p.string() + ": expected a readable scene file (" + why + ")");
+    }
+    names.push_back(p.stem().string());
+  }
+  if (ec) throw ContentError(scenes.string() + ": expected a readable folder (" + ec.message() + ")");
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -48,7 +63,9 @@ std::shared_ptr<const json> ContentFolder::document(const std::string& name) {
 }
 
 std::unique_ptr<SceneBuild> ContentFolder::startBuild(const std::string& name) {
-  return std::make_unique<SceneBuild>(document(name), sceneFile(name), name, project_.settings, dir_, budget_);
+  auto build = std::make_unique<SceneBuild>(document(name), sceneFile(name), name, project_.settings, dir_, budget_);
+  build->setSceneCheck([this](const std::string& scene) { return hasScene(scene); });
+  return build;
 }
 
 std::unique_ptr<SceneBuildJob> ContentFolder::beginBuild(const std::string& name) {

@@ -1,64 +1,15 @@
 #include "platform/content/json_file.h"
 
+#include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
+#include <system_error>
 
 #include "platform/content/json_path.h"
 
 namespace kestrane {
 
 namespace {
-
-// Follows the parser through the document so that a repeated key can be reported at its path:
-// the library itself would keep the last value silently and lose the first.
-class KeyTracker {
- public:
-  explicit KeyTracker(const std::string& file) : file_(file) {}
-
-  void event(json::parse_event_t event, const json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start: frames_.push_back({false, 0, {}, {}}); break;
-      case json::parse_event_t::array_start: frames_.push_back({true, 0, {}, {}}); break;
-      case json::parse_event_t::key: {
-        Frame& f = frames_.back();
-        f.key = parsed.get<std::string>();
-        if (!f.keys.insert(f.key).second)
-          throw ContentError(file_ + ": " + containerPath() + ": expected each key once in an object (\"" + f.key +
-                             "\" is written twice)");
-        break;
-      }
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        frames_.pop_back();
-        valueDone();
-        break;
-      case json::parse_event_t::value: valueDone(); break;
-    }
-  }
-
- private:
-  struct Frame {
-    bool array;
-    size_t index;
-    std::string key;
-    std::set<std::string> keys;
-  };
-  void valueDone() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-  }
-  // The path of the innermost container: every outer container's current step.
-  std::string containerPath() const {
-    JsonPath p;
-    for (size_t i = 0; i + 1 < frames_.size(); ++i) {
-      if (frames_[i].array) p.push(frames_[i].index);
-      else p.push(frames_[i].key);
-    }
-    return p.str();
-  }
-  const std::string& file_;
-  std::vector<Frame> frames_;
-};
 
 std::string lineAndColumn(const std::string& text, size_t byte) {
   size_t line = 1, column = 1;
@@ -74,8 +25,7 @@ std::string lineAndColumn(const std::string& text, size_t byte) {
 }
 
 // The library's reason without its own prefix and position.
-std::string parseReason(const json::parse_error& e) {
-  std::string what = e.what();
+std::string parseReason(const std::string& what) {
   size_t at = what.find("column ");
   if (at != std::string::npos) {
     size_t colon = what.find(": ", at);
@@ -85,26 +35,143 @@ std::string parseReason(const json::parse_error& e) {
   return bracket != std::string::npos ? what.substr(bracket + 2) : what;
 }
 
-}  // namespace
-
-json parseJsonText(const std::string& text, const std::string& file) {
-  KeyTracker tracker(file);
-  try {
-    return json::parse(
-        text, [&tracker](int, json::parse_event_t ev, json& parsed) {
-          tracker.event(ev, parsed);
-          return true;
-        });
-  } catch (const json::parse_error& e) {
-    throw ContentError(file + ": " + lineAndColumn(text, e.byte) + ": expected valid JSON (" + parseReason(e) + ")");
+// The parser itself keeps no stack of its own calls, but everything that walks a document
+// afterwards does (copies, the scene reader): the nesting is bounded before parsing starts, by
+// one linear pass that skips strings.
+void checkNesting(const std::string& text, const std::string& file) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (inString) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') inString = false;
+      continue;
+    }
+    if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > kMaxJsonNesting)
+        throw ContentError(file + ": " + lineAndColumn(text, i + 1) + ": expected at most " +
+                           std::to_string(kMaxJsonNesting) + " levels of arrays and objects inside each other");
+    } else if ((ch == ']' || ch == '}') && depth > 0) {
+      --depth;
+    }
   }
 }
 
+// Builds the document from the parser's events. Doing it here rather than in the library's own
+// builder lets a repeated key be reported at its path (the library would keep the last value
+// silently) and every parse failure, a number past double range included, at its line and column.
+class DocumentBuilder {
+ public:
+  DocumentBuilder(const std::string& text, const std::string& file) : text_(text), file_(file) {}
+
+  json take() { return std::move(root_); }
+
+  bool null() { return put(nullptr); }
+  bool boolean(bool v) { return put(v); }
+  bool number_integer(json::number_integer_t v) { return put(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return put(v); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return put(v); }
+  bool string(json::string_t& v) { return put(std::move(v)); }
+  bool binary(json::binary_t& v) { return put(json::binary(std::move(v))); }
+  bool start_object(size_t) { return open(json::object()); }
+  bool start_array(size_t) { return open(json::array()); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(json::string_t& k) {
+    Frame& f = frames_.back();
+    if (f.value->contains(k))
+      throw ContentError(file_ + ": " + containerPath() + ": expected each key once in an object (\"" + k +
+                         "\" is written twice)");
+    f.key = std::move(k);
+    return true;
+  }
+  bool parse_error(size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    std::string where = file_ + ": " + lineAndColumn(text_, position) + ": expected ";
+    if (e.id == 406) {
+      // Reported where the number starts; the parser is past it by then.
+      size_t start = position >= token.size() ? position - token.size() + 1 : position;
+      throw ContentError(file_ + ": " + lineAndColumn(text_, start) + ": expected a number within double range (" +
+                         token + " is not)");
+    }
+    throw ContentError(where + "valid JSON (" + parseReason(e.what()) + ")");
+  }
+
+ private:
+  struct Frame {
+    json* value;
+    std::string key;  // objects: the key whose value comes next
+  };
+
+  json* place(json&& v) {
+    if (frames_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Frame& f = frames_.back();
+    if (f.value->is_array()) {
+      f.value->push_back(std::move(v));
+      return &f.value->back();
+    }
+    json& slot = (*f.value)[f.key];
+    slot = std::move(v);
+    return &slot;
+  }
+  bool put(json&& v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(json&& container) {
+    frames_.push_back({place(std::move(container)), {}});
+    return true;
+  }
+  bool close() {
+    frames_.pop_back();
+    return true;
+  }
+  // The path of the innermost container: every outer container's current step.
+  std::string containerPath() const {
+    JsonPath p;
+    for (size_t i = 0; i + 1 < frames_.size(); ++i) {
+      if (frames_[i].value->is_array()) p.push(frames_[i].value->size() - 1);
+      else p.push(frames_[i].key);
+    }
+    return p.str();
+  }
+
+  const std::string& text_;
+  const std::string& file_;
+  json root_;
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+json parseJsonText(const std::string& text, const std::string& file) {
+  checkNesting(text, file);
+  DocumentBuilder builder(text, file);
+  json::sax_parse(text, &builder);
+  return builder.take();
+}
+
 json readJsonFile(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status st = fs::status(file, ec);
+  if (fs::is_directory(st)) throw ContentError(file + ": expected a readable file (it is a folder)");
+  if (ec && fs::is_symlink(fs::symlink_status(file, ec)))
+    throw ContentError(file + ": expected a readable file (it is a link that leads nowhere or in a circle)");
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file + ": expected a readable file (it cannot be opened)");
+  if (!in || !fs::is_regular_file(st)) throw ContentError(file + ": expected a readable file (it cannot be opened)");
+  uintmax_t size = fs::file_size(file, ec);
+  if (!ec && size > kMaxJsonFileBytes)
+    throw ContentError(file + ": expected a file of at most " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB (it has " +
+                       std::to_string(size) + " bytes)");
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) throw ContentError(file + ": expected a readable file (reading it failed)");
   return parseJsonText(text.str(), file);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/content/json_path.h"
 
 #include <cctype>
+#include <vector>
 
 namespace kestrane {
 
@@ -12,9 +13,13 @@ static bool plainName(const std::string& key) {
 }
 
 std::string JsonPath::str() const {
-  if (steps_.empty()) return "top level";
+  if (empty()) return "top level";
+  std::vector<const Step*> steps(size());
+  size_t at = steps.size();
+  for (const Node* n = last_.get(); n; n = n->parent.get()) steps[--at] = &n->step;
   std::string out;
-  for (const Step& s : steps_) {
+  for (const Step* step : steps) {
+    const Step& s = *step;
     if (const size_t* i = std::get_if<size_t>(&s)) {
       out += '[';
       out += std::to_string(*i);

@@ -12,15 +12,18 @@ namespace {
 
 constexpr int kFormat = 1;
 
-float readPositive(const json& j, LoadContext& ctx) {
+// Below the shortest step a frame would be thousands of physics steps; past a second the
+// physics no longer follows the play.
+float readTimeStep(const json& j, LoadContext& ctx) {
   float v = readFloat(j, ctx);
-  if (!(v > 0)) ctx.fail("a number greater than 0");
+  if (!(v >= 0.0001f && v <= 1.0f)) ctx.fail("a number of seconds from 0.0001 to 1");
   return v;
 }
 
-int readPositiveInt(const json& j, LoadContext& ctx) {
+// The screen is drawn into an image of this size.
+int readScreenSide(const json& j, LoadContext& ctx) {
   int v = readInt(j, ctx);
-  if (v <= 0) ctx.fail("an integer greater than 0");
+  if (v < 1 || v > 16384) ctx.fail("a number of pixels from 1 to 16384");
   return v;
 }
 
@@ -49,6 +52,29 @@ void readLayers(const json& j, ProjectSettings& s, LoadContext& ctx) {
   }
 }
 
+// The counts of the run summary: [{"variable": NAME, "label": TEXT}, ...]; the label defaults to
+// the variable's name.
+void readSummary(const json& j, ProjectSettings& s, LoadContext& ctx) {
+  if (!j.is_array()) ctx.fail("an array of {\"variable\": NAME, \"label\": TEXT}");
+  s.summary.clear();
+  for (size_t i = 0; i < j.size(); ++i) {
+    PathStep step(ctx, i);
+    const json& e = j[i];
+    if (!e.is_object()) ctx.fail("{\"variable\": NAME, \"label\": TEXT}");
+    checkKeys(e, ctx, {"variable", "label"}, "a summary count");
+    ProjectSettings::SummaryCount c;
+    {
+      PathStep vs(ctx, std::string("variable"));
+      if (!e.contains("variable") || !e["variable"].is_string() || e["variable"].get<std::string>().empty())
+        ctx.fail("a variable name");
+      c.variable = e["variable"].get<std::string>();
+    }
+    c.label = c.variable;
+    ifKey(e, "label", ctx, [&](const json& v) { c.label = readString(v, ctx); });
+    s.summary.push_back(std::move(c));
+  }
+}
+
 // Renderers draw back to front in this order; a renderer left on "Default" needs that layer.
 void readSortingLayers(const json& j, ProjectSettings& s, LoadContext& ctx) {
   if (!j.is_array()) ctx.fail("an array of sorting layer names, back to front");
@@ -70,7 +96,7 @@ void readProject(const json& j, Project& p, LoadContext& ctx) {
   ProjectSettings& s = p.settings;
   checkKeys(j, ctx,
             {"format", "firstScene", "tags", "layers", "sortingLayers", "time", "physics2d", "screen", "globals",
-             "services"},
+             "services", "summary"},
             "project.json");
   ifKey(j, "format", ctx, [&](const json& v) {
     if (readInt(v, ctx) != kFormat) ctx.fail("format 1 (the format this runtime reads)");
@@ -84,8 +110,8 @@ void readProject(const json& j, Project& p, LoadContext& ctx) {
   ifKey(j, "sortingLayers", ctx, [&](const json& v) { readSortingLayers(v, s, ctx); });
   ifKey(j, "time", ctx, [&](const json& t) {
     checkKeys(t, ctx, {"fixedDeltaTime", "maximumDeltaTime"}, "time");
-    ifKey(t, "fixedDeltaTime", ctx, [&](const json& v) { s.fixedDeltaTime = readPositive(v, ctx); });
-    ifKey(t, "maximumDeltaTime", ctx, [&](const json& v) { s.maximumDeltaTime = readPositive(v, ctx); });
+    ifKey(t, "fixedDeltaTime", ctx, [&](const json& v) { s.fixedDeltaTime = readTimeStep(v, ctx); });
+    ifKey(t, "maximumDeltaTime", ctx, [&](const json& v) { s.maximumDeltaTime = readTimeStep(v, ctx); });
   });
   ifKey(j, "physics2d", ctx, [&](const json& ph) {
     checkKeys(ph, ctx, {"gravity", "queriesHitTriggers", "queriesStartInColliders"}, "physics2d");
@@ -95,14 +121,15 @@ void readProject(const json& j, Project& p, LoadContext& ctx) {
   });
   ifKey(j, "screen", ctx, [&](const json& sc) {
     checkKeys(sc, ctx, {"width", "height"}, "screen");
-    ifKey(sc, "width", ctx, [&](const json& v) { s.screenWidth = readPositiveInt(v, ctx); });
-    ifKey(sc, "height", ctx, [&](const json& v) { s.screenHeight = readPositiveInt(v, ctx); });
+    ifKey(sc, "width", ctx, [&](const json& v) { s.screenWidth = readScreenSide(v, ctx); });
+    ifKey(sc, "height", ctx, [&](const json& v) { s.screenHeight = readScreenSide(v, ctx); });
   });
   // The services layer reads its own settings; here they only need to be an object.
   ifKey(j, "services", ctx, [&](const json& v) {
     if (!v.is_object()) ctx.fail("an object of service settings");
     s.services = v;
   });
+  ifKey(j, "summary", ctx, [&](const json& v) { readSummary(v, s, ctx); });
   ifKey(j, "globals", ctx, [&](const json& v) {
     p.globals = v;
     loadGlobalVariables(v, ctx);

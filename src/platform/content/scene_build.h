@@ -27,6 +27,8 @@ class SceneBuild : public SceneBuildJob {
   // Builds to the end at once; bad content drops the staged objects and throws ContentError.
   void buildAll();
   const std::string& error() const { return error_; }
+  // Lets the fields that name scenes be checked against the content's scenes.
+  void setSceneCheck(std::function<bool(const std::string&)> exists) { ctx_->setSceneCheck(std::move(exists)); }
   // The objects made, in file order (parents before children).
   const std::vector<GameObject*>& objects() const { return index_.objects(); }
 

@@ -123,8 +123,14 @@ void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext
       ctx.fail("a field of " + t.name + " (unknown field \"" + key + "\"; known: " + known + ")");
     }
     if (f->flags & kFieldReadOnly) ctx.fail("no value: \"" + key + "\" of " + t.name + " is working state");
-    f->codec->load(value, f->address(d), ctx);
   }
+  for (const FieldInfo* f : t.allFields()) {
+    auto it = j.find(f->name);
+    if (it == j.end() || listed(reserved, f->name) || listed(consumed, f->name)) continue;
+    PathStep step(ctx, f->name);
+    f->codec->load(*it, f->address(d), ctx);
+  }
+  d->checkLoaded(ctx);
 }
 
 // ---- plain kinds ----------------------------------------------------------------------
@@ -132,7 +138,7 @@ void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext
 float readFloat(const json& j, LoadContext& c) {
   if (!j.is_number()) c.fail("a number");
   double d = j.get<double>();
-  if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) c.fail("a number within single precision");
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) c.fail("a number within single precision");
   return static_cast<float>(d);
 }
 
@@ -160,7 +166,10 @@ static void readFloats(const json& j, LoadContext& c, float* out, size_t n, cons
   if (!j.is_array() || j.size() != n) c.fail(what);
   for (size_t i = 0; i < n; ++i) {
     if (!j[i].is_number()) c.fail(what);
-    out[i] = static_cast<float>(j[i].get<double>());
+    double d = j[i].get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+      c.fail(std::string(what) + " within single precision");
+    out[i] = static_cast<float>(d);
   }
 }
 

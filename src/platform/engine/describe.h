@@ -19,6 +19,7 @@ using json = nlohmann::json;
 class TypeInfo;
 class GameObject;
 class Component;
+class LoadContext;
 struct Vector2;
 struct Vector3;
 struct Color;
@@ -28,6 +29,10 @@ class Describable {
  public:
   virtual ~Describable() = default;
   virtual const TypeInfo& type() const = 0;
+  // After its fields are read from content: checks that need several fields, or values the
+  // field kind alone allows but the class cannot use (a collider's radius of 0). Fails through
+  // `ctx` at the path of the component or action.
+  virtual void checkLoaded(LoadContext& /*ctx*/) const {}
 };
 
 // Bad content: thrown while loading only, caught by the loader, reported once.
@@ -52,6 +57,8 @@ class LoadContext {
   virtual bool tagExists(const std::string& tag) = 0;
   virtual bool spriteExists(const std::string& name) = 0;
   virtual bool audioExists(const std::string& name) = 0;
+  // Whether a scene of that name is in the content being loaded (true when nobody knows).
+  virtual bool sceneExists(const std::string& /*name*/) { return true; }
   // The object and the component or action whose fields are being read.
   virtual GameObject* currentObject() = 0;
   // Runs a check once every object and component of the scene is loaded, with the JSON path
@@ -254,6 +261,12 @@ class TypeBuilder {
                                   flags});
     return *this;
   }
+  // A part of the object that a codec of its own reads and dumps, given the whole object (the
+  // states of a machine, which need the machine).
+  TypeBuilder& part(const char* name, const FieldCodec& codec, uint32_t flags = kFieldDefault) {
+    t_.fields.push_back(FieldInfo{name, &codec, [](Describable* d) -> void* { return static_cast<C*>(d); }, flags});
+    return *this;
+  }
   // A public operation `R Fn(Args...)` (const or not): the argument and result kinds are read
   // from its signature.
   template <class Fn>
@@ -340,7 +353,8 @@ class TypeRegistry {
   size_t gameFrom_ = SIZE_MAX;
 };
 
-// Reads the described fields of `d` from a JSON object: unknown keys are errors, keys left out
+// Reads the described fields of `d` from a JSON object, in description order (bases first), so
+// that a field may rely on those described before it: unknown keys are errors, keys left out
 // keep their values. `reserved` keys are skipped (read by the caller: "type", ...).
 void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext& ctx,
                    const std::vector<std::string>& reserved = {"type"});

@@ -10,6 +10,9 @@ namespace kestrane {
 
 Engine::Engine() = default;
 Engine::~Engine() {
+  // As in reset(): the systems let go of what they built (the physics world and every link a
+  // body or collider keeps into it) before the objects those links belong to are freed.
+  for (EngineSystem* s : systems_) s->clear();
   for (auto& r : routines_) r.handle.destroy();
 }
 
@@ -18,6 +21,8 @@ Engine theEngine;
 }
 
 Engine& Engine::get() { return detail::theEngine; }
+
+EngineSystem::~EngineSystem() { detail::theEngine.removeSystem(this); }
 
 void Engine::reset() {
   for (EngineSystem* s : systems_) s->clear();
@@ -130,7 +135,12 @@ void Engine::commitStaged() {
 }
 
 void Engine::discardStaged() {
-  for (GameObject* o : staged_) markDestroyed(o);
+  // Every descendant of a staged object is staged too: marking each one alone marks them all,
+  // once each, however deep they nest.
+  for (GameObject* o : staged_) {
+    o->markDestroyRequested();
+    for (auto& c : o->components()) c->markDestroyRequested();
+  }
   for (GameObject* o : staged_) o->staged_ = false;
   live_.insert(live_.end(), staged_.begin(), staged_.end());
   components_.insert(components_.end(), stagedComponents_.begin(), stagedComponents_.end());
@@ -193,7 +203,8 @@ void Engine::rebuildHookLists() {
 }
 
 void Engine::HookList::add(Component* c) {
-  if (!list.empty() && typeid(*c) == typeid(*list.back())) ++runs.back().count;
+  const Component* last = list.empty() ? nullptr : list.back();
+  if (last && typeid(*c) == typeid(*last)) ++runs.back().count;
   else runs.push_back({static_cast<uint32_t>(list.size()), 1});
   list.push_back(c);
 }

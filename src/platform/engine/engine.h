@@ -35,12 +35,20 @@ struct ProjectSettings {
   std::vector<std::string> sortingLayers{"Default"};
   json services = json::object();
   std::string contentDir;
+  // The game's counts at the end of a headless run: "label: N", the sum of the variable of that
+  // name over every live machine.
+  struct SummaryCount {
+    std::string variable;
+    std::string label;
+  };
+  std::vector<SummaryCount> summary;
 };
 
 // A part of the runtime that the frame loop drives (2D physics, 3D physics, rendering).
 class EngineSystem {
  public:
-  virtual ~EngineSystem() = default;
+  // Leaves the engine's list, so that the engine's own end never calls a system that is gone.
+  virtual ~EngineSystem();
   // One physics step: simulate and report contacts; the engine then calls FixedUpdate hooks.
   // At the start of a frame, once its number is set and new components have started, before any
   // physics step or per-frame hook.
@@ -169,6 +177,3 @@ extern Engine theEngine;
 inline Engine& engine() { return detail::theEngine; }
 
 }  // namespace kestrane
-
-// Frame-time accessors, for every user of the engine.
-#include "platform/engine/time.h"  // IWYU pragma: export

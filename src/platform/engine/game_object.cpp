@@ -48,6 +48,12 @@ void GameObject::setParent(GameObject* p) {
   }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  // A watched transform moves in the world with its new parent, which is watched from now on.
+  if (transform_.watched_) {
+    ++Transform::watchedWrites_;
+    transform_.watched_ = false;
+    transform_.watch();
+  }
   refreshActive(p ? p->activeInHierarchy_ : true);
 }
 

@@ -154,7 +154,11 @@ const FieldCodec& CodecFor<AudioClipRef>::get() {
 // ---- event lists ----------------------------------------------------------------------
 
 static FsmEventSender g_fsmSender = nullptr;
-void setFsmEventSender(FsmEventSender s) { g_fsmSender = s; }
+static FsmNameCheck g_fsmNameCheck = nullptr;
+void setFsmEventSender(FsmEventSender s, FsmNameCheck check) {
+  g_fsmSender = s;
+  g_fsmNameCheck = check;
+}
 
 std::string operationName(const TypeInfo& type, const MethodInfo& m) { return type.name + "." + m.signature(); }
 
@@ -309,6 +313,16 @@ const FieldCodec& CodecFor<EventList>::get() {
           } else {
             call.fsm = e.value("fsm", "");
             call.event = e["event"].get<std::string>();
+            if (!call.fsm.empty() && g_fsmNameCheck) {
+              // Machines of other objects may not be loaded yet: check once the scene is.
+              PathStep fs(ctx, "fsm");
+              Ref<GameObject> obj = o;
+              std::string name = call.fsm;
+              ctx.defer([obj, name, &ctx] {
+                if (!g_fsmNameCheck(obj.get(), name))
+                  ctx.fail("a machine named \"" + name + "\" on \"" + (obj ? obj->path() : std::string()) + "\"");
+              });
+            }
           }
           v.calls.push_back(std::move(call));
         }
@@ -361,8 +375,8 @@ AnimationCurve readCurve(const json& j, LoadContext& c) {
     if (!k.is_array() || k.size() != 4) c.fail("[time, value, inTangent, outTangent]");
     float f[4];
     for (size_t n = 0; n < 4; ++n) {
-      if (!k[n].is_number()) c.fail("[time, value, inTangent, outTangent]");
-      f[n] = static_cast<float>(k[n].get<double>());
+      PathStep at(c, n);
+      f[n] = readFloat(k[n], c);
     }
     if (!curve.keys.empty() && f[0] < curve.keys.back().time) c.fail("keys in order of time");
     curve.keys.push_back({f[0], f[1], f[2], f[3]});

@@ -101,9 +101,11 @@ struct EventList {
   void Invoke() const;
 };
 KESTRANE_DECLARE_CODEC(EventList);
-// Sends an event to the named machine on an object; installed by the state-machine layer.
+// Sends an event to the machines on an object (those of that name, when a name is given), and
+// tells whether an object has a machine of a name; installed by the state-machine layer.
 using FsmEventSender = void (*)(GameObject* target, const std::string& fsm, const std::string& event);
-void setFsmEventSender(FsmEventSender s);
+using FsmNameCheck = bool (*)(GameObject* target, const std::string& fsm);
+void setFsmEventSender(FsmEventSender s, FsmNameCheck check);
 
 // Hermite keyframes.
 struct Keyframe {

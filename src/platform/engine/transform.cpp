@@ -9,6 +9,11 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+// Ancestors of a watched transform are watched already, so the walk stops at the first one.
+void Transform::watch() {
+  for (Transform* t = this; t && !t->watched_; t = t->parent()) t->watched_ = true;
+}
+
 Vector3 Transform::position() const {
   const Transform* p = parent();
   return p ? p->TransformPoint(localPosition_) : localPosition_;

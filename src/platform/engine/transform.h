@@ -44,8 +44,22 @@ class Transform {
   // Grows whenever this transform is written; an ancestor's write does not change it.
   uint64_t version() const { return version_; }
 
+  // A system that mirrors transforms (the 2D physics) watches the ones it mirrors, and with
+  // them their ancestors, whose writes move them too. Every write to a watched transform, and
+  // every change of its parent, is counted, so the system can tell at a glance that none of
+  // its transforms has changed.
+  void watch();
+  bool watched() const { return watched_; }
+  static uint64_t watchedWrites() { return watchedWrites_; }
+
  private:
-  void touch() { ++version_; }
+  friend class GameObject;
+  void touch() {
+    ++version_;
+    if (watched_) ++watchedWrites_;
+  }
+  static inline uint64_t watchedWrites_ = 0;
+  bool watched_ = false;
   GameObject& owner_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};

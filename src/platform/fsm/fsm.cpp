@@ -1,128 +1,150 @@
 #include "platform/fsm/fsm.h"
 
 #include "platform/engine/engine.h"
+#include "platform/fsm/event_budget.h"
 
 namespace kestrane {
 
-// ---- description: the machine's content is read and dumped as a whole --------------------
+// ---- description: the machine's parts are described like any other fields --------------
 
-static std::vector<std::string> loadMachine(Describable* d, const json& j, LoadContext& ctx);
-static void dumpMachine(const Describable* d, json& out);
+namespace {
 
-KESTRANE_DESCRIBE(Fsm, Component) {
-  return b.doc("A state machine: variables, states of actions and transitions on events (see Machines in content-format.md).").base(Component::Type()).custom({loadMachine, dumpMachine}).build();
+// The parts of a machine that need the machine itself: its states, its global transitions, its
+// start state and (dumped only) its active state.
+class MachinePartCodec : public FieldCodec {
+ public:
+  using Load = void (*)(Fsm&, const json&, LoadContext&);
+  using Dump = json (*)(const Fsm&);
+  MachinePartCodec(const char* kind, Load l, Dump d) : kind_(kind), load_(l), dump_(d) {}
+  std::string kind() const override { return kind_; }
+  void load(const json& j, void* f, LoadContext& ctx) const override { load_(*static_cast<Fsm*>(f), j, ctx); }
+  json dump(const void* f) const override { return dump_(*static_cast<const Fsm*>(f)); }
+
+ private:
+  const char* kind_;
+  Load load_;
+  Dump dump_;
+};
+
+FsmState* stateNamed(const Fsm& fsm, const json& v, LoadContext& ctx) {
+  if (!v.is_string()) ctx.fail("a state name");
+  FsmState* s = fsm.findState(v.get<std::string>());
+  if (!s) ctx.fail("the name of a state of the machine (\"" + v.get<std::string>() + "\" is none)");
+  return s;
 }
 
-static std::vector<std::string> loadMachine(Describable* d, const json& j, LoadContext& ctx) {
-  auto* fsm = static_cast<Fsm*>(static_cast<Component*>(d));
-  if (j.contains("name")) {
-    PathStep s(ctx, "name");
-    fsm->name = readString(j["name"], ctx);
+// {EVENT: STATE, ...}, from `from` or, without it, from every state.
+void loadTransitions(Fsm& fsm, const json& t, FsmState* from, LoadContext& ctx) {
+  if (!t.is_object()) ctx.fail("an object {EVENT: STATE, ...}");
+  for (auto& [event, to] : t.items()) {
+    PathStep s(ctx, event);
+    if (event.empty()) ctx.fail("an event name");
+    FsmState* target = stateNamed(fsm, to, ctx);
+    if (from) fsm.addTransition(from, event, target);
+    else fsm.addGlobalTransition(event, target);
   }
-  if (j.contains("variables")) {
-    PathStep s(ctx, "variables");
-    fsm->variables.load(j["variables"], ctx);
-  }
-  // States first by name, so that transitions may point forward.
-  const json* states = j.contains("states") ? &j["states"] : nullptr;
-  if (states) {
-    PathStep s(ctx, "states");
-    if (!states->is_array()) ctx.fail("an array of states");
-    for (size_t i = 0; i < states->size(); ++i) {
-      PathStep si(ctx, i);
-      const json& st = (*states)[i];
-      if (!st.is_object() || !st.contains("name") || !st["name"].is_string()) ctx.fail("a state {\"name\": ..., \"actions\": [...], \"transitions\": {...}}");
-      std::string n = st["name"].get<std::string>();
-      if (fsm->findState(n)) {
-        PathStep ns(ctx, "name");
-        ctx.fail("a state name used once in the machine");
-      }
-      fsm->addState(n);
+}
+
+void loadActions(Fsm& fsm, FsmState* state, const json& actions, LoadContext& ctx) {
+  if (!actions.is_array()) ctx.fail("an array of actions");
+  for (size_t a = 0; a < actions.size(); ++a) {
+    PathStep ai(ctx, a);
+    const json& aj = actions[a];
+    if (!aj.is_object() || !aj.contains("type") || !aj["type"].is_string()) ctx.fail("an action {\"type\": NAME, ...}");
+    const TypeInfo* t = TypeRegistry::instance().find(aj["type"].get<std::string>());
+    if (!t || t->category != TypeCategory::Action || !t->create) {
+      PathStep ts(ctx, "type");
+      ctx.fail("the name of an action type (\"" + aj["type"].get<std::string>() + "\" is none)");
     }
+    std::unique_ptr<Describable> made = t->create();
+    auto action = std::unique_ptr<FsmStateAction>(static_cast<FsmStateAction*>(made.release()));
+    FsmStateAction* raw = action.get();
+    fsm.adopt(state, std::move(action));
+    raw->Reset();
+    loadDescribed(raw, *t, aj, ctx);
   }
-  auto stateNamed = [&](const json& v) -> FsmState* {
-    if (!v.is_string()) ctx.fail("a state name");
-    FsmState* s = fsm->findState(v.get<std::string>());
-    if (!s) ctx.fail("the name of a state of the machine (\"" + v.get<std::string>() + "\" is none)");
-    return s;
-  };
-  auto loadTransitions = [&](const json& t, FsmState* from) {
-    if (!t.is_object()) ctx.fail("an object {EVENT: STATE, ...}");
-    for (auto& [event, to] : t.items()) {
-      PathStep s(ctx, event);
-      if (event.empty()) ctx.fail("an event name");
-      FsmState* target = stateNamed(to);
-      if (from) fsm->addTransition(from, event, target);
-      else fsm->addGlobalTransition(event, target);
+}
+
+// All states are named first, so that transitions may point forward; the first is the start
+// state unless "start" says otherwise.
+void loadStates(Fsm& fsm, const json& states, LoadContext& ctx) {
+  if (!states.is_array()) ctx.fail("an array of states");
+  for (size_t i = 0; i < states.size(); ++i) {
+    PathStep si(ctx, i);
+    const json& st = states[i];
+    if (!st.is_object() || !st.contains("name") || !st["name"].is_string())
+      ctx.fail("a state {\"name\": ..., \"actions\": [...], \"transitions\": {...}}");
+    std::string n = st["name"].get<std::string>();
+    if (fsm.findState(n)) {
+      PathStep ns(ctx, "name");
+      ctx.fail("a state name used once in the machine");
     }
-  };
+    fsm.addState(n);
+  }
   void* outer = ctx.machine;
-  ctx.machine = fsm;
-  if (states) {
-    PathStep s(ctx, "states");
-    for (size_t i = 0; i < states->size(); ++i) {
-      PathStep si(ctx, i);
-      const json& st = (*states)[i];
-      FsmState* state = fsm->states()[i].get();
-      for (auto& [key, value] : st.items()) {
-        if (key != "name" && key != "actions" && key != "transitions") {
-          PathStep ks(ctx, key);
-          ctx.fail("only \"name\", \"actions\" and \"transitions\" in a state");
-        }
+  ctx.machine = &fsm;  // actions bind their variables in this machine
+  for (size_t i = 0; i < states.size(); ++i) {
+    PathStep si(ctx, i);
+    const json& st = states[i];
+    FsmState* state = fsm.states()[i].get();
+    for (auto& [key, value] : st.items())
+      if (key != "name" && key != "actions" && key != "transitions") {
+        PathStep ks(ctx, key);
+        ctx.fail("only \"name\", \"actions\" and \"transitions\" in a state");
       }
-      if (st.contains("actions")) {
-        PathStep as(ctx, "actions");
-        const json& actions = st["actions"];
-        if (!actions.is_array()) ctx.fail("an array of actions");
-        for (size_t a = 0; a < actions.size(); ++a) {
-          PathStep ai(ctx, a);
-          const json& aj = actions[a];
-          if (!aj.is_object() || !aj.contains("type") || !aj["type"].is_string()) ctx.fail("an action {\"type\": NAME, ...}");
-          const TypeInfo* t = TypeRegistry::instance().find(aj["type"].get<std::string>());
-          if (!t || t->category != TypeCategory::Action || !t->create) {
-            PathStep ts(ctx, "type");
-            ctx.fail("the name of an action type (\"" + aj["type"].get<std::string>() + "\" is none)");
-          }
-          std::unique_ptr<Describable> made = t->create();
-          auto action = std::unique_ptr<FsmStateAction>(static_cast<FsmStateAction*>(made.release()));
-          FsmStateAction* raw = action.get();
-          fsm->adopt(state, std::move(action));
-          raw->Reset();
-          loadDescribed(raw, *t, aj, ctx);
-        }
-      }
-      if (st.contains("transitions")) {
-        PathStep ts(ctx, "transitions");
-        loadTransitions(st["transitions"], state);
-      }
+    if (st.contains("actions")) {
+      PathStep as(ctx, "actions");
+      loadActions(fsm, state, st["actions"], ctx);
+    }
+    if (st.contains("transitions")) {
+      PathStep ts(ctx, "transitions");
+      loadTransitions(fsm, st["transitions"], state, ctx);
     }
   }
   ctx.machine = outer;
-  if (j.contains("globalTransitions")) {
-    PathStep s(ctx, "globalTransitions");
-    loadTransitions(j["globalTransitions"], nullptr);
-  }
-  if (j.contains("start")) {
-    PathStep s(ctx, "start");
-    fsm->setStartState(stateNamed(j["start"]));
-  } else if (!fsm->states().empty()) {
-    fsm->setStartState(fsm->states().front().get());
-  }
-  return {"name", "variables", "states", "globalTransitions", "start"};
+  if (!fsm.states().empty()) fsm.setStartState(fsm.states().front().get());
 }
 
-static void dumpMachine(const Describable* d, json& out) {
-  auto* fsm = static_cast<const Fsm*>(static_cast<const Component*>(d));
-  out["name"] = fsm->name;
-  out["activeState"] = fsm->activeState() ? json(fsm->activeState()->name) : json(nullptr);
-  out["variables"] = fsm->variables.dump();
+json dumpStates(const Fsm& fsm) {
   json states = json::array();
-  for (auto& s : fsm->states()) {
+  for (auto& s : fsm.states()) {
     json actions = json::array();
     for (auto& a : s->actions) actions.push_back(a->type().dump(a.get()));
     states.push_back(json{{"name", s->name}, {"actions", actions}});
   }
-  out["states"] = states;
+  return states;
+}
+
+json dumpTransitions(const Fsm& fsm) {
+  json out = json::object();
+  for (const FsmTransition& t : fsm.globalTransitions()) out[t.event.name()] = t.to->name;
+  return out;
+}
+
+const MachinePartCodec kStates("states", loadStates, dumpStates);
+const MachinePartCodec kGlobalTransitions(
+    "transitions", [](Fsm& fsm, const json& j, LoadContext& ctx) { loadTransitions(fsm, j, nullptr, ctx); },
+    dumpTransitions);
+const MachinePartCodec kStart(
+    "state name", [](Fsm& fsm, const json& j, LoadContext& ctx) { fsm.setStartState(stateNamed(fsm, j, ctx)); },
+    [](const Fsm& fsm) -> json { return fsm.startState() ? json(fsm.startState()->name) : json(nullptr); });
+const MachinePartCodec kActiveState(
+    "state name", [](Fsm&, const json&, LoadContext&) {},
+    [](const Fsm& fsm) -> json { return fsm.activeState() ? json(fsm.activeState()->name) : json(nullptr); });
+
+}  // namespace
+
+// Read in this order: variables before the actions that bind them, states before what names them.
+KESTRANE_DESCRIBE(Fsm, Component) {
+  return b.doc("A state machine: variables, states of actions and transitions on events (see Machines in content-format.md).")
+      .base(Component::Type())
+      .field("name", &Fsm::name)
+      .field("variables", &Fsm::variables)
+      .part("states", kStates)
+      .part("globalTransitions", kGlobalTransitions)
+      .part("start", kStart)
+      .part("activeState", kActiveState, kFieldReadOnly)
+      .build();
 }
 
 // ---- building -----------------------------------------------------------------------------
@@ -197,8 +219,10 @@ void Fsm::Awake() { prepare(); }
 void Fsm::Start() { begin(); }
 
 void Fsm::OnDestroy() {
-  // Leaving the state lets contact actions drop their registrations.
+  // Leaving the state lets contact actions drop their registrations; a machine that is gone
+  // takes no more events.
   if (active_) exitActive();
+  exitEventCount_ = 0;
   active_ = nullptr;
 }
 
@@ -250,19 +274,28 @@ void Fsm::exitActive() {
 void Fsm::changeState(FsmState* to, FsmEvent cause) {
   const int64_t frame = engine().time.frameCount;
   if (haltedFrame_ == frame) return;
-  if (frame != countedFrame_) {
+  const bool first = frame != countedFrame_;
+  if (first) {
     countedFrame_ = frame;
     changesThisFrame_ = 0;
   }
   if (++changesThisFrame_ > kMaxStateChangesPerFrame) {
+    // A machine in a loop is most often one of several sending each other events: they all stop.
     haltedFrame_ = frame;
-    engine().log.error("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
-                       " state changes in one frame (" + activeStateName() + " -> " + to->name +
-                       " on " + cause.name() + "); stopped until the next frame");
+    EventBudget::instance().stop("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
+                                 " state changes in one frame (" + activeStateName() + " -> " + to->name + " on " +
+                                 cause.name() + ")");
     return;
   }
+  ChangeScope scope(*this, first);
+  if (!scope) return;
   FsmState* from = active_;
   if (from) exitActive();
+  // Events sent while the old state was being left reach the machine once the new one is in.
+  std::array<FsmEvent, kMaxExitEvents> fromExit;
+  const uint8_t fromExitCount = exitEventCount_;
+  for (uint8_t i = 0; i < fromExitCount; ++i) fromExit[i] = exitEvents_[i];
+  exitEventCount_ = 0;
   ++changeCount_;
   if (engine().trace) {
     json line{{"frame", engine().time.frameCount}, {"fsm", path()}, {"event", cause.name()},
@@ -270,10 +303,21 @@ void Fsm::changeState(FsmState* to, FsmEvent cause) {
     engine().trace(line.dump());
   }
   enter(to);
+  for (uint8_t i = 0; i < fromExitCount; ++i) SendEvent(fromExit[i]);
 }
 
 void Fsm::SendEvent(FsmEvent e) {
-  if (e.IsNone() || !active_ || exiting_ || !alive()) return;
+  if (e.IsNone() || !active_ || !alive()) return;
+  if (exiting_) {
+    if (exitEventCount_ < kMaxExitEvents) {
+      exitEvents_[exitEventCount_++] = e;
+    } else {
+      engine().log.error("Fsm " + path() + ": more than " + std::to_string(kMaxExitEvents) +
+                         " events sent while leaving " + activeStateName() + "; " + e.name() + " is dropped");
+    }
+    return;
+  }
+  if (!EventBudget::instance().deliver(1)) return;
   FsmState* to = active_->transitionFor(e);
   if (!to)
     for (const FsmTransition& t : global_)
@@ -286,26 +330,41 @@ void Fsm::SendEvent(FsmEvent e) {
 
 void Fsm::SendEvent(const FsmEventTarget& target, FsmEvent e) {
   if (e.IsNone()) return;
-  switch (target.target) {
-    case FsmEventTarget::Target::Self: SendEvent(e); return;
-    case FsmEventTarget::Target::GameObject:
-    case FsmEventTarget::Target::GameObjectFsm: {
-      GameObject* o = target.object.get();
-      if (!o) return;
-      for (size_t i = 0; i < o->components().size(); ++i) {
-        auto* m = dynamic_cast<Fsm*>(o->components()[i].get());
-        if (m && m->alive() && (target.target == FsmEventTarget::Target::GameObject || m->name == target.fsmName))
-          m->SendEvent(e);
-      }
-      return;
+  if (target.target == FsmEventTarget::Target::Self) {
+    SendEvent(e);
+    return;
+  }
+  SendToTarget(target, e);
+}
+
+// The one rule for which machines an event reaches, whoever sends it: every live machine that is
+// active and enabled, on the named object (of the given name, when one is given) or, for a
+// broadcast, anywhere, in object and component order. The machines are those there when the
+// sending starts; one that is destroyed or switched off by an earlier receiver is skipped.
+void Fsm::SendToTarget(const FsmEventTarget& target, FsmEvent e) {
+  if (e.IsNone()) return;
+  auto tell = [&](GameObject& o) {
+    const auto& components = o.components();
+    const size_t n = components.size();
+    for (size_t i = 0; i < n && i < components.size(); ++i) {
+      auto* m = dynamic_cast<Fsm*>(components[i].get());
+      if (!m || !m->alive() || !m->isActiveAndEnabled()) continue;
+      if (target.target == FsmEventTarget::Target::GameObjectFsm && m->name != target.fsmName) continue;
+      m->SendEvent(e);
     }
+  };
+  switch (target.target) {
+    case FsmEventTarget::Target::Self: return;  // only a machine can send to itself
+    case FsmEventTarget::Target::GameObject:
+    case FsmEventTarget::Target::GameObjectFsm:
+      if (GameObject* o = target.object.get()) tell(*o);
+      return;
     case FsmEventTarget::Target::Broadcast: {
       const auto& objs = engine().objects();
-      for (size_t i = 0; i < objs.size(); ++i)
-        for (size_t c = 0; c < objs[i]->components().size(); ++c) {
-          auto* m = dynamic_cast<Fsm*>(objs[i]->components()[c].get());
-          if (m && m->alive() && m->isActiveAndEnabled()) m->SendEvent(e);
-        }
+      if (!EventBudget::instance().deliver(static_cast<int64_t>(objs.size()))) return;
+      const size_t n = objs.size();
+      for (size_t i = 0; i < n && i < objs.size(); ++i)
+        if (objs[i]->alive()) tell(*objs[i]);
       return;
     }
   }
@@ -335,10 +394,29 @@ template <Fsm::Pass P>
   checkFinished(s);
 }
 
+// Asks for the memory a machine's pass reads some machines ahead of the one being run, in two
+// steps: first the machine itself, then (once that has arrived) its first action of the pass
+// and its values. With many machines the pass waits on memory, not on work.
+template <Fsm::Pass P>
+[[gnu::always_inline]] inline void Fsm::prefetchAhead(Component* const* run, size_t i, size_t n) {
+  constexpr size_t kMachinesAhead = 16, kActionsAhead = 8;
+  auto lines = [](const void* p, int count) {
+    for (int k = 0; k < count; ++k) __builtin_prefetch(static_cast<const char*>(p) + 64 * k);
+  };
+  if (i + kMachinesAhead < n) lines(run[i + kMachinesAhead], (sizeof(Fsm) + 63) / 64);
+  if (i + kActionsAhead < n) {
+    const Fsm* m = static_cast<const Fsm*>(run[i + kActionsAhead]);
+    const PassActions& a = P == Pass::Update ? m->activeUpdate_ : P == Pass::FixedUpdate ? m->activeFixed_ : m->activeLate_;
+    if (a.count != 0) lines(*a.begin(), 4);
+    if (const void* values = m->variables.firstValues()) lines(values, 2);
+  }
+}
+
 // A run of machines is walked here, with each machine's pass inlined.
 template <Fsm::Pass P>
 void Fsm::runPassOver(Component* const* run, size_t n) {
   for (size_t i = 0; i < n; ++i) {
+    prefetchAhead<P>(run, i, n);
     Fsm* m = static_cast<Fsm*>(run[i]);
     if (!m->running()) continue;
     if constexpr (P == Pass::FixedUpdate) {
@@ -376,8 +454,9 @@ void Fsm::OnContact(const ContactEvent& contact) {
   if (!contacts_.has(contact.kind) || !active_ || halted()) return;
   FsmState* s = active_;
   const uint64_t mark = changeCount_;
+  // Finishing stops only the per-step hooks: a finished action still hears its contacts.
   for (auto& a : s->actions) {
-    if (!a->active_ || a->finished_) continue;
+    if (!a->active_) continue;
     a->DoContact(contact);
     if (changeCount_ != mark) return;
   }

@@ -1,5 +1,6 @@
 #pragma once
 // A state machine on a scene object: states of actions, transitions on events, variables.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/fsm/action.h"
 #include "platform/fsm/parameters.h"
 #include "platform/fsm/variables.h"
+#include "platform/physics2d/raycast_hit2d.h"
 
 namespace kestrane {
 
@@ -64,6 +66,9 @@ class Fsm final : public Component, public ContactReceiver {
  public:
   std::string name;
   VariableSet variables;
+  // The outcome of the latest 2D cast an action of this machine handed over, hit or miss; the
+  // hit-query actions read it.
+  RaycastHit2D lastRaycastHit2D;
 
   // Building (content loader, tests).
   FsmState* addState(const std::string& stateName);
@@ -89,8 +94,12 @@ class Fsm final : public Component, public ContactReceiver {
   // Changes state at once when the active state (or a global transition) answers the event.
   void SendEvent(FsmEvent e);
   void SendEvent(const std::string& eventName) { SendEvent(FsmEvent::named(eventName)); }
-  // Sends to the machines a target names, from this machine.
+  // Sends to the machines a target names, from this machine. An event a machine is sent while
+  // it leaves a state (from an "on exit" hook) reaches it once the next state has been entered.
   void SendEvent(const FsmEventTarget& target, FsmEvent e);
+  // The machines a target other than "self" names: the same rule for actions, event lists and
+  // every other sender.
+  static void SendToTarget(const FsmEventTarget& target, FsmEvent e);
   // "Ball/Motion": the object's path and the machine's name.
   std::string path() const;
 
@@ -139,6 +148,8 @@ class Fsm final : public Component, public ContactReceiver {
   void runPass();
   template <Pass P>
   static void runPassOver(Component* const* run, size_t n);
+  template <Pass P>
+  static void prefetchAhead(Component* const* run, size_t i, size_t n);
   void enter(FsmState* s);
   void takePassActions(const FsmState& s);
   void exitActive();
@@ -152,6 +163,9 @@ class Fsm final : public Component, public ContactReceiver {
   FsmState* start_ = nullptr;
   bool prepared_ = false;
   ContactKinds contacts_;
+  static constexpr uint8_t kMaxExitEvents = 4;
+  std::array<FsmEvent, kMaxExitEvents> exitEvents_{};
+  uint8_t exitEventCount_ = 0;
   friend class FsmStateAction;
 };
 
@@ -162,6 +176,8 @@ int weightedPick(const std::vector<float>& weights);
 // Layer list to mask: bit (n mod 32) per listed n, all 32 bits inverted when asked, and an
 // empty result replaced by every layer but layer 2.
 uint32_t layerListToMask(const std::vector<int>& layers, bool invert);
+// The same for a list of int parameters, each read now.
+uint32_t layerListToMask(const std::vector<FsmInt>& layers, bool invert);
 // The machine's int variable of that name, else the global one, else a detached int that reads
 // the machine's same-named variable of another kind converted to int (or 0) and that nothing
 // else sees.

@@ -85,19 +85,21 @@ const FieldCodec& CodecFor<FsmOwnerDefault>::get() {
       [](const json& j, FsmOwnerDefault& o, LoadContext& ctx) {
         if (j.is_null()) { o = {}; return; }
         if (j == "owner") { o = FsmOwnerDefault::owner(); return; }
-        if (j.is_object() && j.size() == 1 && j.contains("var")) {
+        if (FsmVarCodecBase::isBinding(j)) {
           o.mode = FsmOwnerDefault::Mode::Variable;
           CodecFor<FsmGameObject>::get().load(j, &o.gameObject, ctx);
           return;
         }
-        ctx.fail("\"owner\", {\"var\": NAME} of a gameObject variable, or null");
+        ctx.fail("\"owner\", {\"var\": NAME} or {\"global\": NAME} of a gameObject variable, or null");
       },
       [](const FsmOwnerDefault& o) -> json {
         switch (o.mode) {
           case FsmOwnerDefault::Mode::Unset: return nullptr;
           case FsmOwnerDefault::Mode::Owner: return "owner";
           case FsmOwnerDefault::Mode::Variable: {
-            json out{{"var", o.gameObject.Name()}};
+            const Variable<Ref<GameObject>>* v = o.gameObject.variable();
+            bool global = v && globalVariables().find(v->name()) == v;
+            json out{{global ? "global" : "var", o.gameObject.Name()}};
             GameObject* g = o.gameObject.value().get();
             out["value"] = g ? json(g->path()) : json(nullptr);
             return out;

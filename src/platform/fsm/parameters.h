@@ -73,11 +73,14 @@ using FsmAnimationCurve = FsmVar<AnimationCurve>;
 
 // Reads a variable parameter: a constant, {"var": NAME}, {"global": NAME} or null.
 class FsmVarCodecBase : public FieldCodec {
+ public:
+  // {"var": NAME} or {"global": NAME}.
+  static bool isBinding(const json& j);
+
  protected:
   // Finds the named variable of kind k in the machine being loaded (or the globals); fails
   // with a message naming the variable and the kind when there is none.
   static VariableBase* bind(const json& j, VarKind k, LoadContext& ctx);
-  static bool isBinding(const json& j);
   static json dumpBinding(const VariableBase* v, json value);
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/references.h"
 #include "platform/fsm/actions/flow_actions.h"
+#include "platform/fsm/actions/get_last_hit2d.h"
 #include "platform/fsm/actions/object_actions.h"
 #include "platform/fsm/actions/scene_actions.h"
 #include "platform/fsm/actions/string_actions.h"
@@ -46,8 +47,20 @@ void registerFsmTypes() {
   r.add<GetMouseButtonUp>();
   r.add<GetMouseButton>();
   r.add<GetMousePosition>();
+  r.add<GetLastHit2D>();
   setFsmEventSender([](GameObject* target, const std::string& fsmName, const std::string& event) {
-    if (Fsm* m = Fsm::Find(target, fsmName)) m->SendEvent(event);
+    FsmEventTarget t;
+    t.target = fsmName.empty() ? FsmEventTarget::Target::GameObject : FsmEventTarget::Target::GameObjectFsm;
+    t.object = target;
+    t.fsmName = fsmName;
+    Fsm::SendToTarget(t, FsmEvent::named(event));
+  },
+  [](GameObject* target, const std::string& fsmName) {
+    std::vector<Fsm*> machines;
+    if (target) target->GetComponents(machines);
+    for (Fsm* m : machines)
+      if (m->name == fsmName) return true;
+    return false;
   });
 }
 

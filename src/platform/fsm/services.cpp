@@ -17,12 +17,28 @@ int weightedPick(const std::vector<float>& weights) {
   return -1;
 }
 
-uint32_t layerListToMask(const std::vector<int>& layers, bool invert) {
-  uint32_t mask = 0;
-  for (int n : layers) mask |= 1u << (static_cast<uint32_t>(n) % 32u);
+namespace {
+
+uint32_t layerBit(int n) { return 1u << (static_cast<uint32_t>(n) % 32u); }
+
+uint32_t finishMask(uint32_t mask, bool invert) {
   if (invert) mask = ~mask;
   if (mask == 0) mask = ~(1u << 2);
   return mask;
+}
+
+}  // namespace
+
+uint32_t layerListToMask(const std::vector<int>& layers, bool invert) {
+  uint32_t mask = 0;
+  for (int n : layers) mask |= layerBit(n);
+  return finishMask(mask, invert);
+}
+
+uint32_t layerListToMask(const std::vector<FsmInt>& layers, bool invert) {
+  uint32_t mask = 0;
+  for (const FsmInt& n : layers) mask |= layerBit(n.value());
+  return finishMask(mask, invert);
 }
 
 FsmInt findIntVariable(const Fsm* fsm, const std::string& name) {

@@ -66,13 +66,18 @@ void VariableSet::Arena::release() {
 }
 
 void* VariableSet::allocate(size_t size, size_t align) { return headers_.take(size, align, kHeaderBlockBytes); }
-void* VariableSet::allocateValue(size_t size, size_t align) { return values_.take(size, align, kValueBlockBytes); }
+void* VariableSet::allocateValue(size_t size, size_t align) {
+  void* p = values_.take(size, align, kValueBlockBytes);
+  if (!firstValues_) firstValues_ = p;
+  return p;
+}
 
 void VariableSet::clear() {
   for (VariableBase* v : vars_) v->~VariableBase();
   vars_.clear();
   headers_.release();
   values_.release();
+  firstValues_ = nullptr;
 }
 
 std::string withArticle(VarKind k) {
@@ -119,6 +124,16 @@ void VariableSet::load(const json& j, LoadContext& ctx) {
     else if (kind == "curve") addLoaded<AnimationCurve>(*this, name, value, ctx);
     else ctx.fail(kinds);
   }
+}
+
+const FieldCodec& CodecFor<VariableSet>::get() {
+  struct Codec : FieldCodec {
+    std::string kind() const override { return "variables"; }
+    void load(const json& j, void* f, LoadContext& ctx) const override { static_cast<VariableSet*>(f)->load(j, ctx); }
+    json dump(const void* f) const override { return static_cast<const VariableSet*>(f)->dump(); }
+  };
+  static const Codec c;
+  return c;
 }
 
 VariableSet& globalVariables() {

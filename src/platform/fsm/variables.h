@@ -110,6 +110,8 @@ class VariableSet {
     return v;
   }
   const std::vector<VariableBase*>& all() const { return vars_; }
+  // Where the values begin (none before the first variable): a pass asks for it ahead of use.
+  const void* firstValues() const { return firstValues_; }
   void clear();
   json dump() const;
   // Reads {NAME: {KIND: VALUE}, ...}.
@@ -127,7 +129,11 @@ class VariableSet {
   void* allocateValue(size_t size, size_t align);
   std::vector<VariableBase*> vars_;
   Arena headers_, values_;
+  const void* firstValues_ = nullptr;
 };
+
+// A machine's variables in content: {NAME: {KIND: VALUE}, ...}; dumped as {NAME: VALUE, ...}.
+KESTRANE_DECLARE_CODEC(VariableSet);
 
 // The framework's variables shared by all machines.
 VariableSet& globalVariables();

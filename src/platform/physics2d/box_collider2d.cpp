@@ -1,4 +1,5 @@
 #include "platform/physics2d/box_collider2d.h"
+#include "platform/physics2d/physics_values.h"
 
 #include <cmath>
 
@@ -12,6 +13,12 @@ Outline2D BoxCollider2D::outline() const {
   float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
   corners_ = {Vector2{-hx, -hy}, Vector2{hx, -hy}, Vector2{hx, hy}, Vector2{-hx, hy}};
   return Outline2D::through(Outline2D::Kind::Closed, offset, corners_.data(), hx > 0 && hy > 0 ? corners_.size() : 0);
+}
+
+
+void BoxCollider2D::checkLoaded(LoadContext& ctx) const {
+  Collider2D::checkLoaded(ctx);
+  checkShapeSize(size, "size", ctx);
 }
 
 }  // namespace kestrane

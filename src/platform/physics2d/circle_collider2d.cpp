@@ -1,4 +1,5 @@
 #include "platform/physics2d/circle_collider2d.h"
+#include "platform/physics2d/physics_values.h"
 
 namespace kestrane {
 
@@ -12,6 +13,12 @@ Outline2D CircleCollider2D::outline() const {
   o.offset = offset;
   o.radius = radius;
   return o;
+}
+
+
+void CircleCollider2D::checkLoaded(LoadContext& ctx) const {
+  Collider2D::checkLoaded(ctx);
+  checkShapeSize(radius, "radius", ctx);
 }
 
 }  // namespace kestrane

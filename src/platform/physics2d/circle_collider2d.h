@@ -9,6 +9,7 @@ class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;
   Outline2D outline() const override;
+  void checkLoaded(LoadContext& ctx) const override;
 };
 
 }  // namespace kestrane

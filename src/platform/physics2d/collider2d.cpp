@@ -1,4 +1,5 @@
 #include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/physics_values.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/physics2d/physics2d_world.h"
@@ -15,6 +16,7 @@ KESTRANE_DESCRIBE(Collider2D, Component) {
 }
 
 void Collider2D::OnEnable() { Physics2DWorld::instance().add(*this); }
+void Collider2D::OnDisable() { Physics2DWorld::instance().changed(); }
 
 Collider2D::~Collider2D() { Physics2DWorld::instance().forget(*this); }
 
@@ -29,6 +31,11 @@ Vector2 Collider2D::ClosestPoint(Vector2 position) const {
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
   return isActiveAndEnabled() && outlineContains(outline(), localToWorld(transform()), point);
+}
+
+void Collider2D::checkLoaded(LoadContext& ctx) const {
+  PathStep at(ctx, std::string("offset"));
+  checkShapePoint(offset, ctx);
 }
 
 }  // namespace kestrane

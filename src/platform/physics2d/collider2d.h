@@ -28,9 +28,12 @@ class Collider2D : public Component {
 
   // The local shape, offset included; valid until the collider's fields change.
   virtual Outline2D outline() const = 0;
+  // The offset stays within a collider's reach; each kind checks its own shape too.
+  void checkLoaded(LoadContext& ctx) const override;
 
   Collider2D() { setHooks(0); }  // the physics system drives it, not the frame passes
   void OnEnable() override;
+  void OnDisable() override;
   ~Collider2D() override;
 
  private:

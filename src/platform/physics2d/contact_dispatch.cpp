@@ -31,6 +31,16 @@ ContactKind2D kindOf(bool trigger, uint8_t phase) {
   return trigger ? triggers[phase] : collision[phase];
 }
 
+ContactKinds kindsOf(std::initializer_list<ContactKind2D> kinds) {
+  ContactKinds s;
+  for (ContactKind2D k : kinds) s |= k;
+  return s;
+}
+const ContactKinds kCollisionKinds =
+    kindsOf({ContactKind2D::CollisionEnter, ContactKind2D::CollisionStay, ContactKind2D::CollisionExit});
+const ContactKinds kTriggerKinds =
+    kindsOf({ContactKind2D::TriggerEnter, ContactKind2D::TriggerStay, ContactKind2D::TriggerExit});
+
 // Hands one contact to a receiver: straight to the hook of its kind when it has one.
 void tell(const ContactListeners::Entry& e, ContactKind2D k, const Contact2D& c) {
   if (e.typed) e.typed->OnContact2D(k, c);
@@ -48,7 +58,13 @@ void ContactDispatch::record(b2Contact* contact, bool begin) {
   Collider2D* ca = colliderOf(fa);
   Collider2D* cb = colliderOf(fb);
   if (!ca || !cb) return;
-  Recorded r{ca->id(), cb->id(), begin, fa->IsSensor() || fb->IsSensor(), {}};
+  const bool sensor = fa->IsSensor() || fb->IsSensor();
+  // A pair nobody on either side would hear of in any phase is not followed at all. Its end is
+  // always written down, so that a pair followed from its beginning is never left touching.
+  if (begin && !heardBy(*ca, sensor ? kTriggerKinds : kCollisionKinds) &&
+      !heardBy(*cb, sensor ? kTriggerKinds : kCollisionKinds))
+    return;
+  Recorded r{ca->id(), cb->id(), begin, sensor, {}};
   if (begin && !r.sensor) {
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);

@@ -7,6 +7,10 @@
 // collider's own object and then, when its Rigidbody2D sits on an ancestor, those of the body's
 // object. Each receives the record as its side sees it. Nothing is reported that names a
 // destroyed collider or object, and an object destroyed by a handler hears nothing more.
+//
+// A pair that, when it begins to touch, has no listener on either side for any phase of its
+// kind (collision or trigger) is dropped in the callback, before any record is made: a listener
+// that arrives while it touches hears of it from its next beginning on.
 #include <box2d/box2d.h>
 
 #include <vector>

@@ -1,4 +1,5 @@
 #include "platform/physics2d/edge_collider2d.h"
+#include "platform/physics2d/physics_values.h"
 
 namespace kestrane {
 
@@ -8,6 +9,12 @@ KESTRANE_DESCRIBE(EdgeCollider2D, Component) {
 
 Outline2D EdgeCollider2D::outline() const {
   return Outline2D::through(Outline2D::Kind::Open, offset, points.data(), points.size());
+}
+
+
+void EdgeCollider2D::checkLoaded(LoadContext& ctx) const {
+  Collider2D::checkLoaded(ctx);
+  checkShapePoints(points, 2, "at least 2 points apart from each other", ctx);
 }
 
 }  // namespace kestrane

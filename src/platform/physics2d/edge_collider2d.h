@@ -12,6 +12,7 @@ class EdgeCollider2D : public Collider2D {
  public:
   std::vector<Vector2> points{{-0.5f, 0}, {0.5f, 0}};
   Outline2D outline() const override;
+  void checkLoaded(LoadContext& ctx) const override;
 };
 
 }  // namespace kestrane

@@ -4,6 +4,7 @@
 
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/convex_split.h"
+#include "platform/physics2d/physics_values.h"
 
 namespace kestrane {
 
@@ -11,13 +12,14 @@ namespace {
 
 b2Vec2 toB2(Vector2 v) { return {v.x, v.y}; }
 
-bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+// Finite and within the physics' reach.
+bool finite(Vector2 v) { return withinReach(v); }
 
 // Box2D turns a polygon it cannot use into an unrelated box; refuse it before that happens.
 bool usablePolygon(const b2Vec2* v, int n) {
   int distinct = 0;
   for (int i = 0; i < n; ++i) {
-    if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) return false;
+    if (!withinReach(Vector2{v[i].x, v[i].y})) return false;
     bool apart = true;
     for (int j = 0; j < i; ++j)
       if (b2DistanceSquared(v[i], v[j]) <= b2_linearSlop * b2_linearSlop) apart = false;
@@ -53,7 +55,7 @@ void makeFixtures(b2Body& body, Collider2D& owner, const Outline2D& o, const Col
     Vector2 c = m(o.offset);
     s.m_p = toB2(c);
     s.m_radius = o.radius * m.radiusScale();
-    if (s.m_radius > 1e-4f && std::isfinite(s.m_radius) && finite(c)) {
+    if (s.m_radius > 1e-4f && s.m_radius <= kPhysicsReach && finite(c)) {
       def.shape = &s;
       out.push_back(body.CreateFixture(&def));
     }

@@ -139,6 +139,49 @@ class RayQuery : public b2RayCastCallback {
   Best& best_;
 };
 
+// One walk of the broad phase for a ray. It visits every fixture whose box the ray crosses, and
+// so every fixture whose box holds the origin: the colliders that contain the origin are found
+// on the way, without a query of their own, while the nearest hit of the others is kept.
+class RayWalk {
+ public:
+  RayWalk(const b2BroadPhase& broadPhase, const Filter& f, b2Vec2 origin, float length, Best& best,
+          ColliderSet& inside)
+      : broadPhase_(broadPhase), filter_(f), origin_(origin), length_(length), best_(best), inside_(inside) {}
+
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+    b2Fixture* f = proxy->fixture;
+    if (!filter_.counts(f)) return input.maxFraction;
+    Collider2D* c = colliderOf(f);
+    const b2AABB& box = f->GetAABB(proxy->childIndex);
+    const bool nearOrigin = origin_.x >= box.lowerBound.x - b2_linearSlop && origin_.x <= box.upperBound.x + b2_linearSlop &&
+                            origin_.y >= box.lowerBound.y - b2_linearSlop && origin_.y <= box.upperBound.y + b2_linearSlop;
+    if (nearOrigin && f->TestPoint(origin_)) {
+      inside_.add(c);
+      return input.maxFraction;
+    }
+    b2RayCastOutput out;
+    if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+    const float fraction = out.fraction;
+    const float d = fraction * length_;
+    if (best_.better(d, c)) {
+      best_.collider = c;
+      best_.distance = d;
+      best_.point = toVector((1.0f - fraction) * input.p1 + fraction * input.p2);
+      best_.normal = toVector(out.normal);
+    }
+    return fraction;
+  }
+
+ private:
+  const b2BroadPhase& broadPhase_;
+  const Filter& filter_;
+  b2Vec2 origin_;
+  float length_;
+  Best& best_;
+  ColliderSet& inside_;
+};
+
 class SweepQuery : public b2QueryCallback {
  public:
   SweepQuery(const Filter& f, const ColliderSet& skip, const b2CircleShape& circle, Vector2 origin, Vector2 dir,
@@ -209,7 +252,7 @@ RaycastHit2D hitAtStart(Collider2D* c, Vector2 origin, Vector2 dir, Vector2 poin
 
 b2World* preparedWorld() {
   Physics2DWorld& w = Physics2DWorld::instance();
-  w.sync();
+  if (Physics2D::QueryBurst::needsSync()) w.syncForQueries();
   return w.world();
 }
 
@@ -230,16 +273,32 @@ static RaycastHit2D rayQuery(Vector2 origin, Vector2 direction, float distance, 
   Filter filter = filterFor(layerMask, minDepth, maxDepth);
   Vector2 dir = direction.normalized();
   ColliderSet& inside = startScratch();
-  findStartOverlaps(*world, filter, origin, 0, nullptr, inside);
-  if (!inside.items.empty() && Physics2D::queriesStartInColliders())
-    return hitAtStart(inside.first(), origin, dir, origin);
-
   float length = 0;
-  if (dir == Vector2{} || distance == 0 || !reach(origin, length)) return {};
+  if (dir == Vector2{} || distance == 0 || !reach(origin, length)) {
+    findStartOverlaps(*world, filter, origin, 0, nullptr, inside);
+    if (!inside.items.empty() && Physics2D::queriesStartInColliders())
+      return hitAtStart(inside.first(), origin, dir, origin);
+    return {};
+  }
   if (!unlimited(distance)) length = std::fmin(length, distance);
+  inside.items.clear();
   Best best;
-  RayQuery q(filter, inside, length, best);
-  world->RayCast(&q, toB2(origin), toB2(origin + dir * length));
+  b2RayCastInput input;
+  input.p1 = toB2(origin);
+  input.p2 = toB2(origin + dir * length);
+  input.maxFraction = 1;
+  const b2BroadPhase& broadPhase = world->GetContactManager().m_broadPhase;
+  RayWalk walk(broadPhase, filter, input.p1, length, best, inside);
+  broadPhase.RayCast(&walk, input);
+  if (!inside.items.empty()) {
+    if (Physics2D::queriesStartInColliders()) return hitAtStart(inside.first(), origin, dir, origin);
+    // The nearest hit was on a collider the ray starts in: look again without those.
+    if (inside.has(best.collider)) {
+      best = {};
+      RayQuery q(filter, inside, length, best);
+      world->RayCast(&q, input.p1, input.p2);
+    }
+  }
   if (!best.collider) return {};
   RaycastHit2D hit;
   hit.collider = best.collider;

@@ -39,6 +39,47 @@ class Physics2D {
   using CastObserver = void (*)(Vector2 origin, Vector2 direction, float distance, float radius,
                                 const RaycastHit2D& hit);
   static inline CastObserver castObserver = nullptr;
+
+  // While one lives, the world is brought in line with the scene for its first query only: for a
+  // caller that runs a burst of queries with no game code between them (a beam's rays). Code
+  // that may change the scene in the middle calls resync(), and the next query syncs again.
+  class QueryBurst {
+   public:
+    QueryBurst() : outer_(active_) { active_ = this; }
+    ~QueryBurst() { active_ = outer_; }
+    QueryBurst(const QueryBurst&) = delete;
+    QueryBurst& operator=(const QueryBurst&) = delete;
+    void resync() { synced_ = false; }
+    // Whether a query now needs a sync; the query then syncs.
+    static bool needsSync() {
+      if (!active_) return true;
+      bool need = !active_->synced_;
+      active_->synced_ = true;
+      return need;
+    }
+
+   private:
+    static inline QueryBurst* active_ = nullptr;
+    QueryBurst* outer_;
+    bool synced_ = false;
+  };
+
+  // While one lives, the casts made are shown in its colour, so that the debug view tells each
+  // caster's casts apart; casts made outside any are shown in the view's own ray colour.
+  class CastColor {
+   public:
+    explicit CastColor(Color c) : previous_(current_), color_(c) { current_ = &color_; }
+    ~CastColor() { current_ = previous_; }
+    CastColor(const CastColor&) = delete;
+    CastColor& operator=(const CastColor&) = delete;
+    // The colour of the innermost living one, or null.
+    static const Color* current() { return current_; }
+
+   private:
+    static inline const Color* current_ = nullptr;
+    const Color* previous_;
+    Color color_;
+  };
 };
 
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/fixture_builder.h"
+#include "platform/physics2d/physics_values.h"
 #include "platform/physics2d/rigidbody2d.h"
 
 namespace kestrane {
@@ -32,6 +33,22 @@ bool sameOutline(const Outline2D& o, const ColliderLink& l) {
          std::equal(o.points, o.points + o.count, l.points.begin());
 }
 
+// One warning per object for the rest of the run; Box2D is never given the value.
+void warnOutOfReach(const GameObject& o, bool& warned) {
+  if (warned) return;
+  warned = true;
+  engine().log.warning("Physics: " + o.path() +
+                       " was given a position, angle or velocity that is not a finite number or lies out of the "
+                       "physics' reach: it keeps its last valid one");
+}
+
+// Puts the object back where its body last was, for a pose Box2D could not be given.
+PlanarPose keepInReach(GameObject& o, const PlanarPose& bad, const PlanarPose& last, bool& warned) {
+  warnOutOfReach(o, warned);
+  writePlanarPose(o.transform(), bad, last);
+  return last;
+}
+
 }  // namespace
 
 Physics2DWorld& Physics2DWorld::instance() {
@@ -52,6 +69,8 @@ Rigidbody2D* Physics2DWorld::bodyFor(const GameObject& o) {
 }
 
 void Physics2DWorld::add(Rigidbody2D& rb) {
+  rb.transform().watch();
+  queriesInLine_ = false;
   if (rb.link_.registered) return;
   rb.link_.registered = true;
   bodies_.push_back(&rb);
@@ -59,6 +78,8 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::add(Collider2D& c) {
+  c.transform().watch();
+  queriesInLine_ = false;
   if (c.link_.registered) return;
   c.link_.registered = true;
   colliders_.push_back(&c);
@@ -92,6 +113,8 @@ void Physics2DWorld::simulate(float dt) {
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   boundsValid_ = false;
   pullBodies();
+  // The transforms the step wrote agree with the bodies: the world is still in line.
+  inLineAt_ = Transform::watchedWrites();
   contacts_.afterStep();
 }
 
@@ -100,7 +123,7 @@ void Physics2DWorld::sync() {
   ensureWorld();
   if (world_->IsLocked()) return;
   Vector2 g = engine().settings.gravity;
-  world_->SetGravity({g.x, g.y});
+  if (withinReach(g)) world_->SetGravity({g.x, g.y});
   // Bodies first, so that colliders find the body they belong to; bodies that go away last,
   // once no collider hangs on them.
   createWantedBodies();
@@ -119,6 +142,37 @@ void Physics2DWorld::sync() {
     if (l.massDirty) applyMass(*rb);
     if (rb->gameObject().parent()) ++nestedBodies_;
   }
+  inLineAt_ = Transform::watchedWrites();
+  queriesInLine_ = true;
+}
+
+void Physics2DWorld::syncForQueries() {
+  if (queriesInLine_ && inLineAt_ == Transform::watchedWrites() && !queriedPartsChanged()) return;
+  sync();
+}
+
+// Writes to fields that nothing tells the world of: shapes, the trigger switch, enabled flags.
+// A collider's layer and a switched-off collider are seen by the queries themselves.
+bool Physics2DWorld::queriedPartsChanged() const {
+  // Every collider is read, each somewhere else in memory: ask for the ones ahead early.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kAhead < colliders_.size()) {
+      const char* ahead = reinterpret_cast<const char*>(colliders_[i + kAhead]);
+      for (size_t line = 0; line < sizeof(Collider2D) + 64; line += 64) __builtin_prefetch(ahead + line);
+    }
+    const Collider2D* c = colliders_[i];
+    const ColliderLink& l = c->link_;
+    // Built fixtures of a collider switched off since are passed by the queries themselves.
+    if (!l.built) {
+      if (c->isActiveAndEnabled()) return true;
+      continue;
+    }
+    if (c->isTrigger != l.trigger || !sameOutline(c->outline(), l)) return true;
+  }
+  for (const Rigidbody2D* rb : bodies_)
+    if ((rb->link_.body != nullptr) != wantsBody(*rb)) return true;
+  return false;
 }
 
 void Physics2DWorld::reconcileBodyType(Rigidbody2D& rb) {
@@ -144,6 +198,16 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   BodyLink& l = rb.link_;
   GameObject& o = rb.gameObject();
   PlanarPose pose = planarPose(o.transform());
+  if (!withinReach(pose)) pose = keepInReach(o, pose, PlanarPose{}, l.warnedOutOfReach);
+  if (!withinReach(rb.velocity)) {
+    warnOutOfReach(o, l.warnedOutOfReach);
+    rb.velocity = {};
+  }
+  if (!withinReach(rb.angularVelocity)) {
+    warnOutOfReach(o, l.warnedOutOfReach);
+    rb.angularVelocity = 0;
+  }
+  if (!std::isfinite(rb.gravityScale)) rb.gravityScale = 1;
   b2BodyDef def;
   def.type = toB2(rb.bodyType);
   def.position.Set(pose.x, pose.y);
@@ -169,10 +233,20 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   l.velocity = rb.velocity;
   l.angularVelocity = rb.angularVelocity;
   l.massDirty = true;
+  l.awake = true;
 }
 
 void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
   b2Body* b = rb.link_.body;
+  if (rb.link_.shapelessColliders > 0) {
+    for (Collider2D* c : colliders_)
+      if (c->link_.built && c->link_.body == b) {
+        c->link_.body = nullptr;
+        c->link_.rigidbody = nullptr;
+        c->link_.built = false;
+      }
+    rb.link_.shapelessColliders = 0;
+  }
   // Box2D frees the fixtures with the body: their colliders must forget them first.
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
     if (Collider2D* c = colliderOf(f)) {
@@ -205,14 +279,28 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
   if (rb.mass != l.mass) l.massDirty = true;
   if (rb.drag != l.drag) b->SetLinearDamping(std::fmax(0.0f, l.drag = rb.drag));
   if (rb.angularDrag != l.angularDrag) b->SetAngularDamping(std::fmax(0.0f, l.angularDrag = rb.angularDrag));
-  if (rb.gravityScale != l.gravityScale) b->SetGravityScale(l.gravityScale = rb.gravityScale);
+  if (rb.gravityScale != l.gravityScale) {
+    if (std::isfinite(rb.gravityScale)) b->SetGravityScale(l.gravityScale = rb.gravityScale);
+    else rb.gravityScale = l.gravityScale;
+  }
+  // A value Box2D cannot hold is never given to it: the body keeps the last one it had.
   if (rb.velocity != l.velocity) {
-    l.velocity = rb.velocity;
-    b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
+    if (withinReach(rb.velocity)) {
+      l.velocity = rb.velocity;
+      b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
+    } else {
+      warnOutOfReach(rb.gameObject(), l.warnedOutOfReach);
+      rb.velocity = l.velocity;
+    }
   }
   if (rb.angularVelocity != l.angularVelocity) {
-    l.angularVelocity = rb.angularVelocity;
-    b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
+    if (withinReach(rb.angularVelocity)) {
+      l.angularVelocity = rb.angularVelocity;
+      b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
+    } else {
+      warnOutOfReach(rb.gameObject(), l.warnedOutOfReach);
+      rb.angularVelocity = l.angularVelocity;
+    }
   }
 }
 
@@ -223,6 +311,11 @@ void Physics2DWorld::pushBodyPose(Rigidbody2D& rb) {
   l.transformKey = key;
   PlanarPose p = planarPose(rb.gameObject().transform());
   if (p == l.pose) return;
+  if (!withinReach(p)) {
+    keepInReach(rb.gameObject(), p, l.pose, l.warnedOutOfReach);
+    l.transformKey = transformChainKey(rb.gameObject());
+    return;
+  }
   l.body->SetTransform({p.x, p.y}, p.angle);
   if (l.body->GetType() != b2_staticBody) l.body->SetAwake(true);
   l.pose = p;
@@ -290,6 +383,10 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
     l.transformKey = key;
     if (l.ownsBody) {
       PlanarPose p = planarPose(o.transform());
+      if (!withinReach(p)) {
+        p = keepInReach(o, p, l.ownPose, l.warnedOutOfReach);
+        l.transformKey = key = transformChainKey(o);
+      }
       if (p != l.ownPose) {
         l.body->SetTransform({p.x, p.y}, p.angle);
         l.ownPose = p;
@@ -329,6 +426,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
     rb->link_.massDirty = true;
   } else {
     l.ownPose = planarPose(o.transform());
+    if (!withinReach(l.ownPose)) l.ownPose = keepInReach(o, l.ownPose, PlanarPose{}, l.warnedOutOfReach);
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(l.ownPose.x, l.ownPose.y);
@@ -350,6 +448,15 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   l.material = c.sharedMaterial;
   makeFixtures(*l.body, c, outline, l, l.fixtures);
   l.built = true;
+  if (l.fixtures.empty()) {
+    if (rb) ++rb->link_.shapelessColliders;
+    if (!l.warnedShapeless)
+      engine().log.warning(c.type().name + " on " + o.path() +
+                           " has no shape the physics can use (no extent, or out of reach): it touches nothing");
+    l.warnedShapeless = true;
+  } else {
+    l.warnedShapeless = false;
+  }
   boundsValid_ = false;
   // The listeners are found now rather than at the first contact, so that a step in which a
   // collider is first touched allocates nothing.
@@ -360,6 +467,8 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
 void Physics2DWorld::removeFixtures(Collider2D& c) {
   ColliderLink& l = c.link_;
   if (!l.built) return;
+  if (l.fixtures.empty() && l.rigidbody && l.rigidbody->link_.shapelessColliders > 0)
+    --l.rigidbody->link_.shapelessColliders;
   if (l.body && world_) {
     if (l.ownsBody) {
       world_->DestroyBody(l.body);
@@ -381,6 +490,14 @@ void Physics2DWorld::pullBodies() {
     BodyLink& l = rb->link_;
     b2Body* b = l.body;
     if (!b) continue;
+    // Only bodies Box2D moved have anything new to say: a body asleep since the last step (and
+    // whose velocity the game has not written since) is where it was, at the speed it had.
+    const bool awake = b->IsAwake();
+    if (!awake && !l.awake && rb->velocity == l.velocity && rb->angularVelocity == l.angularVelocity) {
+      l.carriesChildColliders = false;
+      continue;
+    }
+    l.awake = awake;
     const b2Vec2& p = b->GetPosition();
     PlanarPose now{p.x, p.y, b->GetAngle()};
     if (now != l.pose) {
@@ -447,6 +564,7 @@ void Physics2DWorld::clear() {
   contacts_.clear();
   world_.reset();
   boundsValid_ = false;
+  queriesInLine_ = false;
 }
 
 bool Physics2DWorld::bounds(b2AABB& out) {

@@ -29,11 +29,17 @@ class Physics2DWorld : public EngineSystem {
   // Brings Box2D in line with the scene: bodies and fixtures for what was enabled, added, moved,
   // reshaped or retyped; none for what was disabled or destroyed.
   void sync();
+  // The same for a query, at less cost: nothing to do while no watched transform has been
+  // written, no body or collider switched on or off, and no collider's shape changed since the
+  // world was last in line.
+  void syncForQueries();
   // Null until something physical exists.
   b2World* world() const { return world_.get(); }
 
   void add(Rigidbody2D& rb);
   void add(Collider2D& c);
+  // A body or collider was switched off: the next query syncs.
+  void changed() { queriesInLine_ = false; }
   // From destructors: drops every trace of the component.
   void forget(Rigidbody2D& rb);
   void forget(Collider2D& c);
@@ -61,6 +67,7 @@ class Physics2DWorld : public EngineSystem {
   void applyMass(Rigidbody2D& rb);
   void pullBodies();
   void purgeDestroyed();
+  bool queriedPartsChanged() const;
 
   std::unique_ptr<b2World> world_;
   std::vector<Rigidbody2D*> bodies_;
@@ -70,6 +77,8 @@ class Physics2DWorld : public EngineSystem {
   ContactDispatch contacts_;
   bool boundsValid_ = false;
   b2AABB bounds_{};
+  bool queriesInLine_ = false;
+  uint64_t inLineAt_ = 0;  // Transform::watchedWrites() when the world was last in line
 };
 
 }  // namespace kestrane

@@ -26,6 +26,7 @@ struct BodyLink {
   // Set by each sync when colliders of other objects (children) hang on the body, for writing
   // the next step's outcome back; cleared there.
   bool carriesChildColliders = false;
+  bool awake = true;  // as of the last write-back: the first step after falling asleep still writes
   PlanarPose pose;            // the body's pose when last read from or given to Box2D
   uint64_t transformKey = 0;  // the transform chain when transform and body last agreed
   // What Box2D was last given or last reported.
@@ -35,6 +36,10 @@ struct BodyLink {
   bool freezeRotation = false;
   Vector2 velocity;
   float angularVelocity = 0;
+  // Colliders that hang on this body without a fixture (a shape without extent): Box2D does
+  // not know them, so they are told of the body's end by the world.
+  uint32_t shapelessColliders = 0;
+  bool warnedOutOfReach = false;  // the one warning for values Box2D could not be given
 };
 
 struct ColliderLink {
@@ -55,6 +60,8 @@ struct ColliderLink {
   Affine2D placement;              // local outline to body frame, as built
   PlanarPose ownPose;              // pose of the own static body
   std::vector<b2Fixture*> fixtures;
+  bool warnedShapeless = false;    // the one warning while no fixture could be made
+  bool warnedOutOfReach = false;
   std::vector<std::vector<Vector2>> pieces;  // convex split of a closed outline
   // Who hears of the collider's contacts: on its own object, and on its body's when that is
   // another.

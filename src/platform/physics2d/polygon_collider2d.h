@@ -13,6 +13,7 @@ class PolygonCollider2D : public Collider2D {
  public:
   std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
   Outline2D outline() const override;
+  void checkLoaded(LoadContext& ctx) const override;
 };
 
 }  // namespace kestrane

@@ -21,5 +21,8 @@ struct RaycastHit2D {
     return c ? &c->gameObject() : nullptr;
   }
 };
+// Operations give hit records; content sees them in dumps ({"object": PATH or null, "point", ...})
+// and never writes one.
+KESTRANE_DECLARE_CODEC(RaycastHit2D);
 
 }  // namespace kestrane

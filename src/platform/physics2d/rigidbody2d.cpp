@@ -22,6 +22,7 @@ KESTRANE_DESCRIBE(Rigidbody2D, Component) {
 }
 
 void Rigidbody2D::OnEnable() { Physics2DWorld::instance().add(*this); }
+void Rigidbody2D::OnDisable() { Physics2DWorld::instance().changed(); }
 
 Rigidbody2D::~Rigidbody2D() { Physics2DWorld::instance().forget(*this); }
 

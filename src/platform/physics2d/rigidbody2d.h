@@ -31,6 +31,7 @@ class Rigidbody2D : public Component {
 
   Rigidbody2D() { setHooks(0); }  // the physics system drives it, not the frame passes
   void OnEnable() override;
+  void OnDisable() override;
   ~Rigidbody2D() override;
 
  private:

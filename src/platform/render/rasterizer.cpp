@@ -91,6 +91,11 @@ using Words16 = uint16_t __attribute__((vector_size(32)));
 // What one texture draw writes with, worked out once per draw rather than per row.
 struct Ink {
   explicit Ink(const Tint& tint) : t(tint), white(tint.white()) {
+    for (int k = 0; k < 48; k += 3) {
+      perByte[k] = t.r;
+      perByte[k + 1] = t.g;
+      perByte[k + 2] = t.b;
+    }
     plainTint = !white && t.opaque() && t.r <= 256 && t.g <= 256 && t.b <= 256;
     if (!plainTint) return;
     // Which channel each of the 48 bytes is: ones where byte k is channel k mod 3.
@@ -104,8 +109,39 @@ struct Ink {
   }
   Tint t;
   bool white, plainTint;
+  uint32_t perByte[48];  // each byte's channel tint, sixteen pixels' worth
   Words16 pattern[3];
 };
+
+// Runs of texels over the destination, texel for pixel, from the texture's byte rows: the same
+// arithmetic as put(), without its branches, so that the compiler vectorises the loops. A texel
+// of alpha 0 leaves the pixel as it was (inverse 256, nothing added); an opaque one replaces it
+// (inverse 0).
+void blendRunWhite(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int n) {
+  for (int i = 0; i < n * 3; ++i) {
+    const uint32_t a = alpha3[i], inv = 256 - (a + (a >> 7));
+    d[i] = static_cast<uint8_t>(rgb[i] + ((d[i] * inv) >> 8));
+  }
+}
+
+inline uint8_t tintedOver(uint8_t d, uint32_t c, uint32_t a, uint32_t tint, uint32_t tintAlpha) {
+  a = (a * tintAlpha) >> 8;
+  c = std::min((c * tint) >> 8, a);
+  const uint32_t inv = 256 - (a + (a >> 7));
+  return static_cast<uint8_t>(c + ((d * inv) >> 8));
+}
+
+// Forty-eight bytes (sixteen pixels) at a time, so that each byte meets its channel's tint at
+// the same place in every block.
+void blendRunTinted(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int n,
+                    const Ink& ink) {
+  const int bytes = n * 3;
+  const uint32_t ta = ink.t.a;
+  int i = 0;
+  for (; i + 48 <= bytes; i += 48)
+    for (int k = 0; k < 48; ++k) d[i + k] = tintedOver(d[i + k], rgb[i + k], alpha3[i + k], ink.perByte[k], ta);
+  for (int k = 0; i < bytes; ++i, ++k) d[i] = tintedOver(d[i], rgb[i], alpha3[i], ink.perByte[k], ta);
+}
 
 inline void tintVector(uint8_t* d, const uint8_t* s, const Words16& multipliers) {
   Bytes16 in;
@@ -128,7 +164,6 @@ void tintCopy(uint8_t* d, const uint8_t* s, int n, const Ink& ink) {
 // the row's visible runs are visited, and opaque ones are copied.
 void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n, int xs, const Ink& ink) {
   const int last = col + n;
-  const Rgba8* texRow = tex.row(texY);
   const uint8_t* rgb = tex.rgbRow(texY);
   for (const Texture::Run* run = tex.runsBegin(texY), *end = tex.runsEnd(texY); run != end; ++run) {
     if (run->end <= col) continue;
@@ -140,9 +175,9 @@ void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n, int xs
     } else if (run->kind == Texture::RunKind::Opaque && ink.plainTint) {
       tintCopy(d, rgb + b * 3, len, ink);
     } else if (ink.white) {
-      for (int i = 0; i < len; ++i) put<true>(d + i * 3, texRow[b + i], ink.t);
+      blendRunWhite(d, rgb + b * 3, tex.alpha3Row(texY) + b * 3, len);
     } else {
-      for (int i = 0; i < len; ++i) put<false>(d + i * 3, texRow[b + i], ink.t);
+      blendRunTinted(d, rgb + b * 3, tex.alpha3Row(texY) + b * 3, len, ink);
     }
   }
 }
@@ -186,7 +221,12 @@ void fillSpan(uint8_t* row, int xs, int xe, uint32_t r, uint32_t g, uint32_t b, 
       d[2] = static_cast<uint8_t>(b);
     }
   } else if (a > 0) {
-    for (int x = xs; x < xe; ++x, d += 3) blend(d, r, g, b, a);
+    const uint32_t inv = 256 - (a + (a >> 7));
+    for (int x = xs; x < xe; ++x, d += 3) {
+      d[0] = static_cast<uint8_t>(r + ((d[0] * inv) >> 8));
+      d[1] = static_cast<uint8_t>(g + ((d[1] * inv) >> 8));
+      d[2] = static_cast<uint8_t>(b + ((d[2] * inv) >> 8));
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "platform/engine/camera.h"
@@ -99,20 +100,39 @@ int RenderSystem::defaultDrawThreads() {
   return static_cast<int>(std::clamp(cores, 1u, 8u)) - 1;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t nanosecondsSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t).count();
+}
+
+// Bands a drawing thread gets on average, so that one slow band does not hold the frame up.
+constexpr int kBandsPerThread = 3;
+
+}  // namespace
+
 void RenderSystem::emitChunk(int chunk) {
+  const auto t0 = Clock::now();
   DrawList& list = lists_[static_cast<size_t>(chunk)];
   list.clear();
   RenderContext ctx{list, *view_, lighting_};
   const size_t begin = static_cast<size_t>(chunk) * kChunk, end = std::min(begin + kChunk, items_.size());
   for (size_t i = begin; i < end; ++i) items_[i].renderer->render(ctx);
+  chunkCost_[static_cast<size_t>(chunk)] = nanosecondsSince(t0);
 }
 
-// One band of rows: the background, then every command that reaches into the band.
-void RenderSystem::drawBand(int band) {
-  const int begin = band * kBandRows, end = std::min(begin + kBandRows, frame_.height());
-  frame_.clearRows(background_, begin, end);
-  const RasterTarget target(frame_, begin, end);
-  for (int i = 0; i < listsUsed_; ++i) lists_[static_cast<size_t>(i)].execute(target);
+// Each block of rows: the background, then every command that reaches into it.
+void RenderSystem::drawBlocks(int first, int end) {
+  for (int block = first; block < end; ++block) {
+    const auto t0 = Clock::now();
+    const int begin = block * kBandRows, last = std::min(begin + kBandRows, frame_.height());
+    frame_.clearRows(background_, begin, last);
+    const RasterTarget target(frame_, begin, last);
+    for (int i = 0; i < listsUsed_; ++i) lists_[static_cast<size_t>(i)].execute(target);
+    blockCost_[static_cast<size_t>(block)] = nanosecondsSince(t0);
+  }
 }
 
 void RenderSystem::frameTask(void* self, int task) {
@@ -125,7 +145,30 @@ void RenderSystem::frameTask(void* self, int task) {
   // Tasks are handed out in order, so every chunk is taken before any band; the chunks still
   // being made are short.
   while (rs->listsDone_.load(std::memory_order_acquire) < rs->listsUsed_) std::this_thread::yield();
-  rs->drawBand(task - rs->listsUsed_);
+  const Band& b = rs->bands_[static_cast<size_t>(task - rs->listsUsed_)];
+  rs->drawBlocks(b.first, b.end);
+}
+
+int RenderSystem::planBands() {
+  int64_t total = 0;
+  for (int64_t c : blockCost_) total += c;
+  for (int i = 0; i < listsUsed_; ++i) total += chunkCost_[static_cast<size_t>(i)];
+  const int64_t most = pool_.helpers() + 1;
+  const int64_t threads = shareWorthAThread > 0 ? std::min(total / shareWorthAThread, most) : most;
+  bands_.clear();
+  if (threads <= 1) return 0;
+  const int64_t target = total / (threads * kBandsPerThread);  // 0: a band for every block
+  const int blocks = static_cast<int>(blockCost_.size());
+  int64_t sum = 0;
+  for (int first = 0, b = 0; b < blocks; ++b) {
+    sum += blockCost_[static_cast<size_t>(b)];
+    if (sum >= target || b + 1 == blocks) {
+      bands_.push_back({first, b + 1});
+      first = b + 1;
+      sum = 0;
+    }
+  }
+  return static_cast<int>(threads - 1);
 }
 
 void RenderSystem::renderFrame() {
@@ -133,14 +176,27 @@ void RenderSystem::renderFrame() {
   frame_.resize(s.screenWidth, s.screenHeight);
   const Camera* camera = Camera::main();
   background_ = camera ? toRgba8(camera->backgroundColor) : Rgba8{0, 0, 0, 255};
-  pool_.prepare();  // the helpers wake while the list is made
   const CameraView view = camera ? CameraView::of(*camera, frame_.width(), frame_.height()) : CameraView{};
   collect(camera, view);
   listsUsed_ = static_cast<int>((items_.size() + kChunk - 1) / kChunk);
-  if (lists_.size() < static_cast<size_t>(listsUsed_)) lists_.resize(static_cast<size_t>(listsUsed_));
+  if (lists_.size() < static_cast<size_t>(listsUsed_)) {
+    lists_.resize(static_cast<size_t>(listsUsed_));
+    chunkCost_.resize(lists_.size(), 0);
+  }
+  const size_t blocks = static_cast<size_t>((frame_.height() + kBandRows - 1) / kBandRows);
+  if (blockCost_.size() != blocks) {
+    blockCost_.assign(blocks, 0);  // unknown: the first frame of a size is drawn alone
+    bands_.reserve(blocks);
+  }
   view_ = &view;
   listsDone_.store(0);
-  pool_.run(listsUsed_ + (frame_.height() + kBandRows - 1) / kBandRows, &RenderSystem::frameTask, this);
+  helpersCalled_ = planBands();
+  if (helpersCalled_ > 0) {
+    pool_.run(listsUsed_ + static_cast<int>(bands_.size()), &RenderSystem::frameTask, this, helpersCalled_);
+  } else {
+    for (int i = 0; i < listsUsed_; ++i) emitChunk(i);
+    drawBlocks(0, static_cast<int>(blocks));
+  }
   // No pointer into the scene outlives the frame.
   view_ = nullptr;
   items_.clear();

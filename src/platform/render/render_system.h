@@ -60,9 +60,16 @@ class RenderSystem : public EngineSystem {
   static int sortingLayerIndex(const std::string& name);
 
   // Threads that help draw the scene's bands of rows (0: the main thread draws alone). The
-  // picture is the same whatever the number.
+  // picture is the same whatever the number. How many of them a frame calls, and how its rows
+  // are cut into bands, follows what the previous frame cost: a frame too small to repay
+  // waking a helper is drawn by the main thread alone.
   void setDrawThreads(int helpers) { pool_.setHelpers(helpers); }
   int drawThreads() const { return pool_.helpers(); }
+  // The least work, in nanoseconds, that each drawing thread must have before one more is
+  // called: waking a helper can take tens of microseconds on a busy machine. 0 calls them all.
+  int64_t shareWorthAThread = 250'000;
+  // Helpers the last frame called.
+  int helpersCalled() const { return helpersCalled_; }
   static constexpr int kBandRows = 32;
 
  private:
@@ -74,11 +81,14 @@ class RenderSystem : public EngineSystem {
   };
   // One pass over the objects: renderers (sorted), lights and canvases.
   void collect(const Camera* camera, const CameraView& view);
+  // Cuts the rows into bands of about equal cost for the helpers it calls; returns how many.
+  int planBands();
   // The frame's one job for the helpers: first the chunks of renderers, then the bands of rows,
   // each of which waits until every chunk is in its list.
   static void frameTask(void* self, int task);
   void emitChunk(int chunk);
-  void drawBand(int band);
+  // Draws blocks [first, end) of rows, noting what each cost.
+  void drawBlocks(int first, int end);
 
   Framebuffer frame_;
   int64_t frameNumber_ = -1;
@@ -90,6 +100,14 @@ class RenderSystem : public EngineSystem {
   std::vector<DrawList> lists_;
   int listsUsed_ = 0;
   std::atomic<int> listsDone_{0};
+  // What the last frame cost, in nanoseconds: each block of kBandRows rows, and each chunk's
+  // lists. This frame's bands are runs of whole blocks.
+  std::vector<int64_t> blockCost_, chunkCost_;
+  struct Band {
+    int first, end;  // blocks
+  };
+  std::vector<Band> bands_;
+  int helpersCalled_ = 0;
   const CameraView* view_ = nullptr;  // during the frame only
   Rgba8 background_;
   WorkerPool pool_{defaultDrawThreads()};

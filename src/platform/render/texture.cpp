@@ -11,6 +11,7 @@ void Texture::build(const uint8_t* src) {
   const size_t n = static_cast<size_t>(width_) * height_;
   texels_.resize(n);
   rgb_.resize(n * 3);
+  alpha3_.resize(n * 3);
   runs_.clear();
   rowRuns_.assign(static_cast<size_t>(height_) + 1, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -19,6 +20,7 @@ void Texture::build(const uint8_t* src) {
     rgb_[i * 3] = texels_[i].r;
     rgb_[i * 3 + 1] = texels_[i].g;
     rgb_[i * 3 + 2] = texels_[i].b;
+    std::fill_n(&alpha3_[i * 3], 3, a);
   }
   for (int y = 0; y < height_; ++y) {
     rowRuns_[y] = runs_.size();

@@ -1,106 +1,95 @@
 #include "platform/render/worker_pool.h"
 
-#include <chrono>
+#include <algorithm>
 
 namespace kestrane {
 
-// How long an awakened helper waits for work before it sleeps again.
-static constexpr auto kSpin = std::chrono::milliseconds(2);
+namespace {
 
-// Waits a moment without giving up the processor, lightly enough that a thread sharing the
-// core keeps most of it.
-static inline void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#else
-  std::this_thread::yield();
-#endif
+// The hand-out word: the run's generation, its number of tasks and the next task to take. With
+// the count in the same word, a helper that wakes after its run is over takes nothing, whatever
+// the next run has begun to write.
+constexpr int kTaskBits = 20;
+constexpr uint64_t kTaskMask = (uint64_t{1} << kTaskBits) - 1;
+
+uint64_t handOut(uint64_t generation, uint64_t count, uint64_t task) {
+  return generation << (2 * kTaskBits) | count << kTaskBits | task;
 }
+uint32_t generationOf(uint64_t v) { return static_cast<uint32_t>(v >> (2 * kTaskBits)); }
+uint32_t countOf(uint64_t v) { return static_cast<uint32_t>(v >> kTaskBits & kTaskMask); }
+uint32_t taskOf(uint64_t v) { return static_cast<uint32_t>(v & kTaskMask); }
+constexpr uint32_t kGenerationMask = (uint32_t{1} << (64 - 2 * kTaskBits)) - 1;
+
+}  // namespace
 
 void WorkerPool::start() {
   stopping_ = false;
-  stopSpinning_ = false;
+  wakes_ = std::make_unique<std::atomic<uint32_t>[]>(static_cast<size_t>(helpers_));
   threads_.reserve(static_cast<size_t>(helpers_));
-  for (int i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
+  for (int i = 0; i < helpers_; ++i) threads_.emplace_back([this, i] { work(i); });
 }
 
 void WorkerPool::stop() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
+  stopping_ = true;
+  for (size_t i = 0; i < threads_.size(); ++i) {
+    wakes_[i].fetch_add(1);
+    wakes_[i].notify_one();
   }
-  stopSpinning_ = true;
-  wake_.notify_all();
   for (std::thread& t : threads_) t.join();
   threads_.clear();
+  wakes_.reset();
 }
 
 void WorkerPool::setHelpers(int helpers) {
   stop();
-  helpers_ = helpers < 0 ? 0 : helpers;
+  helpers_ = std::max(helpers, 0);
 }
 
-void WorkerPool::drain() {
-  for (int t = next_.fetch_add(1); t < count_; t = next_.fetch_add(1)) job_(context_, t);
-}
-
-void WorkerPool::work() {
-  uint64_t seenWake = 0, seenJob = 0;
+void WorkerPool::work(int index) {
+  std::atomic<uint32_t>& wake = wakes_[static_cast<size_t>(index)];
+  uint32_t seen = 0;
   for (;;) {
-    {
-      // Asleep until asked to get ready (prepare) or given work (run).
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] {
-        return stopping_ || wakeGeneration_ != seenWake || jobGeneration_.load() != seenJob;
-      });
-      if (stopping_) return;
-      seenWake = wakeGeneration_;
-    }
-    const auto until = std::chrono::steady_clock::now() + kSpin;
-    while (jobGeneration_.load(std::memory_order_acquire) == seenJob && !stopSpinning_.load() &&
-           std::chrono::steady_clock::now() < until)
-      for (int i = 0; i < 64; ++i) relax();
-    const uint64_t job = jobGeneration_.load(std::memory_order_acquire);
-    if (job == seenJob) continue;  // woken early and nothing came: sleep again
-    seenJob = job;
-    drain();
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (--busy_ == 0) finished_.notify_one();
+    wake.wait(seen, std::memory_order_acquire);  // asleep until called
+    if (stopping_.load()) return;
+    seen = wake.load(std::memory_order_acquire);
+    drain(seen);
   }
 }
 
-void WorkerPool::prepare() {
-  if (helpers_ == 0) return;
-  if (threads_.empty()) start();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++wakeGeneration_;
+void WorkerPool::drain(uint32_t generation) {
+  uint64_t v = next_.load(std::memory_order_acquire);
+  for (;;) {
+    if (generationOf(v) != generation || taskOf(v) >= countOf(v)) return;
+    if (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
+    // The task is ours and its run cannot end before we finish it, so its job is current.
+    job_(context_, static_cast<int>(taskOf(v)));
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == static_cast<int>(countOf(v))) done_.notify_one();
+    v = next_.load(std::memory_order_acquire);
   }
-  wake_.notify_all();
 }
 
-void WorkerPool::run(int count, Job job, void* context) {
+void WorkerPool::run(int count, Job job, void* context, int helpers) {
   if (count <= 0) return;
-  if (helpers_ == 0 || count == 1) {
+  const int called = std::min(helpers < 0 ? helpers_ : helpers, std::min(helpers_, count - 1));
+  if (called <= 0) {
     for (int t = 0; t < count; ++t) job(context, t);
     return;
   }
   if (threads_.empty()) start();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    job_ = job;
-    context_ = context;
-    count_ = count;
-    next_.store(0);
-    busy_ = static_cast<int>(threads_.size());
-    jobGeneration_.fetch_add(1, std::memory_order_release);
+  generation_ = (generation_ + 1) & kGenerationMask;
+  if (generation_ == 0) generation_ = 1;  // a sleeping helper has seen 0
+  job_ = job;
+  context_ = context;
+  done_.store(0, std::memory_order_relaxed);
+  next_.store(handOut(generation_, static_cast<uint64_t>(count), 0), std::memory_order_release);
+  for (int i = 0; i < called; ++i) {
+    wakes_[static_cast<size_t>(i)].store(generation_, std::memory_order_release);
+    wakes_[static_cast<size_t>(i)].notify_one();
   }
-  wake_.notify_all();
-  drain();
-  std::unique_lock<std::mutex> lock(mutex_);
-  finished_.wait(lock, [&] { return busy_ == 0; });
+  drain(generation_);
+  // Over when the last task is done, whether or not every helper called has woken by then.
+  for (int d = done_.load(std::memory_order_acquire); d < count; d = done_.load(std::memory_order_acquire))
+    done_.wait(d, std::memory_order_acquire);
 }
 
 }  // namespace kestrane

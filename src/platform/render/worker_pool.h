@@ -2,10 +2,12 @@
 // Threads that draw bands of the frame at the same time. They touch nothing but the frame's
 // pixels and textures that do not change while they run; everything else stays on the
 // engine's main thread. Running a job allocates nothing.
+//
+// Idle helpers sleep (no spinning), and a run is over as soon as its last task is finished:
+// a helper that wakes too late to find work is not waited for.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -21,13 +23,9 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Wakes the helpers ahead of a run, so that they are awake by the time its work is ready;
-  // they wait a little while for it and then sleep again. Without it a run wakes them itself,
-  // and after a run they sleep at once.
-  void prepare();
-  // Calls job(context, task) once for every task in [0, count), on the helpers and on the
-  // calling thread, and returns when all have finished.
-  void run(int count, Job job, void* context);
+  // Calls job(context, task) once for every task in [0, count), on the calling thread and on up
+  // to `helpers` of the helpers (all of them when negative), and returns when all have finished.
+  void run(int count, Job job, void* context, int helpers = -1);
   int helpers() const { return helpers_; }
   // Stops the helpers; the next run starts `helpers` new ones.
   void setHelpers(int helpers);
@@ -35,22 +33,20 @@ class WorkerPool {
  private:
   void start();
   void stop();
-  void work();
-  void drain();
+  void work(int index);
+  // Takes and does tasks of the run `generation` until none is left.
+  void drain(uint32_t generation);
 
   int helpers_;
   std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable wake_, finished_;
-  uint64_t wakeGeneration_ = 0;             // under mutex_; grows with each prepare
-  std::atomic<uint64_t> jobGeneration_{0};  // published after the job's fields
-  bool stopping_ = false;
-  std::atomic<bool> stopSpinning_{false};
-  int busy_ = 0;
-  std::atomic<int> next_{0};
-  int count_ = 0;
+  std::unique_ptr<std::atomic<uint32_t>[]> wakes_;  // one a helper: the run it is called to
+  std::atomic<uint64_t> next_{0};                   // the tasks being handed out
+  std::atomic<int> done_{0};                        // tasks of the current run finished
+  std::atomic<bool> stopping_{false};
+  // The current run's; written only while no task is outstanding.
   Job job_ = nullptr;
   void* context_ = nullptr;
+  uint32_t generation_ = 0;
 };
 
 }  // namespace kestrane

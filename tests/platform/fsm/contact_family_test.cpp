@@ -49,6 +49,10 @@ class SonarAction : public FsmStateAction {
     return t;
   }
   const TypeInfo& type() const override { return Type(); }
+  bool finishOnEnter = false;
+  void OnEnter() override {
+    if (finishOnEnter) Finish();
+  }
   void DoContact(const ContactEvent& contact) override { note("machine", contact); }
   static void note(const std::string& via, const ContactEvent& contact) {
     SonarKind k;
@@ -90,6 +94,22 @@ TEST_F(ContactFamilies, MachineDeliversOnlyTheKindsItWasAskedFor) {
   fsm->OnContact(ContactEvent::of(SonarKind::Echo, far));
   fsm->OnContact(ContactEvent::of(LampKind::On, lamp));
   EXPECT_EQ(heard, (std::vector<std::string>{"machine Echo 40", "machine other family: Lamp On"}));
+}
+
+// Finishing stops the per-frame, physics-step and after-frame hooks only.
+TEST_F(ContactFamilies, FinishedActionsStillHearTheirContactsButLeftStatesDoNot) {
+  action->finishOnEnter = true;
+  FsmState* other = fsm->addState("Other");
+  fsm->addGlobalTransition("LEAVE", other);
+  fsm->handleContact(SonarKind::Ping);
+  fsm->prepare();
+  fsm->begin();
+  ASSERT_TRUE(action->Finished());
+  SonarRecord r{5};
+  fsm->OnContact(ContactEvent::of(SonarKind::Ping, r));
+  fsm->SendEvent("LEAVE");
+  fsm->OnContact(ContactEvent::of(SonarKind::Ping, r));
+  EXPECT_EQ(heard, (std::vector<std::string>{"machine Ping 5"}));
 }
 
 TEST_F(ContactFamilies, ProxyPassesItsKindOnToItsCallbacks) {

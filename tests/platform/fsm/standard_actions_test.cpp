@@ -184,6 +184,26 @@ TEST_F(StandardActions, CallMethodAndFieldsByName) {
   EXPECT_EQ(fsm->activeStateName(), "Done");  // the button's event list reached the machine
 }
 
+// Parameters are read when they are used: an action sees what an earlier action of the same
+// pass wrote, on enter and again every frame.
+TEST_F(StandardActions, ParametersAreReadAtTheMomentOfUse) {
+  auto* n = fsm->variables.add<int>("n", 0);
+  auto* step = fsm->variables.add<int>("step", 1);
+  auto* setStep = fsm->addAction<SetIntValue>(start);
+  setStep->variable = FsmInt::of(step);
+  setStep->value = FsmInt::of(n);  // step = n, then n += step
+  setStep->everyFrame = true;
+  auto* add = fsm->addAction<IntAdd>(start);
+  add->variable = FsmInt::of(n);
+  add->add = FsmInt::of(step);
+  add->everyFrame = true;
+  n->value = 1;
+  run(1);  // enter: step 1, n 2; first frame: step 2, n 4
+  EXPECT_EQ(n->value, 4);
+  run(1);
+  EXPECT_EQ(n->value, 8);
+}
+
 TEST_F(StandardActions, DebugLogWritesTextThenValue) {
   auto* lives = fsm->variables.add<int>("lives", 3);
   auto* log = fsm->addAction<DebugLog>(start);

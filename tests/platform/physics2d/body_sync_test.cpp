@@ -41,6 +41,34 @@ TEST_F(BodySync, WrittenVelocityAndSpinReachTheBody) {
   EXPECT_NEAR(rb->rotation(), 90, 1e-2f);
 }
 
+// A sleeping body is not written back, yet reads as Box2D left it, and every way the game moves
+// it still reaches it.
+TEST_F(BodySync, ASleepingBodyReadsAtRestAndWakesWhenMoved) {
+  box("Floor", {0, -0.5f}, {10, 1});
+  GameObject* b = ball("Ball", {0, 0.6f});
+  auto* rb = b->GetComponent<Rigidbody2D>();
+  steps(200);
+  ASSERT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(rb->velocity, (Vector2{0, 0}));
+  const Vector3 rest = b->transform().position();
+  steps(5);
+  EXPECT_EQ(b->transform().position(), rest);
+
+  rb->velocity = {3, 0};
+  rb->drag = rb->angularDrag = 10;  // so that it comes to rest again soon
+  steps(1);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_GT(b->transform().position().x, rest.x);
+  steps(300);
+  ASSERT_TRUE(rb->IsSleeping());
+
+  b->transform().setPosition({-2, 3, 0});
+  steps(1);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_LT(b->transform().position().y, 3);  // falling again
+  EXPECT_LT(rb->velocity.y, 0);
+}
+
 TEST_F(BodySync, MovingTheTransformMovesTheBody) {
   engine().settings.gravity = {0, 0};
   GameObject* b = ball("Ball", {0, 0});

@@ -4,10 +4,11 @@
 
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/fsm/tag_test.h"
 #include "platform/physics2d/contact_pairs.h"
+#include "platform/physics2d/physics2d_world.h"
 #include "platform/physics2d/edge_collider2d.h"
 #include "platform/physics2d/polygon_collider2d.h"
-#include "platform/physics2d/tag_test.h"
 
 namespace kestrane::test {
 namespace {
@@ -54,6 +55,28 @@ TEST_F(Contacts, StayGoesOnWhileTheBodiesSleep) {
   size_t before = count("Ball", "CollisionStay");
   steps(10);
   EXPECT_EQ(count("Ball", "CollisionStay"), before + 10);
+}
+
+// Pairs nobody hears of are not followed; a listener that arrives during a contact hears of the
+// pair from its next beginning on.
+TEST_F(Contacts, PairsNobodyHearsAreNotFollowed) {
+  box("Floor", {0, -0.5f}, {10, 1});
+  GameObject* quiet = ball("Quiet", {-3, 0.5f});
+  GameObject* heardBall = ball("Heard", {3, 0.5f});
+  listen(heardBall);
+  steps(5);
+  EXPECT_EQ(Physics2DWorld::instance().contacts().pairCount(), 1u);
+  EXPECT_GE(count("Heard", "CollisionStay"), 1u);
+
+  listen(quiet);
+  steps(5);
+  EXPECT_EQ(count("Quiet", "CollisionStay"), 0u);
+  quiet->transform().setPosition({-3, 3, 0});
+  steps(60);
+  EXPECT_EQ(count("Quiet", "CollisionExit"), 0u);
+  EXPECT_EQ(count("Quiet", "CollisionEnter"), 1u);
+  EXPECT_GE(count("Quiet", "CollisionStay"), 1u);
+  EXPECT_EQ(Physics2DWorld::instance().contacts().pairCount(), 2u);
 }
 
 TEST_F(Contacts, TriggersCarryOnlyTheOtherCollider) {

@@ -1,15 +1,14 @@
-// The tag test, the set-up check, layers by name, and how content sees the components.
+// The tag test, layers by name, and how content sees the components.
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/fsm/tag_test.h"
 #include "platform/physics2d/edge_collider2d.h"
 #include "platform/physics2d/layers.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/register.h"
-#include "platform/physics2d/setup_check.h"
-#include "platform/physics2d/tag_test.h"
 
 namespace kestrane::test {
 namespace {
@@ -26,19 +25,6 @@ TEST_F(Helpers, TagTest) {
   EXPECT_FALSE(TagTest("Wall", nullptr));
   engine().destroy(wall);
   EXPECT_FALSE(TagTest("Wall", wall));
-}
-
-TEST_F(Helpers, SetupCheckWantsAColliderOrABody) {
-  GameObject* bare = object("Bare");
-  EXPECT_EQ(CheckPhysics2dSetup(bare), "Bare needs a Collider2D or a Rigidbody2D");
-  EXPECT_EQ(CheckPhysics2dSetup(nullptr), "Missing GameObject");
-  EXPECT_EQ(CheckPhysics2dSetup(ball("Ball", {0, 0})), "");
-  GameObject* onlyBody = object("Body");
-  onlyBody->AddComponent<Rigidbody2D>();
-  EXPECT_EQ(CheckPhysics2dSetup(onlyBody), "");
-  GameObject* onlyEdge = object("Edge");
-  onlyEdge->AddComponent<EdgeCollider2D>();
-  EXPECT_EQ(CheckPhysics2dSetup(onlyEdge), "");
 }
 
 TEST_F(Helpers, LayersByName) {

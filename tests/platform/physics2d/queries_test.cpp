@@ -130,6 +130,33 @@ TEST_F(Queries, TheWorldAsTheGameLeftItThisFrame) {
   EXPECT_FALSE(Physics2D::OverlapPoint({5, 0}));
 }
 
+// Queries skip bringing the world in line while nothing it mirrors has changed: moves of a
+// collider's ancestors and of a new parent still count.
+TEST_F(Queries, AQueryFollowsTheCollidersAncestorsAndItsNewParent) {
+  GameObject* holder = object("Holder", nullptr, {0, 0, 0});
+  GameObject* wall = box("Wall", {3, 0}, {1, 1});
+  wall->setParent(holder);
+  steps(1);
+  EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).distance, 2.5f, 1e-4f);
+  holder->transform().setPosition({2, 0, 0});
+  EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).distance, 4.5f, 1e-4f);
+  GameObject* other = object("Other", nullptr, {-10, 0, 0});
+  wall->setParent(other);  // keeps its local place: now at x = -7
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}));
+  other->transform().setPosition({0, 0, 0});
+  EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).distance, 2.5f, 1e-4f);
+}
+
+TEST_F(Queries, ABurstOfQueriesSeesTheWorldAsItsFirstQueryFoundIt) {
+  GameObject* wall = box("Wall", {3, 0}, {1, 1});
+  Physics2D::QueryBurst burst;
+  EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).distance, 2.5f, 1e-4f);
+  wall->transform().setPosition({5, 0, 0});
+  EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).distance, 2.5f, 1e-4f);
+  burst.resync();
+  EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).distance, 4.5f, 1e-4f);
+}
+
 TEST_F(Queries, ClosestPointOnEachKindOfCollider) {
   GameObject* b = box("Box", {0, 0}, {2, 2});
   b->transform().setEulerAngles({0, 0, 45});

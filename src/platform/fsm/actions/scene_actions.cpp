@@ -16,6 +16,13 @@ void LoadScene::Reset() {
   reload = false;
 }
 
+void LoadScene::checkLoaded(LoadContext& ctx) const {
+  if (reload || sceneName.IsNone() || sceneName.UsesVariable() || sceneName.value().empty()) return;
+  if (ctx.sceneExists(sceneName.value())) return;
+  PathStep at(ctx, std::string("sceneName"));
+  ctx.fail("the name of a scene in scenes/ (no file scenes/" + sceneName.value() + ".json)");
+}
+
 void LoadScene::OnEnter() {
   Finish();
   SceneManager& scenes = engine().scenes;

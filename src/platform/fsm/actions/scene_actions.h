@@ -14,6 +14,8 @@ class LoadScene : public FsmStateAction {
   FsmString sceneName;
   bool reload = false;
   LoadScene() { setPasses(0); }
+  // A scene name typed in must name a scene of the content.
+  void checkLoaded(LoadContext& ctx) const override;
   void Reset() override;
   void OnEnter() override;
 };

@@ -1,4 +1,4 @@
-#include "platform/physics2d/setup_check.h"
+#include "game/core/check_physics2d_setup.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/physics2d/collider2d.h"

@@ -1,9 +1,9 @@
-#include "game/contacts/collision2d_eventkkk.h"
+#include "game/contacts/collision2d_event_kkk.h"
 
-#include "game/core/bounce_math.h"
+#include "platform/engine/math.h"
 #include "platform/fsm/fsm.h"
+#include "platform/fsm/tag_test.h"
 #include "platform/physics2d/collider2d.h"
-#include "platform/physics2d/tag_test.h"
 
 namespace kestrane {
 
@@ -87,7 +87,7 @@ bool Collision2dEventkkk::bounce(const Collision2D& c) {
   // no event announces new ones.
   if (!first) return false;
   Vector3 n{first->normal.x, first->normal.y, 0};
-  Vector3 r = reflectAbout(VelocityFsm.value(), n);
+  Vector3 r = Vector3::Reflect(VelocityFsm.value(), n);
   force.setValue(r.normalized() * VelocityFsm.value().magnitude());
   float speed = VelocityFsm.value().magnitude();
   otherBallForce.setValue(Vector3{-n.x * speed, -n.y * speed, 0});

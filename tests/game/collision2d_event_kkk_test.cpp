@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/contacts/collision2d_eventkkk.h"
+#include "game/contacts/collision2d_event_kkk.h"
 #include "machine_fixture.h"
 #include "platform/physics2d/box_collider2d.h"
 

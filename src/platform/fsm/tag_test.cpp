@@ -1,4 +1,4 @@
-#include "platform/physics2d/tag_test.h"
+#include "platform/fsm/tag_test.h"
 
 #include "platform/engine/game_object.h"
 

@@ -1,7 +1,8 @@
-#include "game/ball/set_velocity2dkkk.h"
+#include "game/ball/set_velocity2d_kkk.h"
 
-#include "game/core/bounce_math.h"
 #include "game/core/frame_velocity.h"
+#include "platform/engine/math.h"
+#include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
 
 namespace kestrane {
@@ -67,7 +68,7 @@ void SetVelocity2dkkk::CollisionEnter2D(const Collision2D& c) {
   if (!rb) return;  // nothing to bounce off, or no body
   Vector3 body = rb->velocity;
   Vector3 n{first->normal.x, first->normal.y, 0};
-  Vector3 r = reflectAbout(body.normalized(), n);
+  Vector3 r = Vector3::Reflect(body.normalized(), n);
   float speed = body.magnitude();
   force.setValue(r * speed);
   Velocity = r;

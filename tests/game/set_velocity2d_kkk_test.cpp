@@ -2,7 +2,7 @@
 // frame and handed to the body every physics step.
 #include <gtest/gtest.h>
 
-#include "game/ball/set_velocity2dkkk.h"
+#include "game/ball/set_velocity2d_kkk.h"
 #include "machine_fixture.h"
 #include "platform/physics2d/box_collider2d.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The contact actions' tag filter.
+// The contact actions' tag filter, shared by the framework's contact actions.
 #include <string>
 
 namespace kestrane {
