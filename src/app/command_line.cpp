@@ -14,8 +14,8 @@ namespace kestrane {
 namespace {
 
 using CommandAdder = Command (*)(CLI::App&);
-constexpr CommandAdder kCommands[] = {addRunCommand,   addPlayCommand,  addCheckCommand,
-                                      addGraphCommand, addTypesCommand, addSchemaCommand};
+constexpr CommandAdder kCommands[] = {addRunCommand,   addPlayCommand,  addCheckCommand, addGraphCommand,
+                                      addTypesCommand, addSchemaCommand, addScoresCommand};
 
 // Nothing of one command's run may reach into the next one made in the same process.
 struct EngineHooksGuard {

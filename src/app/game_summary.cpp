@@ -4,6 +4,7 @@
 
 #include "app/run_summary.h"
 #include "game/level_summary.h"
+#include "game/shell/shell_summary.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/fsm.h"
 #include "platform/physics2d/rigidbody2d.h"
@@ -47,6 +48,7 @@ void installGameSummary() {
   installed = true;
   addSummaryHook(ballLines);
   addSummaryHook(levelSummaryLines);
+  addSummaryHook(ShellSummary::lines);
 }
 
 }  // namespace kestrane

@@ -10,10 +10,12 @@
 #include "app/number_option.h"
 #include "app/render_options.h"
 #include "app/run_summary.h"
+#include "app/service_overlay.h"
 #include "platform/audio/audio_output.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
 #include "platform/render/render_system.h"
+#include "platform/services/link_opener.h"
 
 namespace kestrane {
 
@@ -32,6 +34,8 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   const std::string scene = session.sceneOrFirst(o.scene);
   session.validateAll();
   session.startEngine();
+  installLinkOpener(true);
+  installServiceOverlay();
   Engine& e = engine();
   e.random.setSeed(o.seed);
   echoLog(io.out);
@@ -46,6 +50,8 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
     RenderSystem& rs = renderSystem();  // what the window set up, undone by the engine's reset
     rs.drawEveryFrame = true;
     rs.pointerEachFrame = true;
+    installLinkOpener(true);
+    installServiceOverlay();
   });
   window.betweenFrames = [&reload] { reload.poll(); };
   // Without a device the game plays on silently, after one warning.

@@ -10,6 +10,7 @@
 #include "platform/physics3d/register.h"
 #include "platform/render/register.h"
 #include "platform/terrain/register.h"
+#include "platform/services/register.h"
 
 namespace kestrane {
 
@@ -22,6 +23,7 @@ void registerAllTypes() {
   registerAudioTypes();
   registerAnimationTypes();
   registerTerrainTypes();
+  registerServices();
   TypeRegistry::instance().beginGameTypes();
   registerGameTypes();
 }

@@ -12,6 +12,7 @@
 #include "app/world_dump.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render_system.h"
+#include "platform/services/link_opener.h"
 
 namespace kestrane {
 
@@ -47,6 +48,7 @@ int runGame(const RunOptions& options, CommandIO& io) {
   const std::string scene = session.sceneOrFirst(options.scene);
   session.validateAll();
   session.startEngine();
+  installLinkOpener(false);
 
   auto trace = openOutput(options.trace, "--trace");
   if (trace) engine().trace = [f = trace.get()](const std::string& line) { *f << line << '\n'; };

@@ -30,7 +30,14 @@
 #include "game/effects/scrolling_uvs.h"
 #include "game/effects/translate_object.h"
 #include "game/effects/ui_follow_mouse.h"
+#include "game/shell/ad_manager.h"
 #include "game/shell/application_set.h"
+#include "game/shell/check_network.h"
+#include "game/shell/feedback_collector.h"
+#include "game/shell/game_multi_lang.h"
+#include "game/shell/play_game_services.h"
+#include "game/shell/share_button.h"
+#include "game/shell/txt_take_string.h"
 #include "game/shell/progress_scene_loader.h"
 #include "platform/engine/describe.h"
 
@@ -40,6 +47,13 @@ void registerGameTypes() {
   auto& r = TypeRegistry::instance();
   r.add<ApplicationSet>();
   r.add<ProgressSceneLoader>();
+  r.add<GameMultiLang>();
+  r.add<TxtTakeString>();
+  r.add<AdManager>();
+  r.add<PlayGameServices>();
+  r.add<FeedbackCollector>();
+  r.add<CheckNetwork>();
+  r.add<ShareButton>();
   r.add<BallMoving>();
   r.add<BallVelocityFriction>();
   r.add<SetVelocity2dkkk>();

@@ -244,6 +244,7 @@ void Engine::step(float dt) {
   }
   if (steps == maxSteps) time.accumulator = std::min<double>(time.accumulator, fixed);
 
+  for (EngineSystem* s : systems_) s->update();
   if (hookListsDirty_) rebuildHookLists();
   updateList_.run(Component::kUpdate);
   resumeRoutines(RoutineWait::NextFrame);

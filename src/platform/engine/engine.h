@@ -54,6 +54,8 @@ class EngineSystem {
   // physics step or per-frame hook.
   virtual void beginFrame() {}
   virtual void simulate(float /*dt*/) {}
+  // Each frame, before the behaviours' per-frame hooks (services deliver their answers here).
+  virtual void update() {}
   // After the frame's behaviour and machine hooks and routines, before the after-frame hooks
   // (animation).
   virtual void animate(float /*dt*/) {}

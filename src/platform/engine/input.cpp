@@ -7,6 +7,8 @@ namespace kestrane {
 void InputState::beginFrame() {
   pressed_.fill(false);
   released_.fill(false);
+  typed_.clear();
+  erased_ = 0;
 }
 
 void InputState::setButton(int button, bool down) {

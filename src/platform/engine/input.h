@@ -2,6 +2,7 @@
 // The pointer: its position in screen pixels (origin at the bottom left, y up) and its buttons.
 // Whatever drives the input (the play window; a test) writes the state before each frame runs.
 #include <array>
+#include <string>
 
 #include "platform/engine/math.h"
 
@@ -20,6 +21,12 @@ class InputState {
   // A change of a button counts as its press or release in the current frame.
   void setButton(int button, bool down);
 
+  // Keyboard text of this frame (UTF-8), and how many characters were erased before it.
+  void type(const std::string& utf8) { typed_ += utf8; }
+  void erase() { ++erased_; }
+  const std::string& typed() const { return typed_; }
+  int erased() const { return erased_; }
+
   Vector2 pointer() const { return pointer_; }
   // False until something reported a pointer (a headless run has none).
   bool pointerGiven() const { return pointerGiven_; }
@@ -34,6 +41,8 @@ class InputState {
   std::array<bool, kButtons> held_{};
   std::array<bool, kButtons> pressed_{};
   std::array<bool, kButtons> released_{};
+  std::string typed_;
+  int erased_ = 0;
 };
 
 // What game code reads.

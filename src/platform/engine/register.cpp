@@ -12,6 +12,7 @@ void registerEngineTypes() {
   r.add<Slider>();
   r.add<Text>();
   r.add<Button>();
+  r.add<InputField>();
 }
 
 }  // namespace kestrane

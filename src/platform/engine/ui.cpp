@@ -1,6 +1,9 @@
 #include "platform/engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
 
 namespace kestrane {
 
@@ -40,6 +43,7 @@ KESTRANE_DESCRIBE(Text, Component) {
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
+      .field("font", &Text::font)
       .build();
 }
 
@@ -50,6 +54,49 @@ KESTRANE_DESCRIBE(Button, Component) {
       .field("onClick", &Button::onClick)
       .method("Click", &Button::Click)
       .build();
+}
+
+KESTRANE_DESCRIBE(InputField, Component) {
+  return b.doc("A one-line text field the player types into; its text shows in textComponent.").base(Button::Type())
+      .field("text", &InputField::text)
+      .field("placeholder", &InputField::placeholder)
+      .field("textComponent", &InputField::textComponent)
+      .field("characterLimit", &InputField::characterLimit)
+      .field("isFocused", &InputField::isFocused, kFieldReadOnly)
+      .build();
+}
+
+namespace {
+size_t characters(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+}  // namespace
+
+void InputField::Update() {
+  const InputState& in = engine().input;
+  if (in.pressed(0) && interactable) {
+    const Vector2 p = in.pointer();
+    const float cx = engine().settings.screenWidth * 0.5f + anchoredPosition.x;
+    const float cy = engine().settings.screenHeight * 0.5f + anchoredPosition.y;
+    isFocused = std::abs(p.x - cx) <= size.x * 0.5f && std::abs(p.y - cy) <= size.y * 0.5f;
+  }
+  if (isFocused) {
+    for (int i = 0; i < in.erased() && !text.empty(); ++i) {
+      size_t end = text.size() - 1;
+      while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // a whole character
+      text.erase(end);
+    }
+    for (size_t i = 0; i < in.typed().size();) {
+      size_t next = i + 1;
+      while (next < in.typed().size() && (static_cast<unsigned char>(in.typed()[next]) & 0xC0) == 0x80) ++next;
+      if (characterLimit > 0 && characters(text) >= static_cast<size_t>(characterLimit)) break;
+      text += in.typed().substr(i, next - i);
+      i = next;
+    }
+  }
+  if (Text* t = textComponent.get()) t->text = (text.empty() && !isFocused ? placeholder : text) + (isFocused ? "_" : "");
 }
 
 void Button::Click() {

@@ -43,6 +43,14 @@ struct EnumNames<TextAnchor> {
                                     "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
 };
 
+// The typeface of a text: the bundled 5 x 7 pixel font, or the outline UI font, which has the
+// letters of every language the game ships (with kerning and smooth edges).
+enum class TextFont { Pixel, Sans };
+template <>
+struct EnumNames<TextFont> {
+  static constexpr std::array names{"Pixel", "Sans"};
+};
+
 class Text : public UIElement {
   KESTRANE_TYPE(Text)
  public:
@@ -50,6 +58,7 @@ class Text : public UIElement {
   int fontSize = 14;
   Color color = Color::black();
   TextAnchor alignment = TextAnchor::UpperLeft;
+  TextFont font = TextFont::Pixel;
 };
 
 class Button : public UIElement {
@@ -59,6 +68,20 @@ class Button : public UIElement {
   Color color = Color::white();
   EventList onClick;
   void Click();  // the pointer pressed it
+};
+
+// A one-line text the player types: a press on it gives it the keyboard, a press elsewhere
+// takes it away. It shows `text` (or `placeholder` while empty) in its `textComponent`, with a
+// caret while it has the keyboard. Content reads `text` with GetField.
+class InputField : public Button {
+  KESTRANE_TYPE(InputField)
+ public:
+  std::string text;
+  std::string placeholder;
+  Ref<Text> textComponent;
+  int characterLimit = 0;  // 0: no limit (counted in characters, not bytes)
+  bool isFocused = false;
+  void Update() override;
 };
 
 }  // namespace kestrane

@@ -65,6 +65,10 @@ bool pumpEvents(int height) {
         in.movePointer(toScreen(e.button.x, e.button.y, height));
         in.setButton(buttonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
         break;
+      case SDL_TEXTINPUT: in.type(e.text.text); break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) in.erase();
+        break;
       default: break;
     }
   }

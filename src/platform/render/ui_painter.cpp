@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/render/font.h"
+#include "platform/render/font_face.h"
 #include "platform/render/rasterizer.h"
 
 namespace kestrane {
@@ -47,10 +48,65 @@ LineBreak nextLine(std::string_view s, size_t start, int maxColumns) {
   return {start, s.size(), s.size() + 1};
 }
 
+// The longest line from `start` that fits `maxWidth` pixels of the outline font: it breaks
+// after the last space that fits, or inside a word longer than the whole width.
+LineBreak nextOutlineLine(FontFace& face, std::string_view s, size_t start, int maxWidth, int size) {
+  size_t i = start, lastSpace = std::string_view::npos;
+  int pen = 0;
+  uint32_t previous = 0;
+  while (i < s.size()) {
+    if (s[i] == '\n') return {start, i, i + 1};
+    size_t j = i;
+    const FontFace::Glyph& g = face.glyph(Font::nextCodepoint(s, j), size);
+    const int next = pen + face.kerning(previous, g.index, size) + g.advance;
+    if (next > maxWidth && i > start) {
+      if (s[i] == ' ') return {start, i, j};
+      if (lastSpace != std::string_view::npos) return {start, lastSpace, lastSpace + 1};
+      return {start, i, i};
+    }
+    if (s[i] == ' ') lastSpace = i;
+    pen = next;
+    previous = g.index;
+    i = j;
+  }
+  return {start, s.size(), s.size() + 1};
+}
+
+void paintOutlineText(Framebuffer& fb, FontFace& face, const Text& text, const ScreenRect& rect) {
+  const int size = text.fontSize;
+  const int maxWidth = std::max(1, static_cast<int>(std::floor(rect.width())));
+  const std::string_view s = text.text;
+  int lines = 0;
+  for (size_t at = 0; at <= s.size();) {
+    at = nextOutlineLine(face, s, at, maxWidth, size).next;
+    ++lines;
+  }
+  const int lineHeight = face.metrics(size).lineHeight;
+  const float blockHeight = static_cast<float>(lines * lineHeight);
+  const int anchor = static_cast<int>(text.alignment);
+  const int column = anchor % 3, row = anchor / 3;
+  float top = row == 0 ? rect.y0 : row == 1 ? (rect.y0 + rect.y1 - blockHeight) * 0.5f : rect.y1 - blockHeight;
+  const Rgba8 colour = toRgba8(text.color);
+  for (size_t at = 0; at <= s.size();) {
+    const LineBreak lb = nextOutlineLine(face, s, at, maxWidth, size);
+    const std::string_view line = s.substr(lb.begin, lb.end - lb.begin);
+    const float w = static_cast<float>(face.lineWidth(line, size));
+    const float left = column == 0 ? rect.x0 : column == 1 ? (rect.x0 + rect.x1 - w) * 0.5f : rect.x1 - w;
+    face.drawLine(fb, line, static_cast<int>(std::round(left)), static_cast<int>(std::round(top)), size, colour);
+    top += static_cast<float>(lineHeight);
+    at = lb.next;
+  }
+}
+
 }  // namespace
 
 void paintText(Framebuffer& fb, const Text& text, const ScreenRect& rect) {
   if (text.text.empty() || text.fontSize <= 0) return;
+  if (text.font == TextFont::Sans)
+    if (FontFace* face = FontFace::ui()) {
+      paintOutlineText(fb, *face, text, rect);
+      return;
+    }
   const float scale = Font::scaleFor(static_cast<float>(text.fontSize));
   const float cell = Font::kCellWidth * scale;
   // Glyphs are 5 columns of a 6-column cell: the last one of a line needs no gap after it.

@@ -1,0 +1,24 @@
+#include "game/shell/leaderboard_ids.h"
+
+#include "platform/services/service_settings.h"
+
+namespace kestrane {
+
+std::string LeaderboardIds::resolve(const char* name, const char* constant) {
+  json v = serviceValue("gameServices", "leaderboards");
+  if (v.is_object() && v.contains(name) && v[name].is_string()) return v[name].get<std::string>();
+  return constant;
+}
+
+std::array<std::pair<std::string, std::string>, 6> LeaderboardIds::all() {
+#define KESTRANE_BOARD(n) std::pair<std::string, std::string>{#n, resolve(#n, n)}
+  return {KESTRANE_BOARD(leaderboard_campaign_mode_score_easy_difficulty),
+          KESTRANE_BOARD(leaderboard_campaign_mode_score_normal_difficulty),
+          KESTRANE_BOARD(leaderboard_campaign_mode_score_hard_difficulty),
+          KESTRANE_BOARD(leaderboard_bosses_mode_score_easy_difficulty),
+          KESTRANE_BOARD(leaderboard_bosses_mode_score_normal_difficulty),
+          KESTRANE_BOARD(leaderboard_bosses_mode_score_hard_difficulty)};
+#undef KESTRANE_BOARD
+}
+
+}  // namespace kestrane

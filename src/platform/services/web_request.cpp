@@ -1,0 +1,221 @@
+#include "platform/services/web_request.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/services/service_loop.h"
+#include "platform/services/service_settings.h"
+
+namespace kestrane {
+
+std::string percentEncode(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string WWWForm::encoded() const {
+  std::string out;
+  for (const auto& [name, value] : fields_) {
+    if (!out.empty()) out += '&';
+    out += percentEncode(name) + "=" + percentEncode(value);
+  }
+  return out;
+}
+
+namespace {
+
+// What the worker needs of a request; the request itself is touched on the main thread only.
+struct Transfer {
+  std::shared_ptr<WebRequest> request;  // kept alive until the main thread has marked it done
+  std::string url, body;
+  bool post = false;
+  long timeoutMs = 10000;
+  std::string caFile;
+  CURL* easy = nullptr;
+  std::string received;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  uint64_t generation = 0;
+};
+
+size_t collect(char* data, size_t size, size_t n, void* user) {
+  static_cast<Transfer*>(user)->received.append(data, size * n);
+  return size * n;
+}
+
+class WebWorker {
+ public:
+  WebWorker() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { run(); });
+  }
+  ~WebWorker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    curl_multi_cleanup(multi_);
+  }
+
+  void submit(std::unique_ptr<Transfer> t) {
+    ++inFlight_;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      incoming_.push_back(std::move(t));
+    }
+    curl_multi_wakeup(multi_);
+  }
+  size_t inFlight() const { return inFlight_; }
+  // A new run: answers to requests of the last one are not delivered.
+  void forget() { ++generation_; }
+  uint64_t generation() const { return generation_; }
+
+ private:
+  void start(std::unique_ptr<Transfer> t) {
+    CURL* e = curl_easy_init();
+    t->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->timeoutMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->timeoutMs);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    if (!t->caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t->caFile.c_str());
+    if (t->post) {
+      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->body.size()));
+    }
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_multi_add_handle(multi_, e);
+    running_.push_back(std::move(t));
+  }
+
+  void finish(CURL* e, CURLcode code) {
+    Transfer* raw = nullptr;
+    curl_easy_getinfo(e, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+    std::unique_ptr<Transfer> t;
+    for (auto it = running_.begin(); it != running_.end(); ++it)
+      if (it->get() == raw) {
+        t = std::move(*it);
+        running_.erase(it);
+        break;
+      }
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi_, e);
+    curl_easy_cleanup(e);
+    if (!t) return;
+    std::string error;
+    if (code != CURLE_OK) error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+    else if (status >= 400) error = "HTTP/1.1 " + std::to_string(status);
+    auto shared = std::shared_ptr<Transfer>(std::move(t));
+    --inFlight_;
+    serviceLoop().post([this, shared, error, status] {
+      if (shared->generation != generation_) return;
+      WebRequest& r = *shared->request;
+      r.error = error;
+      r.responseCode = status;
+      r.text = std::move(shared->received);
+      r.progress = 1;
+      r.isDone = true;
+    });
+  }
+
+  void run() {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stop_) break;
+        while (!incoming_.empty()) {
+          start(std::move(incoming_.front()));
+          incoming_.pop_front();
+        }
+      }
+      int still = 0;
+      curl_multi_perform(multi_, &still);
+      int left = 0;
+      while (CURLMsg* m = curl_multi_info_read(multi_, &left))
+        if (m->msg == CURLMSG_DONE) finish(m->easy_handle, m->data.result);
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& t : running_) {
+      curl_multi_remove_handle(multi_, t->easy);
+      curl_easy_cleanup(t->easy);
+    }
+    running_.clear();
+  }
+
+  CURLM* multi_ = nullptr;
+  std::thread thread_;
+  std::mutex mutex_;
+  bool stop_ = false;
+  std::deque<std::unique_ptr<Transfer>> incoming_;
+  std::vector<std::unique_ptr<Transfer>> running_;  // worker thread only
+  std::atomic<size_t> inFlight_{0};
+  uint64_t generation_ = 0;  // main thread only
+};
+
+WebWorker& worker() {
+  static WebWorker* w = [] {
+    static WebWorker instance;
+    serviceLoop().onClear([] { instance.forget(); });
+    return &instance;
+  }();
+  return *w;
+}
+
+std::shared_ptr<WebRequest> begin(const std::string& method, const std::string& url, std::string body) {
+  auto r = std::make_shared<WebRequest>();
+  r->method = method;
+  r->url = url;
+  r->body = body;
+  auto t = std::make_unique<Transfer>();
+  t->request = r;
+  t->url = url;
+  t->body = std::move(body);
+  t->post = method == "POST";
+  t->timeoutMs = static_cast<long>(serviceNumber("web", "timeoutSeconds", 10.0) * 1000.0);
+  if (t->timeoutMs <= 0) t->timeoutMs = 1;
+  t->caFile = serviceString("web", "caFile", "");
+  WebWorker& w = worker();
+  t->generation = w.generation();
+  w.submit(std::move(t));
+  return r;
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> Web::Get(const std::string& url) { return begin("GET", url, ""); }
+std::shared_ptr<WebRequest> Web::Post(const std::string& url, const WWWForm& form) {
+  return begin("POST", url, form.encoded());
+}
+size_t Web::inFlight() { return worker().inFlight(); }
+
+}  // namespace kestrane
