@@ -349,7 +349,9 @@ class TypeRegistry {
   const TypeInfo* find(std::string_view name) const;
   // Types added from here on are the game's own (the reference lists them apart from the
   // runtime's); set once every runtime layer has registered.
-  void beginGameTypes() { gameFrom_ = types_.size(); }
+  void beginGameTypes() {
+    if (gameFrom_ == SIZE_MAX) gameFrom_ = types_.size();
+  }
   bool isGameType(const TypeInfo& t) const;
   const std::vector<const TypeInfo*>& all() const { return types_; }
 

@@ -6,7 +6,7 @@ namespace kestrane {
 
 // The base's fields come before those of the action built on it.
 KESTRANE_DESCRIBE(UpdateTypeAction, Action) {
-  return b.base(FsmStateAction::Type())
+  return b.doc("Base of actions whose work runs in the hook updateType chooses: every frame, after the frame or every physics step.").base(FsmStateAction::Type())
       .field("everyFrame", &UpdateTypeAction::everyFrame)
       .field("updateType", &UpdateTypeAction::updateType)
       .build();
