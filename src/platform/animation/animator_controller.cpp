@@ -113,7 +113,11 @@ void loadBinding(const json& j, AnimationBinding& b, LoadContext& ctx) {
     } else if (b.property == AnimatedProperty::Sprite) {
       b.stepTimes.push_back(time);
       std::string name = key[1].is_null() ? std::string() : readString(key[1], ctx);
-      if (!name.empty() && !ctx.spriteExists(name)) ctx.fail("a sprite of the content (no sprite \"" + name + "\")");
+      if (!name.empty() && !ctx.spriteExists(name)) {
+        std::vector<std::string> known = ctx.spriteNames();
+        ctx.fail("a sprite of the content (no sprite \"" + name + "\"; sprites: " + nameList(known) + ")" +
+                 didYouMean(name, known));
+      }
       b.spriteValues.push_back(name);
     } else {
       Keyframe f;

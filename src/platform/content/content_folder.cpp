@@ -65,6 +65,7 @@ std::shared_ptr<const json> ContentFolder::document(const std::string& name) {
 std::unique_ptr<SceneBuild> ContentFolder::startBuild(const std::string& name) {
   auto build = std::make_unique<SceneBuild>(document(name), sceneFile(name), name, project_.settings, dir_, budget_);
   build->setSceneCheck([this](const std::string& scene) { return hasScene(scene); });
+  build->setSceneNames([this] { return names_; });
   return build;
 }
 
@@ -80,6 +81,23 @@ void ContentFolder::validate(const std::string& name) {
   std::unique_ptr<SceneBuild> build = startBuild(name);
   build->buildAll();
   engine().discardStaged();
+}
+
+std::vector<std::string> ContentFolder::check(const std::string& name) {
+  std::unique_ptr<SceneBuild> build;
+  try {
+    build = startBuild(name);
+  } catch (const ContentError& e) {
+    return {e.what()};  // the file itself cannot be read
+  }
+  build->gatherErrors();
+  try {
+    build->buildAll();
+  } catch (const ContentError&) {
+    return build->errors();
+  }
+  engine().discardStaged();
+  return {};
 }
 
 void ContentFolder::validateAll() {

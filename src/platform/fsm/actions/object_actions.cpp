@@ -103,7 +103,10 @@ static const TypeInfo* componentTypeNamed(const json& j, LoadContext& ctx) {
   PathStep s(ctx, "component");
   const json& c = j["component"];
   const TypeInfo* t = c.is_string() ? TypeRegistry::instance().find(c.get<std::string>()) : nullptr;
-  if (!t || t->category != TypeCategory::Component) ctx.fail("the name of a component type");
+  if (!t || t->category != TypeCategory::Component)
+    ctx.fail("the name of a component type" +
+             (c.is_string() ? didYouMean(c.get<std::string>(), TypeRegistry::instance().placeableNames(TypeCategory::Component))
+                            : std::string()));
   return t;
 }
 
@@ -183,7 +186,9 @@ struct CallMethod::Io {
     {
       PathStep s(ctx, "method");
       if (!j.contains("method") || !j["method"].is_string() || !(a.operation_ = t->findMethod(j["method"].get<std::string>())))
-        ctx.fail("the name of an operation of " + t->name);
+        ctx.fail("the name of an operation of " + t->name + " (operations: " + nameList(t->methodNames()) + ")" +
+                 (j.contains("method") && j["method"].is_string() ? didYouMean(j["method"].get<std::string>(), t->methodNames())
+                                                                 : std::string()));
     }
     const MethodInfo& m = *a.operation_;
     a.args_.clear();
@@ -316,7 +321,9 @@ std::vector<std::string> checkFieldAccess(Describable* d, const json& j, LoadCon
   {
     PathStep s(ctx, "field");
     if (!j.contains("field") || !j["field"].is_string() || !(f = t->findField(j["field"].get<std::string>())))
-      ctx.fail("the name of a field of " + t->name);
+      ctx.fail("the name of a field of " + t->name + " (fields: " + nameList(t->fieldNames()) + ")" +
+               (j.contains("field") && j["field"].is_string() ? didYouMean(j["field"].get<std::string>(), t->fieldNames())
+                                                             : std::string()));
   }
   auto* action = static_cast<FieldAction*>(d);
   action->constant_ = nullptr;
