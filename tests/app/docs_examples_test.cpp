@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
 
@@ -60,6 +62,22 @@ TEST(DocsExamples, ExampleFoldersPassCheckWithoutWarnings) {
     EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
   }
   EXPECT_GT(folders, 0);
+}
+
+// The walk-through shows its example files as they are: each of its snippets is a part of them.
+TEST(DocsExamples, TheWalkThroughSnippetsAreTakenFromItsExampleFolder) {
+  const std::filesystem::path docs = std::filesystem::path(KESTRANE_TEST_SCENES) / "../../docs";
+  auto squeezed = [](std::string s) {
+    s.erase(std::remove_if(s.begin(), s.end(), [](unsigned char ch) { return std::isspace(ch); }), s.end());
+    return s;
+  };
+  std::string files = readFile((docs / "examples/first-level/project.json").string());
+  for (const auto& entry : std::filesystem::directory_iterator(docs / "examples/first-level/scenes"))
+    files += readFile(entry.path().string());
+  files = squeezed(files);
+  const std::vector<std::string> blocks = jsonBlocks(readFile((docs / "first-level.md").string()));
+  EXPECT_GE(blocks.size(), 5u);
+  for (const std::string& b : blocks) EXPECT_NE(files.find(squeezed(b)), std::string::npos) << b;
 }
 
 TEST(DocsExamples, TheFirstLevelCountsPassesAndItsButtonResetsIt) {
