@@ -76,6 +76,11 @@ std::vector<NameCase> nameCases() {
       {"enumeration", R"([{"name": "A", "components": [{"type": "Camera", "transparencySortMode": "Orthographik"}]}])",
        "objects[0].components[0].transparencySortMode", "one of Default, Perspective, Orthographic, CustomAxis",
        "; did you mean \"Orthographic\"?"},
+      {"state of an animator",
+       R"([{"name": "A", "components": [{"type": "Animator", "controller": {"states": [
+           {"name": "Closed", "transitions": [{"to": "Opne", "exitTime": 1}]}, {"name": "Open"}]}}]}])",
+       "objects[0].components[0].controller.states[0].transitions[0].to", "the name of a state of the controller",
+       "; did you mean \"Open\"?"},
       {"machine of an event target",
        machine(R"({"type": "SendEvent", "eventTarget": {"object": "A", "fsm": "m"}, "sendEvent": "GO"})"),
        action + "eventTarget.fsm", "a machine named \"m\" on \"A\" (machines there: M)", "; did you mean \"M\"?"},

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/content/json_file.h"
+#include "platform/engine/closest_name.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,8 @@ ContentFolder::ContentFolder(std::string dir) : dir_(std::move(dir)), project_(o
     std::string known;
     for (const std::string& n : names_) known += (known.empty() ? "" : ", ") + n;
     throw ContentError(project_.file + ": firstScene: expected the name of a scene in scenes/ (no file scenes/" +
-                       project_.settings.firstScene + ".json; scenes: " + (known.empty() ? "none" : known) + ")");
+                       project_.settings.firstScene + ".json; scenes: " + (known.empty() ? "none" : known) + ")" +
+                       didYouMean(project_.settings.firstScene, names_));
   }
 }
 
