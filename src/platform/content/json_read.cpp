@@ -9,7 +9,8 @@ void checkKeys(const json& j, LoadContext& ctx, std::initializer_list<const char
   for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
   if (!j.is_object()) ctx.fail(what + " with the keys " + list);
   std::vector<std::string> names(known.begin(), known.end());
-  for (auto& [key, value] : j.items()) {
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();
     bool ok = false;
     for (const char* k : known) ok = ok || key == k;
     if (ok) continue;

@@ -136,7 +136,8 @@ void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext
     return false;
   };
   bool clean = true;
-  for (auto& [key, value] : j.items()) {
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();
     if (listed(reserved, key) || listed(consumed, key)) continue;
     clean &= ctx.attempt([&] {
       PathStep step(ctx, key);

@@ -46,7 +46,9 @@ FsmState* stateNamed(const Fsm& fsm, const json& v, LoadContext& ctx) {
 // {EVENT: STATE, ...}, from `from` or, without it, from every state.
 void loadTransitions(Fsm& fsm, const json& t, FsmState* from, LoadContext& ctx) {
   if (!t.is_object()) ctx.fail("an object {EVENT: STATE, ...}");
-  for (auto& [event, to] : t.items()) {
+  for (auto& item : t.items()) {
+    const std::string& event = item.key();
+    const json& to = item.value();
     ctx.attempt([&] {
       PathStep s(ctx, event);
       if (event.empty()) ctx.fail("an event name");
@@ -111,8 +113,8 @@ void loadStates(Fsm& fsm, const json& states, LoadContext& ctx) {
     PathStep si(ctx, i);
     const json& st = states[i];
     FsmState* state = made[i];
-    for (auto& [key, value] : st.items())
-      if (key != "name" && key != "actions" && key != "transitions") {
+    for (auto& item : st.items())
+      if (const std::string& key = item.key(); key != "name" && key != "actions" && key != "transitions") {
         ctx.attempt([&] {
           PathStep ks(ctx, key);
           ctx.fail("only \"name\", \"actions\" and \"transitions\" in a state" +

@@ -116,9 +116,7 @@ std::vector<std::string> VariableSet::names(const VarKind* kind) const {
 
 void VariableSet::load(const json& j, LoadContext& ctx) {
   if (!j.is_object()) ctx.fail("an object {NAME: {KIND: VALUE}, ...}");
-  for (auto& [name, def] : j.items()) {
-    ctx.attempt([&] { loadOne(name, def, ctx); });
-  }
+  for (auto& item : j.items()) ctx.attempt([&] { loadOne(item.key(), item.value(), ctx); });
 }
 
 void VariableSet::loadOne(const std::string& name, const json& def, LoadContext& ctx) {
