@@ -57,7 +57,8 @@ void checkKeys(const json& j, std::initializer_list<const char*> allowed, const 
     for (const char* a : allowed) known = known || key == a;
     if (!known) {
       PathStep s(ctx, key);
-      ctx.fail(std::string(what) + " (unknown key \"" + key + "\")" + didYouMean(key, std::vector<std::string>(allowed.begin(), allowed.end())));
+      const std::vector<std::string> names(allowed.begin(), allowed.end());
+      ctx.fail(std::string(what) + " (unknown key \"" + key + "\")" + didYouMean(key, names));
     }
   }
 }

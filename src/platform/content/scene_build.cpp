@@ -181,7 +181,6 @@ void SceneBuild::collectObject(const json& j, JsonPath path, int parent) {
     }
   });
   if (auto it = j.find("children"); it != j.end()) {
-    ctx_->setPath(path);
     PathStep step(*ctx_, std::string("children"));
     if (!it->is_array()) ctx_->fail("an array of objects");
     for (size_t k = 0; k < it->size(); ++k) {

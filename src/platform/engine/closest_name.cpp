@@ -41,6 +41,7 @@ std::string closestName(const std::string& wrong, const std::vector<std::string>
 }
 
 std::string didYouMean(const std::string& wrong, const std::vector<std::string>& candidates) {
+  if (wrong.empty()) return "";  // nothing was written: no name is nearer than another
   std::string near = closestName(wrong, candidates);
   return near.empty() || near == wrong ? "" : "; did you mean \"" + near + "\"?";
 }

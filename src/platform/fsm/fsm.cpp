@@ -66,8 +66,11 @@ void loadAction(Fsm& fsm, FsmState* state, const json& aj, LoadContext& ctx) {
   const TypeInfo* t = TypeRegistry::instance().find(name);
   if (!t || t->category != TypeCategory::Action || !t->create) {
     PathStep ts(ctx, "type");
-    std::string why = !t ? "is none" : t->category != TypeCategory::Action ? "is a component: it goes in an object's \"components\"" : "is only a base of others";
-    ctx.fail("the name of an action type (\"" + name + "\" " + why + ")" + (t ? "" : didYouMean(name, TypeRegistry::instance().placeableNames(TypeCategory::Action))));
+    const std::string why = !t                                       ? "is none"
+                            : t->category != TypeCategory::Action ? "is a component: it goes in an object's \"components\""
+                                                                  : "is only a base of others";
+    const std::string near = t ? "" : didYouMean(name, TypeRegistry::instance().placeableNames(TypeCategory::Action));
+    ctx.fail("the name of an action type (\"" + name + "\" " + why + ")" + near);
   }
   std::unique_ptr<Describable> made = t->create();
   auto action = std::unique_ptr<FsmStateAction>(static_cast<FsmStateAction*>(made.release()));

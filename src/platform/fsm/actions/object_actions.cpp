@@ -102,11 +102,10 @@ static const TypeInfo* componentTypeNamed(const json& j, LoadContext& ctx) {
   if (!j.contains("component")) ctx.fail("a \"component\" type name");
   PathStep s(ctx, "component");
   const json& c = j["component"];
-  const TypeInfo* t = c.is_string() ? TypeRegistry::instance().find(c.get<std::string>()) : nullptr;
+  const std::string name = c.is_string() ? c.get<std::string>() : std::string();
+  const TypeInfo* t = c.is_string() ? TypeRegistry::instance().find(name) : nullptr;
   if (!t || t->category != TypeCategory::Component)
-    ctx.fail("the name of a component type" +
-             (c.is_string() ? didYouMean(c.get<std::string>(), TypeRegistry::instance().placeableNames(TypeCategory::Component))
-                            : std::string()));
+    ctx.fail("the name of a component type" + didYouMean(name, TypeRegistry::instance().placeableNames(TypeCategory::Component)));
   return t;
 }
 
@@ -185,10 +184,10 @@ struct CallMethod::Io {
     const TypeInfo* t = componentTypeNamed(j, ctx);
     {
       PathStep s(ctx, "method");
-      if (!j.contains("method") || !j["method"].is_string() || !(a.operation_ = t->findMethod(j["method"].get<std::string>())))
+      const std::string name = j.contains("method") && j["method"].is_string() ? j["method"].get<std::string>() : "";
+      if (!(a.operation_ = t->findMethod(name)))
         ctx.fail("the name of an operation of " + t->name + " (operations: " + nameList(t->methodNames()) + ")" +
-                 (j.contains("method") && j["method"].is_string() ? didYouMean(j["method"].get<std::string>(), t->methodNames())
-                                                                 : std::string()));
+                 didYouMean(name, t->methodNames()));
     }
     const MethodInfo& m = *a.operation_;
     a.args_.clear();
@@ -320,10 +319,10 @@ std::vector<std::string> checkFieldAccess(Describable* d, const json& j, LoadCon
   const FieldInfo* f = nullptr;
   {
     PathStep s(ctx, "field");
-    if (!j.contains("field") || !j["field"].is_string() || !(f = t->findField(j["field"].get<std::string>())))
+    const std::string name = j.contains("field") && j["field"].is_string() ? j["field"].get<std::string>() : "";
+    if (!(f = t->findField(name)))
       ctx.fail("the name of a field of " + t->name + " (fields: " + nameList(t->fieldNames()) + ")" +
-               (j.contains("field") && j["field"].is_string() ? didYouMean(j["field"].get<std::string>(), t->fieldNames())
-                                                             : std::string()));
+               didYouMean(name, t->fieldNames()));
   }
   auto* action = static_cast<FieldAction*>(d);
   action->constant_ = nullptr;
