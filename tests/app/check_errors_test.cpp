@@ -135,10 +135,14 @@ TEST(CheckErrors, EveryErrorOfEverySceneIsToldInOneRun) {
       {"name": "C", "components": [{"type": "Button", "onClick": [{"object": "C", "component": "Button", "method": "Press"},
                                                                    {"object": "C", "fsm": "Nope", "event": "GO"}]}],
        "children": [{"name": "D", "layer": 99}]}]})");
-  c.write("scenes/Other.json", R"({"format": 1, "objects": [{"name": "E", "active": "yes"}]})");
+  // Neither broken scene has warnings told (Other lacks "format"); a scene that loads has.
+  c.write("scenes/Other.json", R"({"objects": [{"name": "E", "active": "yes"}]})");
+  c.write("scenes/Quiet.json", R"({"objects": []})");
   CommandResult r = kestraneCommand({"check", "--content", c.dir()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "") << "no warnings and no summary for scenes that do not load";
+  EXPECT_EQ(r.out, "warning: " + c.path("scenes/Quiet.json") + ": top level: no \"format\": write \"format\": 1 so that "
+                   "later formats can read it\n")
+      << "the warnings of the scenes that load, and no summary";
   const std::string main = c.path("scenes/Main.json") + ": ";
   const std::string fsm = "objects[2].components[0].";
   const std::vector<std::string> expected = {
