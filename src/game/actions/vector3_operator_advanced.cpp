@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/fsm/pass_rows.h"
+
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Vector3OperatorAdvanced, Action) {
@@ -76,6 +78,10 @@ Vector3 reflect(Vector3 a, Vector3 b) {
 }
 
 }  // namespace
+
+// Many machines may run these every frame: the passes call them directly.
+const FsmPassRows Vector3OperatorAdvanced::kRows = FsmPassRows::of<Vector3OperatorAdvanced>();
+const FsmPassRows Vector3OperatorAdvancedkkk::kRows = FsmPassRows::of<Vector3OperatorAdvancedkkk>();
 
 bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, Vector3& vector) {
   return operation(op, a, b, number, vector);
