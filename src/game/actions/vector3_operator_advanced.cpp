@@ -96,7 +96,8 @@ void Vector3OperatorAdvanced::Reset() {
   storeFloatResult = {};
 }
 
-bool Vector3OperatorAdvanced::operate(Vector3 a, Vector3 b) {
+// Inlined into both operators' steps, which the passes call directly.
+[[gnu::always_inline]] inline bool Vector3OperatorAdvanced::operate(Vector3 a, Vector3 b) {
   const auto op = static_cast<unsigned>(operation);
   if (op > static_cast<unsigned>(Vector3Operation::Max)) return false;
   float number = 0;

@@ -34,9 +34,9 @@ class Vector3OperatorAdvanced : public UpdateTypeAction {
   Vector3OperatorAdvanced() { setRows(kRows); }
   void Reset() override;
   virtual void DoVector3Operator();
+  void OnActionUpdate() override { DoVector3Operator(); }
 
  protected:
-  void OnActionUpdate() override { DoVector3Operator(); }
   // Computes on a and b and stores the result; false when `operation` is no operation.
   bool operate(Vector3 a, Vector3 b);
 
@@ -54,8 +54,6 @@ class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
 
   Vector3OperatorAdvancedkkk() { setRows(kRows); }
   void DoVector3Operator() override;
-
- protected:
   void OnActionUpdate() final { Vector3OperatorAdvancedkkk::DoVector3Operator(); }
 
  private:

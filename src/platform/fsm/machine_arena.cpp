@@ -54,8 +54,7 @@ size_t MachineArena::chunkCount() { return 0; }
 #else
 
 void* MachineArena::allocate(size_t size, size_t align) {
-  if (align < alignof(std::max_align_t)) align = alignof(std::max_align_t);
-  if (align > kMaxAlign) throw std::bad_alloc();
+  if (align == 0 || align > kMaxAlign || (align & (align - 1)) != 0) throw std::bad_alloc();
   if (size > kChunkBytes - kHeaderBytes) {
     Chunk* own = newChunk((kHeaderBytes + size + kChunkBytes - 1) / kChunkBytes * kChunkBytes);
     own->live = 1;

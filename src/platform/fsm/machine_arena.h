@@ -14,6 +14,7 @@ namespace kestrane {
 
 class MachineArena {
  public:
+  // Pieces are aligned as asked (a power of two, at most 64): small values sit side by side.
   static void* allocate(size_t size, size_t align);
   static void release(void* piece) noexcept;
   // Chunks held now: for tests.

@@ -6,10 +6,12 @@
 //   source:  const FsmPassRows BallMoving::kRows = FsmPassRows::of<BallMoving>();
 // A row is only used for actions of exactly its type; others (a subclass) are run through the
 // virtual table.
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/fsm/action.h"
 #include "platform/fsm/pass_list.h"
+#include "platform/fsm/update_type_action.h"
 
 namespace kestrane {
 
@@ -17,7 +19,11 @@ namespace pass_rows {
 
 template <FsmPass P, class T>
 [[gnu::always_inline]] inline void hook(T& a) {
-  if constexpr (P == FsmPass::Update) a.T::OnUpdate();
+  if constexpr (std::is_base_of_v<UpdateTypeAction, T>)
+    a.template hookAs<T>(P == FsmPass::Update        ? UpdateType::OnUpdate
+                         : P == FsmPass::FixedUpdate ? UpdateType::OnFixedUpdate
+                                                     : UpdateType::OnLateUpdate);
+  else if constexpr (P == FsmPass::Update) a.T::OnUpdate();
   else if constexpr (P == FsmPass::FixedUpdate) a.T::OnFixedUpdate();
   else a.T::OnLateUpdate();
 }
@@ -32,14 +38,15 @@ template <FsmPass P>
 // Asks for an action some entries ahead, so that it has arrived when its turn comes.
 template <size_t Lines>
 [[gnu::always_inline]] inline void prefetch(const FsmPassList::Entry* e, size_t at, size_t end) {
-  constexpr size_t kAhead = 6;
+  constexpr size_t kAhead = 8;
   if (at + kAhead >= end) return;
   const char* p = static_cast<const char*>(e[at + kAhead].target);
   for (size_t k = 0; k < Lines; ++k) __builtin_prefetch(p + 64 * k);
 }
 
+// A direct row takes in everything its type's hooks call that its source can see.
 template <FsmPass P, class T, bool Direct>
-size_t row(FsmPassList& list, size_t at) {
+[[gnu::flatten]] size_t row(FsmPassList& list, size_t at) {
   const FsmPassList::Entry* e = list.entries();
   const size_t end = list.walkEnd();
   const FsmPassList::Row self = e[at].row;
