@@ -9,6 +9,7 @@
 
 #include "platform/fsm/fsm.h"
 #include "platform/fsm/machine_arena.h"
+#include "platform/fsm/pass_rows.h"
 #include "support/scene_builder.h"
 
 namespace kestrane {
@@ -38,6 +39,19 @@ class Step : public FsmStateAction {
   void OnLateUpdate() override { note("late"); }
   void OnExit() override { note("exit"); }
   void note(const char* hook) { journal.push_back(tag + ":" + hook); }
+};
+
+// A type whose hooks the passes call directly, and a subclass that must still be called through
+// the virtual table.
+class DirectStep : public Step {
+ public:
+  DirectStep() { setRows(kRows); }
+  static const FsmPassRows kRows;
+};
+const FsmPassRows DirectStep::kRows = FsmPassRows::of<DirectStep>();
+class DerivedStep : public DirectStep {
+ public:
+  void OnUpdate() override { note("derived update"); }
 };
 
 // Runs a component's frame hook between machines.
@@ -251,6 +265,18 @@ TEST_F(PassLists, SlotsOfDestroyedMachinesAreDroppedAndTheRestKeepTheirOrder) {
   EXPECT_EQ(frame(), want);
   EXPECT_EQ(frame(), want);
   EXPECT_LE(FsmPassList::of(FsmPass::Update).entryCount(), 100u);
+}
+
+TEST_F(PassLists, DirectRowsRunOnlyActionsOfExactlyTheirType) {
+  Fsm* a = machine("A");
+  FsmState* s = a->addState("S");
+  a->addAction<DirectStep>(s)->tag = "d1";
+  a->addAction<DerivedStep>(s)->tag = "x";
+  a->addAction<DirectStep>(s)->tag = "d2";
+  Fsm* b = machine("B");
+  b->addAction<DirectStep>(b->addState("S"))->tag = "b";
+  frames(1);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"d1:update", "x:derived update", "d2:update", "b:update"}));
 }
 
 TEST(MachineArena, GivesChunksBackWhenEveryPieceInThemIsReleased) {
