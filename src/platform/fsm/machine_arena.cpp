@@ -14,6 +14,19 @@
 
 namespace kestrane {
 
+#ifdef KESTRANE_ARENA_CHECKED
+
+void* MachineArena::allocate(size_t size, size_t align) {
+  if (align < alignof(std::max_align_t)) align = alignof(std::max_align_t);
+  void* p = std::aligned_alloc(align, (size + align) / align * align);  // a whole number of alignments, never 0
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void MachineArena::release(void* piece) noexcept { std::free(piece); }
+size_t MachineArena::chunkCount() { return 0; }
+
+#else
+
 namespace {
 
 // Chunks are aligned to their size, so a piece finds its chunk's header from its own address; a
@@ -42,16 +55,6 @@ Chunk* newChunk(size_t bytes) {
 }
 
 }  // namespace
-
-#ifdef KESTRANE_ARENA_CHECKED
-
-void* MachineArena::allocate(size_t size, size_t align) {
-  return ::operator new(size ? size : 1, std::align_val_t{align < alignof(std::max_align_t) ? alignof(std::max_align_t) : align});
-}
-void MachineArena::release(void* piece) noexcept { ::operator delete(piece); }
-size_t MachineArena::chunkCount() { return 0; }
-
-#else
 
 void* MachineArena::allocate(size_t size, size_t align) {
   if (align == 0 || align > kMaxAlign || (align & (align - 1)) != 0) throw std::bad_alloc();

@@ -6,6 +6,7 @@
 //   source:  const FsmPassRows BallMoving::kRows = FsmPassRows::of<BallMoving>();
 // A row is only used for actions of exactly its type; others (a subclass) are run through the
 // virtual table.
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 
@@ -35,13 +36,16 @@ template <FsmPass P>
   else a.OnLateUpdate();
 }
 
-// Asks for an action some entries ahead, so that it has arrived when its turn comes.
+// Asks for an action some entries ahead, so that it has arrived when its turn comes; with it the
+// line before and the two after, where the arena put the variables made just before and after
+// the action.
 template <size_t Lines>
 [[gnu::always_inline]] inline void prefetch(const FsmPassList::Entry* e, size_t at, size_t end) {
   constexpr size_t kAhead = 8;
   if (at + kAhead >= end) return;
-  const char* p = static_cast<const char*>(e[at + kAhead].target);
-  for (size_t k = 0; k < Lines; ++k) __builtin_prefetch(p + 64 * k);
+  // As a number: the entry may hold nothing, and asking for nothing is harmless.
+  const uintptr_t p = reinterpret_cast<uintptr_t>(e[at + kAhead].target) - 64;
+  for (size_t k = 0; k < Lines + 3; ++k) __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * k));
 }
 
 // A direct row takes in everything its type's hooks call that its source can see.
