@@ -7,7 +7,8 @@
 // others keep theirs), and its last place holds the machine's finished check once every action
 // of the state has finished. The machines keep their slots up to date when a state is entered,
 // an action finishes, the state is left, or the machine stops or starts running; a pass walks
-// the list and reads nothing else to know what to run.
+// the list and reads nothing else to know what to run. A machine with nothing to do in a pass
+// holds only empty places there, which the walk steps over without looking at the machine.
 //
 // Neighbouring entries of one action type form a row, which one call runs: types whose hooks are
 // hot have rows that call them directly (see pass_rows.h), the others call them through the
@@ -15,8 +16,8 @@
 //
 // What may happen while a pass walks its list, and how it stays exact:
 // - a machine changes state: its slot is rewritten at once. The walk reaches the new entries of a
-//   machine that comes later; the machine being run ends its turn (the new state's actions wait
-//   for the next pass), as does one earlier in the pass.
+//   machine that comes later; the machine being run ends its turn there, and one whose turn came
+//   earlier runs its new state in the next pass, as both always have.
 // - an action finishes: its entry is emptied at once, so it is not run again; when it was the
 //   state's last, the finished check takes the slot's last place, where the walk reaches it at the
 //   end of the machine's turn (the walk goes back for it when the finisher held that place).

@@ -36,16 +36,16 @@ template <FsmPass P>
   else a.OnLateUpdate();
 }
 
-// Asks for an action some entries ahead, so that it has arrived when its turn comes; with it the
-// line before and the two after, where the arena put the variables made just before and after
-// the action.
+// Asks for an action some entries ahead, so that it has arrived when its turn comes. (Asking for
+// the lines around it too, where the arena puts the variables made with it, costs more than it
+// gains.)
 template <size_t Lines>
 [[gnu::always_inline]] inline void prefetch(const FsmPassList::Entry* e, size_t at, size_t end) {
   constexpr size_t kAhead = 8;
   if (at + kAhead >= end) return;
   // As a number: the entry may hold nothing, and asking for nothing is harmless.
-  const uintptr_t p = reinterpret_cast<uintptr_t>(e[at + kAhead].target) - 64;
-  for (size_t k = 0; k < Lines + 3; ++k) __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * k));
+  const uintptr_t p = reinterpret_cast<uintptr_t>(e[at + kAhead].target);
+  for (size_t k = 0; k < Lines; ++k) __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * k));
 }
 
 // A direct row takes in everything its type's hooks call that its source can see.
