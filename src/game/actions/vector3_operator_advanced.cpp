@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/fsm/pass_rows.h"
+
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Vector3OperatorAdvanced, Action) {
@@ -77,6 +79,10 @@ Vector3 reflect(Vector3 a, Vector3 b) {
 
 }  // namespace
 
+// Many machines may run these every frame: the passes call them directly.
+const FsmPassRows Vector3OperatorAdvanced::kRows = FsmPassRows::of<Vector3OperatorAdvanced>();
+const FsmPassRows Vector3OperatorAdvancedkkk::kRows = FsmPassRows::of<Vector3OperatorAdvancedkkk>();
+
 bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, Vector3& vector) {
   return operation(op, a, b, number, vector);
 }
@@ -90,7 +96,8 @@ void Vector3OperatorAdvanced::Reset() {
   storeFloatResult = {};
 }
 
-bool Vector3OperatorAdvanced::operate(Vector3 a, Vector3 b) {
+// Inlined into both operators' steps, which the passes call directly.
+[[gnu::always_inline]] inline bool Vector3OperatorAdvanced::operate(Vector3 a, Vector3 b) {
   const auto op = static_cast<unsigned>(operation);
   if (op > static_cast<unsigned>(Vector3Operation::Max)) return false;
   float number = 0;

@@ -31,13 +31,17 @@ class Vector3OperatorAdvanced : public UpdateTypeAction {
   FsmVector3 storeVector3Result;
   FsmFloat storeFloatResult;
 
+  Vector3OperatorAdvanced() { setRows(kRows); }
   void Reset() override;
   virtual void DoVector3Operator();
+  void OnActionUpdate() override { DoVector3Operator(); }
 
  protected:
-  void OnActionUpdate() override { DoVector3Operator(); }
   // Computes on a and b and stores the result; false when `operation` is no operation.
   bool operate(Vector3 a, Vector3 b);
+
+ private:
+  static const FsmPassRows kRows;
 };
 
 class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
@@ -48,10 +52,12 @@ class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
   FsmVector2 storeVector2Result;
   bool useVector2 = false;
 
+  Vector3OperatorAdvancedkkk() { setRows(kRows); }
   void DoVector3Operator() override;
-
- protected:
   void OnActionUpdate() final { Vector3OperatorAdvancedkkk::DoVector3Operator(); }
+
+ private:
+  static const FsmPassRows kRows;
 };
 
 }  // namespace kestrane

@@ -2,6 +2,7 @@
 
 #include "game/core/frame_velocity.h"
 #include "platform/engine/time.h"
+#include "platform/fsm/pass_rows.h"
 
 namespace kestrane {
 
@@ -21,6 +22,9 @@ KESTRANE_DESCRIBE(BallMoving, Action) {
       .field("everyFrame", &BallMoving::everyFrame)
       .build();
 }
+
+// Every ball runs this every frame: the passes call it directly.
+const FsmPassRows BallMoving::kRows = FsmPassRows::of<BallMoving>();
 
 // With everyFrame off the action does nothing at all.
 void BallMoving::OnEnter() {

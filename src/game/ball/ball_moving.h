@@ -23,9 +23,15 @@ class BallMoving : public FsmStateAction {
   bool everyFrame = false;
   FsmOwnerDefault gameObject;  // accepted with the data, read by no step
 
-  BallMoving() { setPasses(kUpdatePass); }
+  BallMoving() {
+    setPasses(kUpdatePass);
+    setRows(kRows);
+  }
   void OnEnter() override;
   void OnUpdate() override;
+
+ private:
+  static const FsmPassRows kRows;
 };
 
 }  // namespace kestrane

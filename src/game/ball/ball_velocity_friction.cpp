@@ -3,8 +3,12 @@
 #include "game/core/ball_math.h"
 #include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
+#include "platform/fsm/pass_rows.h"
 
 namespace kestrane {
+
+// Every ball runs this every physics step: the passes call it directly.
+const FsmPassRows BallVelocityFriction::kRows = FsmPassRows::of<BallVelocityFriction>();
 
 KESTRANE_DESCRIBE(BallVelocityFriction, Action) {
   return b.doc("Drives a 2D rigid body's velocity every physics step: impulse, one-shot factor, flattening, friction, spin cancelled.").base(FsmStateAction::Type())

@@ -22,7 +22,10 @@ class BallVelocityFriction : public ComponentAction<Rigidbody2D> {
   FsmVector3 CurrentVelocityV3;
   bool everyFrame = false;
 
-  BallVelocityFriction() { setPasses(kFixedUpdatePass); }
+  BallVelocityFriction() {
+    setPasses(kFixedUpdatePass);
+    setRows(kRows);
+  }
   void Reset() override;
   void Init() override;
   void OnEnter() override;
@@ -31,6 +34,7 @@ class BallVelocityFriction : public ComponentAction<Rigidbody2D> {
  private:
   void DoSetVelocity();
   Vector3 Velocity;  // working value, overwritten at the start of every update
+  static const FsmPassRows kRows;
 };
 
 }  // namespace kestrane

@@ -4,8 +4,12 @@
 #include "platform/engine/math.h"
 #include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
+#include "platform/fsm/pass_rows.h"
 
 namespace kestrane {
+
+// Balls run this every frame and physics step: the passes call it directly.
+const FsmPassRows SetVelocity2dkkk::kRows = FsmPassRows::of<SetVelocity2dkkk>();
 
 KESTRANE_DESCRIBE(SetVelocity2dkkk, Action) {
   return b.doc("Sets a 2D rigid body's velocity from a vector, once or integrated every frame and applied every physics step.").base(FsmStateAction::Type())

@@ -28,7 +28,10 @@ class SetVelocity2dkkk : public ComponentAction<Rigidbody2D> {
   FsmVector3 force;
   FsmVector3 otherBallForce;
 
-  SetVelocity2dkkk() { setPasses(kUpdatePass | kFixedUpdatePass); }
+  SetVelocity2dkkk() {
+    setPasses(kUpdatePass | kFixedUpdatePass);
+    setRows(kRows);
+  }
   void Reset() override;
   void Init() override;
   void OnEnter() override;
@@ -43,6 +46,7 @@ class SetVelocity2dkkk : public ComponentAction<Rigidbody2D> {
 
  private:
   void DoSetVelocity();
+  static const FsmPassRows kRows;
 };
 
 }  // namespace kestrane

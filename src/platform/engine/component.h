@@ -36,6 +36,9 @@ class Component : public Handled, public Describable {
   virtual void LateUpdate() {}   // after every frame
   virtual void OnDisable() {}    // whenever it stops being active and enabled
   virtual void OnDestroy() {}    // when destroyed
+  // Told at once when its destruction is requested; OnDestroy follows at the end of the frame.
+  // A component that keeps itself in lists of its own leaves them here.
+  virtual void destroyRequested() {}
 
   static const TypeInfo& Type();
   const TypeInfo& type() const override { return Type(); }
@@ -53,6 +56,9 @@ class Component : public Handled, public Describable {
   // of neighbours of one type in its lists; a type with many light components overrides it to
   // walk the run without a call per component.
   virtual void runHook(Hook h, Component* const* run, size_t n);
+  // The component's place in the per-step passes: components join the scene, and the passes,
+  // in this order, and keep it while they live.
+  uint64_t passOrder() const { return passOrder_; }
 
  private:
   friend class GameObject;
@@ -62,6 +68,7 @@ class Component : public Handled, public Describable {
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable sent and OnDisable not yet
   uint8_t hooks_ = kAllHooks;
+  uint64_t passOrder_ = 0;
 };
 
 }  // namespace kestrane

@@ -77,7 +77,11 @@ GameObject* Engine::find(const std::string& path) const {
 
 static void markDestroyed(GameObject* o) {
   o->markDestroyRequested();
-  for (auto& c : o->components()) c->markDestroyRequested();
+  for (auto& c : o->components()) {
+    if (!c->alive()) continue;
+    c->markDestroyRequested();
+    c->destroyRequested();
+  }
   for (GameObject* ch : o->children()) markDestroyed(ch);
 }
 
@@ -90,6 +94,7 @@ void Engine::destroy(GameObject* o) {
 void Engine::destroy(Component* c) {
   if (!c || !c->alive()) return;
   c->markDestroyRequested();
+  c->destroyRequested();
   destroyPending_ = true;
 }
 
@@ -98,6 +103,7 @@ void Engine::componentAdded(Component* c) {
     stagedComponents_.push_back(c);
     return;
   }
+  c->passOrder_ = ++passOrders_;
   components_.push_back(c);
   pendingStart_.push_back(c);
   hookListsDirty_ = true;
@@ -128,6 +134,7 @@ void Engine::commitStaged() {
   }
   for (GameObject* o : objs)
     if (!o->parent()) o->refreshActive(true);
+  for (Component* c : comps) c->passOrder_ = ++passOrders_;
   components_.insert(components_.end(), comps.begin(), comps.end());
   pendingStart_.insert(pendingStart_.end(), comps.begin(), comps.end());
   hookListsDirty_ = true;

@@ -161,6 +161,8 @@ class Engine {
   };
   HookList fixedList_, updateList_, lateList_;
   bool hookListsDirty_ = true;
+  // Grows with every component that joins the passes, across resets: the order of the passes.
+  uint64_t passOrders_ = 0;
   void rebuildHookLists();
   std::vector<EngineSystem*> systems_;
   bool staging_ = false;

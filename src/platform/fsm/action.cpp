@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/fsm/fsm.h"
+#include "platform/fsm/pass_rows.h"
 
 namespace kestrane {
 
@@ -15,7 +16,16 @@ const TypeInfo& FsmStateAction::Type() {
 void FsmStateAction::Finish() {
   if (finished_) return;
   finished_ = true;
-  if (fsm_ && active_ && fsm_->active_ == state_) --fsm_->unfinished_;
+  if (fsm_ && active_ && fsm_->active_ == state_) fsm_->actionFinished(*this);
+}
+
+FsmPassList::Row FsmStateAction::rowFor(FsmPass p) const {
+  static const FsmPassList::Row kVirtual[kFsmPasses] = {&pass_rows::row<FsmPass::Update, FsmStateAction, false>,
+                                                         &pass_rows::row<FsmPass::FixedUpdate, FsmStateAction, false>,
+                                                         &pass_rows::row<FsmPass::LateUpdate, FsmStateAction, false>};
+  const auto i = static_cast<size_t>(p);
+  if (rows_ && *rows_->type == typeid(*this)) return rows_->rows[i];
+  return kVirtual[i];
 }
 
 GameObject* FsmStateAction::Owner() const { return fsm_ ? &fsm_->gameObject() : nullptr; }

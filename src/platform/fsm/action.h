@@ -1,17 +1,21 @@
 #pragma once
 // The base of every state-machine action: hooks the framework calls, finishing, and the
 // services actions lean on.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/engine/describe.h"
+#include "platform/fsm/machine_arena.h"
 #include "platform/fsm/parameters.h"
+#include "platform/fsm/pass_list.h"
 #include "platform/engine/contact_family.h"
 
 namespace kestrane {
 
 class Fsm;
 class FsmState;
+struct FsmPassRows;
 
 class FsmStateAction : public Describable {
  public:
@@ -25,6 +29,13 @@ class FsmStateAction : public Describable {
   // do. Every pass unless the action's constructor says less; it does not change afterwards.
   enum Pass : uint8_t { kUpdatePass = 1, kFixedUpdatePass = 2, kLateUpdatePass = 4, kEveryPass = 7 };
   bool worksIn(Pass p) const { return (passes_ & p) != 0; }
+  bool worksIn(FsmPass p) const { return (passes_ & (1u << static_cast<unsigned>(p))) != 0; }
+  // How the pass lists run this action in pass p.
+  FsmPassList::Row rowFor(FsmPass p) const;
+
+  // Actions come from the machines' arena, next to the variables made with them.
+  static void* operator new(size_t size) { return MachineArena::allocate(size, alignof(std::max_align_t)); }
+  static void operator delete(void* p) noexcept { MachineArena::release(p); }
 
   // Editor defaults; called once when the action is made, before content values are read.
   virtual void Reset() {}
@@ -63,6 +74,8 @@ class FsmStateAction : public Describable {
 
  protected:
   void setPasses(uint8_t passes) { passes_ = passes; }
+  // Hooks the passes may call directly, a row of actions of the type at a time (pass_rows.h).
+  void setRows(const FsmPassRows& rows) { rows_ = &rows; }
 
  private:
   friend class Fsm;
@@ -72,6 +85,7 @@ class FsmStateAction : public Describable {
   bool active_ = false;
   bool finished_ = false;
   uint8_t passes_ = kEveryPass;
+  const FsmPassRows* rows_ = nullptr;
 };
 
 // The common shape of a standard action: its work once on enter, then, with `everyFrame`,

@@ -1,5 +1,7 @@
 #include "platform/fsm/fsm.h"
 
+#include <algorithm>
+
 #include "platform/engine/closest_name.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/event_budget.h"
@@ -189,7 +191,11 @@ Fsm::Fsm() {
   updateHooks();
   setHeardKinds({});  // contacts reach the actions only of the kinds they asked for
 }
-Fsm::~Fsm() = default;
+Fsm::~Fsm() {
+  leavePasses();
+  auto& halted = haltedMachines();
+  halted.erase(std::remove(halted.begin(), halted.end(), this), halted.end());
+}
 
 FsmState* FsmState::transitionFor(FsmEvent e) const {
   for (const FsmTransition& t : transitions)
@@ -213,11 +219,15 @@ FsmState* Fsm::findState(const std::string& stateName) const {
 void Fsm::adopt(FsmState* s, std::unique_ptr<FsmStateAction> a) {
   a->fsm_ = this;
   a->state_ = s;
-  if (a->worksIn(FsmStateAction::kUpdatePass)) s->updateActions_.push_back(a.get());
-  if (a->worksIn(FsmStateAction::kFixedUpdatePass)) s->fixedUpdateActions_.push_back(a.get());
-  if (a->worksIn(FsmStateAction::kLateUpdatePass)) s->lateUpdateActions_.push_back(a.get());
+  for (size_t p = 0; p < kFsmPasses; ++p)
+    if (a->worksIn(static_cast<FsmPass>(p))) s->passActions_[p].push_back(a.get());
   s->actions.push_back(std::move(a));
-  if (s == active_) takePassActions(*s);
+  // The slots keep room for the largest state. An action added to the active state waits for
+  // the state's next entry, so its place stays empty until then.
+  for (size_t p = 0; p < kFsmPasses; ++p) {
+    FsmPassList& list = FsmPassList::of(static_cast<FsmPass>(p));
+    if (list.has(*this)) list.reserve(*this, static_cast<uint32_t>(s->passActions_[p].size()));
+  }
 }
 
 void Fsm::addTransition(FsmState* from, const std::string& event, FsmState* to) {
@@ -252,7 +262,15 @@ void Fsm::begin() {
 }
 
 void Fsm::Awake() { prepare(); }
-void Fsm::Start() { begin(); }
+
+void Fsm::Start() {
+  begin();
+  updateInPasses();
+}
+
+void Fsm::OnEnable() { updateInPasses(); }
+void Fsm::OnDisable() { updateInPasses(); }
+void Fsm::destroyRequested() { updateInPasses(); }
 
 void Fsm::OnDestroy() {
   // Leaving the state lets contact actions drop their registrations; a machine that is gone
@@ -260,44 +278,149 @@ void Fsm::OnDestroy() {
   if (active_) exitActive();
   exitEventCount_ = 0;
   active_ = nullptr;
+  leavePasses();
 }
 
 // A machine stuck in a loop of transitions stops for the rest of the frame.
 bool Fsm::halted() const { return haltedFrame_ == engine().time.frameCount; }
 
-void Fsm::takePassActions(const FsmState& s) {
-  auto of = [](const std::vector<FsmStateAction*>& v) {
-    return PassActions{v.data(), static_cast<uint32_t>(v.size()), v.size() == 1 ? v.front() : nullptr};
-  };
-  activeUpdate_ = of(s.updateActions_);
-  activeFixed_ = of(s.fixedUpdateActions_);
-  activeLate_ = of(s.lateUpdateActions_);
+// ---- the pass lists -----------------------------------------------------------------------
+
+uint32_t Fsm::passCapacity(FsmPass p) const {
+  size_t most = 1;
+  for (auto& s : states_) most = std::max(most, s->passActions_[static_cast<size_t>(p)].size());
+  return static_cast<uint32_t>(most);
 }
+
+// Joins the passes (and fills its slots from the active state) when it starts running; empties
+// its slots when it stops, after the walk when the walk is running it now, so that it ends its
+// turn as it began it.
+void Fsm::updateInPasses() {
+  const bool now = running() && !halted();
+  if (now == inPasses_) return;
+  inPasses_ = now;
+  for (size_t i = 0; i < kFsmPasses; ++i) {
+    const auto p = static_cast<FsmPass>(i);
+    if (!takesPass(p)) continue;
+    FsmPassList& list = FsmPassList::of(p);
+    if (now) {
+      list.join(*this, passCapacity(p));
+      list.keep(*this);
+      fillSlot(p);
+    } else if (list.has(*this)) {
+      if (list.running(*this)) list.clearAfterWalk(*this);
+      else list.clear(*this);
+    }
+  }
+}
+
+// The active state's entered, unfinished actions, each in its place, and the finished check
+// when none is left.
+void Fsm::fillSlot(FsmPass p) {
+  FsmPassList& list = FsmPassList::of(p);
+  list.clear(*this);
+  if (!active_) return;
+  const auto& actions = active_->passActions_[static_cast<size_t>(p)];
+  for (uint32_t i = 0; i < actions.size(); ++i)
+    if (actions[i]->active_ && !actions[i]->finished_) list.set(*this, i, *actions[i]);
+  if (unfinished_ == 0) list.setFinishedCheck(*this);
+}
+
+void Fsm::clearSlots() {
+  for (size_t i = 0; i < kFsmPasses; ++i) {
+    FsmPassList& list = FsmPassList::of(static_cast<FsmPass>(i));
+    if (list.has(*this)) list.clear(*this);
+  }
+}
+
+void Fsm::leavePasses() {
+  inPasses_ = false;
+  for (size_t i = 0; i < kFsmPasses; ++i) FsmPassList::of(static_cast<FsmPass>(i)).leave(*this);
+}
+
+// Emptying a place is always safe; entries are added while the machine is in the passes, or
+// while the walk is running it (it finishes its turn).
+void Fsm::actionFinished(FsmStateAction& a) {
+  --unfinished_;
+  for (size_t i = 0; i < kFsmPasses; ++i) {
+    const auto p = static_cast<FsmPass>(i);
+    FsmPassList& list = FsmPassList::of(p);
+    if (!list.has(*this)) continue;
+    if (a.worksIn(p)) list.remove(*this, a);
+    if (unfinished_ == 0 && (inPasses_ || list.running(*this))) list.setFinishedCheck(*this);
+  }
+}
+
+void Fsm::handlePass(FsmPass p) {
+  (p == FsmPass::FixedUpdate ? fixedUpdate_ : lateUpdate_) = true;
+  updateHooks();
+  if (!inPasses_ || FsmPassList::of(p).has(*this)) return;
+  FsmPassList::of(p).join(*this, passCapacity(p));
+  fillSlot(p);
+}
+
+// Never freed, like the pass lists.
+std::vector<Fsm*>& Fsm::haltedMachines() {
+  static auto* halted = new std::vector<Fsm*>;
+  return *halted;
+}
+
+void Fsm::resumeHalted() {
+  auto& halted = haltedMachines();
+  if (halted.empty()) return;
+  const int64_t frame = engine().time.frameCount;
+  size_t kept = 0;
+  for (size_t i = 0; i < halted.size(); ++i) {
+    Fsm* m = halted[i];
+    if (m->haltedFrame_ == frame) halted[kept++] = m;
+    else m->updateInPasses();
+  }
+  halted.resize(kept);
+}
+
+// ---- states -------------------------------------------------------------------------------
 
 void Fsm::enter(FsmState* s) {
   active_ = s;
-  takePassActions(*s);
   const uint64_t mark = changeCount_;
   // Every action starts out inactive and finished, so that one not entered yet (or disabled)
-  // counts as done; entering makes it active and unfinished.
+  // counts as done; entering makes it active and unfinished, and puts it in its places.
   unfinished_ = 0;
   for (auto& a : s->actions) {
     a->active_ = false;
     a->finished_ = true;
   }
+  clearSlots();
+  uint32_t place[kFsmPasses] = {0, 0, 0};
   for (auto& a : s->actions) {
+    uint32_t at[kFsmPasses];
+    for (size_t i = 0; i < kFsmPasses; ++i) {
+      at[i] = place[i];
+      if (a->worksIn(static_cast<FsmPass>(i))) ++place[i];
+    }
     if (!a->enabled) continue;
     a->active_ = true;
     a->finished_ = false;
     ++unfinished_;
+    for (size_t i = 0; i < kFsmPasses; ++i) {
+      const auto p = static_cast<FsmPass>(i);
+      FsmPassList& list = FsmPassList::of(p);
+      if (a->worksIn(p) && list.has(*this) && (inPasses_ || list.running(*this))) list.set(*this, at[i], *a);
+    }
     a->OnEnter();
     if (changeCount_ != mark) return;  // the state was left: the rest are not entered
   }
+  if (unfinished_ == 0)
+    for (size_t i = 0; i < kFsmPasses; ++i) {
+      FsmPassList& list = FsmPassList::of(static_cast<FsmPass>(i));
+      if (list.has(*this) && (inPasses_ || list.running(*this))) list.setFinishedCheck(*this);
+    }
   checkFinished(s);
 }
 
 void Fsm::exitActive() {
   FsmState* s = active_;
+  clearSlots();
   exiting_ = true;
   for (auto& a : s->actions) {
     if (!a->active_) continue;
@@ -318,6 +441,9 @@ void Fsm::changeState(FsmState* to, FsmEvent cause) {
   if (++changesThisFrame_ > kMaxStateChangesPerFrame) {
     // A machine in a loop is most often one of several sending each other events: they all stop.
     haltedFrame_ = frame;
+    auto& halted = haltedMachines();
+    if (std::find(halted.begin(), halted.end(), this) == halted.end()) halted.push_back(this);
+    updateInPasses();
     EventBudget::instance().stop("Fsm " + path() + ": more than " + std::to_string(kMaxStateChangesPerFrame) +
                                  " state changes in one frame (" + activeStateName() + " -> " + to->name + " on " +
                                  cause.name() + ")");
@@ -333,6 +459,12 @@ void Fsm::changeState(FsmState* to, FsmEvent cause) {
   for (uint8_t i = 0; i < fromExitCount; ++i) fromExit[i] = exitEvents_[i];
   exitEventCount_ = 0;
   ++changeCount_;
+  // A pass that is running this machine runs no more of it: the new state's actions wait for
+  // the next pass.
+  for (size_t i = 0; i < kFsmPasses; ++i) {
+    FsmPassList& list = FsmPassList::of(static_cast<FsmPass>(i));
+    if (list.running(*this)) list.endTurn();
+  }
   if (engine().trace) {
     json line{{"frame", engine().time.frameCount}, {"fsm", path()}, {"event", cause.name()},
               {"from", from ? json(from->name) : json(nullptr)}, {"to", to->name}};
@@ -410,75 +542,24 @@ void Fsm::checkFinished(FsmState* s) {
   if (active_ == s && unfinished_ == 0) SendEvent(FsmEvent::Finished());
 }
 
-template <Fsm::Pass P>
-[[gnu::always_inline]] inline void Fsm::runPass() {
-  if (!active_ || halted()) return;
-  FsmState* s = active_;
-  const uint64_t mark = changeCount_;
-  const PassActions actions = P == Pass::Update        ? activeUpdate_
-                              : P == Pass::FixedUpdate ? activeFixed_
-                                                       : activeLate_;
-  FsmStateAction* const* list = actions.begin();
-  for (uint32_t i = 0; i < actions.count; ++i) {
-    FsmStateAction* a = list[i];
-    if (!a->active_ || a->finished_) continue;
-    if constexpr (P == Pass::Update) a->OnUpdate();
-    else if constexpr (P == Pass::FixedUpdate) a->OnFixedUpdate();
-    else a->OnLateUpdate();
-    if (changeCount_ != mark) return;  // the rest of the left state is not updated
-  }
-  checkFinished(s);
-}
-
-// Asks for the memory a machine's pass reads some machines ahead of the one being run, in two
-// steps: first the machine itself, then (once that has arrived) its first action of the pass
-// and its values. With many machines the pass waits on memory, not on work.
-template <Fsm::Pass P>
-[[gnu::always_inline]] inline void Fsm::prefetchAhead(Component* const* run, size_t i, size_t n) {
-  constexpr size_t kMachinesAhead = 16, kActionsAhead = 8;
-  auto lines = [](const void* p, int count) {
-    for (int k = 0; k < count; ++k) __builtin_prefetch(static_cast<const char*>(p) + 64 * k);
-  };
-  if (i + kMachinesAhead < n) lines(run[i + kMachinesAhead], (sizeof(Fsm) + 63) / 64);
-  if (i + kActionsAhead < n) {
-    const Fsm* m = static_cast<const Fsm*>(run[i + kActionsAhead]);
-    const PassActions& a = P == Pass::Update ? m->activeUpdate_ : P == Pass::FixedUpdate ? m->activeFixed_ : m->activeLate_;
-    if (a.count != 0) lines(*a.begin(), 4);
-    if (const void* values = m->variables.firstValues()) lines(values, 2);
-  }
-}
-
-// A run of machines is walked here, with each machine's pass inlined.
-template <Fsm::Pass P>
-void Fsm::runPassOver(Component* const* run, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    prefetchAhead<P>(run, i, n);
-    Fsm* m = static_cast<Fsm*>(run[i]);
-    if (!m->running()) continue;
-    if constexpr (P == Pass::FixedUpdate) {
-      if (!m->fixedUpdate_) continue;
-    } else if constexpr (P == Pass::LateUpdate) {
-      if (!m->lateUpdate_) continue;
-    }
-    m->runPass<P>();
-  }
-}
-
+// The engine hands over a run of neighbouring machines; their pass list holds them in the same
+// order, so the run is one stretch of it.
 void Fsm::runHook(Hook h, Component* const* run, size_t n) {
+  const uint64_t first = run[0]->passOrder(), last = run[n - 1]->passOrder();
   switch (h) {
-    case kUpdate: runPassOver<Pass::Update>(run, n); return;
-    case kFixedUpdate: runPassOver<Pass::FixedUpdate>(run, n); return;
-    case kLateUpdate: runPassOver<Pass::LateUpdate>(run, n); return;
+    case kUpdate: FsmPassList::of(FsmPass::Update).walk(first, last); return;
+    case kFixedUpdate: FsmPassList::of(FsmPass::FixedUpdate).walk(first, last); return;
+    case kLateUpdate: FsmPassList::of(FsmPass::LateUpdate).walk(first, last); return;
     default: Component::runHook(h, run, n);
   }
 }
 
-void Fsm::Update() { runPass<Pass::Update>(); }
+void Fsm::Update() { FsmPassList::of(FsmPass::Update).walk(passOrder(), passOrder()); }
 void Fsm::FixedUpdate() {
-  if (fixedUpdate_) runPass<Pass::FixedUpdate>();
+  if (fixedUpdate_) FsmPassList::of(FsmPass::FixedUpdate).walk(passOrder(), passOrder());
 }
 void Fsm::LateUpdate() {
-  if (lateUpdate_) runPass<Pass::LateUpdate>();
+  if (lateUpdate_) FsmPassList::of(FsmPass::LateUpdate).walk(passOrder(), passOrder());
 }
 
 void Fsm::handleContact(ContactKindId k) {

@@ -30,8 +30,9 @@ class FsmState {
 
  private:
   friend class Fsm;
-  // The actions with work in each per-step pass, in list order: the passes walk only these.
-  std::vector<FsmStateAction*> updateActions_, fixedUpdateActions_, lateUpdateActions_;
+  // The actions with work in each per-step pass, in list order: a machine's slot in a pass
+  // holds these, each in its place.
+  std::vector<FsmStateAction*> passActions_[kFsmPasses];
 };
 
 class Fsm final : public Component, public ContactReceiver {
@@ -41,27 +42,19 @@ class Fsm final : public Component, public ContactReceiver {
   ~Fsm() override;
 
  private:
-  // What every pass reads first, kept together: with the active state, the actions it has with
-  // work in each pass, so that a pass goes straight to them. A lone action is kept in the entry
-  // itself, so that the usual pass reads no list at all. What the frame pass reads comes first,
-  // in the cache line after the component's own.
-  struct PassActions {
-    FsmStateAction* const* first = nullptr;
-    uint32_t count = 0;
-    FsmStateAction* only = nullptr;
-    FsmStateAction* const* begin() const { return count == 1 ? &only : first; }
-  };
   FsmState* active_ = nullptr;
-  PassActions activeUpdate_;
   uint64_t changeCount_ = 0;  // grows with every state change
   int64_t haltedFrame_ = -1;
   int unfinished_ = 0;  // actions of the active state that have not finished
-  PassActions activeFixed_, activeLate_;
   bool exiting_ = false;
   bool fixedUpdate_ = false;
   bool lateUpdate_ = false;
+  // In the pass lists: started, enabled on an active object, not destroyed, not stopped by the
+  // loop guard. Only then do the machine's slots hold its actions.
+  bool inPasses_ = false;
   int64_t countedFrame_ = -1;
   int changesThisFrame_ = 0;
+  uint32_t passSlot_[kFsmPasses] = {FsmPassList::kNoSlot, FsmPassList::kNoSlot, FsmPassList::kNoSlot};
 
  public:
   std::string name;
@@ -104,14 +97,8 @@ class Fsm final : public Component, public ContactReceiver {
   std::string path() const;
 
   // Delivery switches; once on they stay on.
-  void handleFixedUpdate() {
-    fixedUpdate_ = true;
-    updateHooks();
-  }
-  void handleLateUpdate() {
-    lateUpdate_ = true;
-    updateHooks();
-  }
+  void handleFixedUpdate() { handlePass(FsmPass::FixedUpdate); }
+  void handleLateUpdate() { handlePass(FsmPass::LateUpdate); }
   // Contacts of the own object of that kind (of any family) reach the active state's actions.
   void handleContact(ContactKindId k);
   bool handlesFixedUpdate() const { return fixedUpdate_; }
@@ -127,10 +114,14 @@ class Fsm final : public Component, public ContactReceiver {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // One machine's passes alone; the engine runs machines a run at a time (runHook).
   void Update() override;
   void FixedUpdate() override;
   void LateUpdate() override;
   void runHook(Hook h, Component* const* run, size_t n) override;
+  void destroyRequested() override;
   void OnDestroy() override;
 
   void OnContact(const ContactEvent& contact) override;
@@ -143,20 +134,29 @@ class Fsm final : public Component, public ContactReceiver {
   static constexpr int kMaxStateChangesPerFrame = 1000;
 
  private:
-  enum class Pass { Update, FixedUpdate, LateUpdate };
-  template <Pass P>
-  void runPass();
-  template <Pass P>
-  static void runPassOver(Component* const* run, size_t n);
-  template <Pass P>
-  static void prefetchAhead(Component* const* run, size_t i, size_t n);
   void enter(FsmState* s);
-  void takePassActions(const FsmState& s);
   void exitActive();
   void changeState(FsmState* to, FsmEvent cause);
   void checkFinished(FsmState* s);
   bool halted() const;
+  void handlePass(FsmPass p);
   void updateHooks() { setHooks(kUpdate | (fixedUpdate_ ? kFixedUpdate : 0) | (lateUpdate_ ? kLateUpdate : 0)); }
+
+  // Upkeep of the pass lists.
+  friend class FsmPassList;
+  bool takesPass(FsmPass p) const {
+    return p == FsmPass::Update || (p == FsmPass::FixedUpdate ? fixedUpdate_ : lateUpdate_);
+  }
+  uint32_t passCapacity(FsmPass p) const;
+  void updateInPasses();
+  void fillSlot(FsmPass p);
+  void clearSlots();
+  void leavePasses();
+  void actionFinished(FsmStateAction& a);
+  void finishedCheck() { checkFinished(active_); }
+  // Machines the loop guard stopped for a frame run again in the next one.
+  static void resumeHalted();
+  static std::vector<Fsm*>& haltedMachines();
 
   std::vector<std::unique_ptr<FsmState>> states_;
   std::vector<FsmTransition> global_;

@@ -33,6 +33,14 @@ class UpdateTypeAction : public FsmStateAction {
   void OnLateUpdate() final { hook(UpdateType::OnLateUpdate); }
   void OnFixedUpdate() final { hook(UpdateType::OnFixedUpdate); }
 
+  // The hooks of an action of exactly type T, its work called directly: the passes' direct rows
+  // of such types run this (T's OnActionUpdate is public for it).
+  template <class T>
+  void hookAs(UpdateType h) {
+    if (updateType == h) static_cast<T&>(*this).T::OnActionUpdate();
+    if (!everyFrame) Finish();
+  }
+
  protected:
   virtual void OnActionUpdate() = 0;
 

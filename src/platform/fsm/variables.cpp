@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/engine/closest_name.h"
+#include "platform/fsm/machine_arena.h"
 
 namespace kestrane {
 
@@ -50,7 +51,6 @@ const std::string* internVariableName(const std::string& name) {
 }
 
 static constexpr size_t kHeaderBlockBytes = 512;
-static constexpr size_t kValueBlockBytes = 256;
 
 void* VariableSet::Arena::take(size_t size, size_t align, size_t blockBytes) {
   size_t at = (used + align - 1) / align * align;
@@ -68,18 +68,16 @@ void VariableSet::Arena::release() {
 }
 
 void* VariableSet::allocate(size_t size, size_t align) { return headers_.take(size, align, kHeaderBlockBytes); }
-void* VariableSet::allocateValue(size_t size, size_t align) {
-  void* p = values_.take(size, align, kValueBlockBytes);
-  if (!firstValues_) firstValues_ = p;
-  return p;
-}
+void* VariableSet::allocateValue(size_t size, size_t align) { return MachineArena::allocate(size, align); }
 
 void VariableSet::clear() {
-  for (VariableBase* v : vars_) v->~VariableBase();
+  for (VariableBase* v : vars_) {
+    void* cell = v->cell_;
+    v->~VariableBase();  // ends the value's life too
+    MachineArena::release(cell);
+  }
   vars_.clear();
   headers_.release();
-  values_.release();
-  firstValues_ = nullptr;
 }
 
 std::string withArticle(VarKind k) {

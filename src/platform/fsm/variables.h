@@ -35,21 +35,23 @@ const std::string* internVariableName(const std::string& name);
 
 class VariableBase {
  public:
-  VariableBase(const std::string& n, VarKind k) : kind(k), name_(internVariableName(n)) {}
+  VariableBase(const std::string& n, VarKind k, void* cell) : kind(k), name_(internVariableName(n)), cell_(cell) {}
   virtual ~VariableBase() = default;
   virtual json dump() const = 0;
   const std::string& name() const { return *name_; }
   const VarKind kind;
 
  private:
+  friend class VariableSet;
   const std::string* name_;
+  void* cell_;  // where the value lives
 };
 
 class VariableSet;
 
-// A variable's value lives apart from its name, in its set's block of values, so that the values
-// a machine's actions read every frame share as few cache lines as they can. Variables are made
-// by their set.
+// A variable's value lives apart from its name, in the machines' arena next to the values and
+// actions made just before and after it, so that the values a pass reads lie in the order it
+// reads them. Variables are made by their set.
 template <class T>
 class Variable : public VariableBase {
  public:
@@ -60,7 +62,7 @@ class Variable : public VariableBase {
 
  private:
   friend class VariableSet;
-  Variable(const std::string& n, T& cell) : VariableBase(n, VarKindOf<T>::kind), value(cell) {}
+  Variable(const std::string& n, T& cell) : VariableBase(n, VarKindOf<T>::kind, &cell), value(cell) {}
   ~Variable() override { value.~T(); }
 };
 
@@ -80,7 +82,7 @@ class Variable<Ref<GameObject>> : public VariableBase {
 
  private:
   friend class VariableSet;
-  Variable(const std::string& n, Ref<GameObject>& cell) : VariableBase(n, VarKind::GameObject), value(cell) {}
+  Variable(const std::string& n, Ref<GameObject>& cell) : VariableBase(n, VarKind::GameObject, &cell), value(cell) {}
   ~Variable() override { value.~Ref<GameObject>(); }
   struct Sub {
     void* who;
@@ -110,8 +112,6 @@ class VariableSet {
     return v;
   }
   const std::vector<VariableBase*>& all() const { return vars_; }
-  // Where the values begin (none before the first variable): a pass asks for it ahead of use.
-  const void* firstValues() const { return firstValues_; }
   void clear();
   json dump() const;
   // Reads {NAME: {KIND: VALUE}, ...}.
@@ -121,7 +121,7 @@ class VariableSet {
 
  private:
   void loadOne(const std::string& name, const json& def, LoadContext& ctx);
-  // Two arenas: one for the variables, one for their values.
+  // The variables themselves sit in blocks of their set; their values in the machines' arena.
   struct Arena {
     std::vector<std::unique_ptr<std::byte[]>> blocks;
     size_t used = 0;  // bytes taken in the last block
@@ -129,10 +129,9 @@ class VariableSet {
     void release();
   };
   void* allocate(size_t size, size_t align);
-  void* allocateValue(size_t size, size_t align);
+  static void* allocateValue(size_t size, size_t align);
   std::vector<VariableBase*> vars_;
-  Arena headers_, values_;
-  const void* firstValues_ = nullptr;
+  Arena headers_;
 };
 
 // A machine's variables in content: {NAME: {KIND: VALUE}, ...}; dumped as {NAME: VALUE, ...}.

@@ -1,0 +1,99 @@
+#include "platform/fsm/machine_arena.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRANE_ARENA_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRANE_ARENA_CHECKED 1
+#endif
+#endif
+
+namespace kestrane {
+
+#ifdef KESTRANE_ARENA_CHECKED
+
+void* MachineArena::allocate(size_t size, size_t align) {
+  if (align < alignof(std::max_align_t)) align = alignof(std::max_align_t);
+  void* p = std::aligned_alloc(align, (size + align) / align * align);  // a whole number of alignments, never 0
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void MachineArena::release(void* piece) noexcept { std::free(piece); }
+size_t MachineArena::chunkCount() { return 0; }
+
+#else
+
+namespace {
+
+// Chunks are aligned to their size, so a piece finds its chunk's header from its own address; a
+// piece too big for a chunk gets a chunk of its own, as many chunk sizes long as it needs.
+constexpr size_t kChunkBytes = size_t{64} << 10;
+constexpr size_t kHeaderBytes = 64;
+constexpr size_t kMaxAlign = 64;
+
+struct Chunk {
+  size_t live = 0;  // pieces not yet released
+};
+
+Chunk* current = nullptr;  // the chunk pieces are cut from
+size_t used = 0;           // bytes of it taken
+size_t chunks = 0;
+
+Chunk* chunkOf(void* piece) {
+  return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(piece) & ~(uintptr_t{kChunkBytes} - 1));
+}
+
+Chunk* newChunk(size_t bytes) {
+  void* p = std::aligned_alloc(kChunkBytes, bytes);
+  if (!p) throw std::bad_alloc();
+  ++chunks;
+  return new (p) Chunk;
+}
+
+}  // namespace
+
+void* MachineArena::allocate(size_t size, size_t align) {
+  if (align == 0 || align > kMaxAlign || (align & (align - 1)) != 0) throw std::bad_alloc();
+  if (size > kChunkBytes - kHeaderBytes) {
+    Chunk* own = newChunk((kHeaderBytes + size + kChunkBytes - 1) / kChunkBytes * kChunkBytes);
+    own->live = 1;
+    return reinterpret_cast<std::byte*>(own) + kHeaderBytes;
+  }
+  size_t at = (used + align - 1) / align * align;
+  if (!current || at + size > kChunkBytes) {
+    // The chunk being left is freed by the last release of a piece in it.
+    if (current && current->live == 0) {
+      current->~Chunk();
+      std::free(current);
+      --chunks;
+    }
+    current = newChunk(kChunkBytes);
+    at = kHeaderBytes;
+  }
+  used = at + size;
+  ++current->live;
+  return reinterpret_cast<std::byte*>(current) + at;
+}
+
+void MachineArena::release(void* piece) noexcept {
+  if (!piece) return;
+  Chunk* c = chunkOf(piece);
+  if (--c->live != 0) return;
+  if (c == current) {
+    used = kHeaderBytes;  // empty again: cut from its start
+    return;
+  }
+  c->~Chunk();
+  std::free(c);
+  --chunks;
+}
+
+size_t MachineArena::chunkCount() { return chunks; }
+
+#endif
+
+}  // namespace kestrane
