@@ -235,9 +235,9 @@ void Physics2DWorld::syncChanged() {
       --changedBodies_;
       Rigidbody2D& rb = *bodies_[i];
       if (!rb.link_.body) continue;
-      // Switched off past OnDisable (its flag written directly): what hung on it is looked at
-      // in the next sync.
-      if (!wantsBody(rb)) {
+      // Switching a body's object off or destroying it makes a full sync; only its own flag,
+      // written past setEnabled, is left to see here. What hung on it is looked at next time.
+      if (!rb.enabled) {
         destroyBody(rb);
         waiting_.push_back(&rb);
         everything_ = true;

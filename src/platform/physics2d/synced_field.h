@@ -34,17 +34,30 @@ class SyncMark {
   bool body_ = false;
 };
 
+// Where a field finds the mark of the component it is a member of: a fixed distance away
+// within that component (fields are never copied or moved out of it), which keeps a field
+// as small as its value and two bytes.
+class MarkDistance {
+ public:
+  MarkDistance(const void* field, SyncMark& m)
+      : distance_(static_cast<int16_t>(reinterpret_cast<const char*>(&m) - reinterpret_cast<const char*>(field))) {}
+  SyncMark& mark(void* field) const { return *reinterpret_cast<SyncMark*>(static_cast<char*>(field) + distance_); }
+
+ private:
+  int16_t distance_;
+};
+
 // A number, flag or enumeration.
 template <class T>
 class Synced {
  public:
-  explicit Synced(SyncMark& m, T v = T{}) : value_(v), mark_(&m) {}
+  explicit Synced(SyncMark& m, T v = T{}) : value_(v), to_(this, m) {}
   // A copy would tell the wrong component of its writes: read the value instead.
   Synced(const Synced&) = delete;
   Synced& operator=(const Synced& o) { return *this = o.value_; }
   Synced& operator=(const T& v) {
     value_ = v;
-    mark_->touch();
+    touched();
     return *this;
   }
   operator const T&() const { return value_; }  // NOLINT: reads like the value
@@ -56,11 +69,11 @@ class Synced {
 
   // For the physics' own write-back of what Box2D simulated, which is no change to send back.
   T& raw() { return value_; }
-  void touched() { mark_->touch(); }
+  void touched() { to_.mark(this).touch(); }
 
  private:
   T value_;
-  SyncMark* mark_;
+  MarkDistance to_;
 };
 
 // A vector: its coordinates read and write on their own too.
@@ -125,7 +138,7 @@ template <>
 class Synced<std::vector<Vector2>> : public std::vector<Vector2> {
  public:
   using List = std::vector<Vector2>;
-  explicit Synced(SyncMark& m, std::initializer_list<Vector2> v = {}) : List(v), mark_(&m) {}
+  explicit Synced(SyncMark& m, std::initializer_list<Vector2> v = {}) : List(v), to_(this, m) {}
   Synced(const Synced&) = delete;
   Synced& operator=(const Synced& o) { return *this = o.get(); }
   Synced& operator=(const List& v) {
@@ -138,7 +151,7 @@ class Synced<std::vector<Vector2>> : public std::vector<Vector2> {
   }
   const List& get() const { return *this; }
   List& raw() { return *this; }
-  void touched() { mark_->touch(); }
+  void touched() { to_.mark(this).touch(); }
 
   template <class... A>
   void assign(A&&... a) { write().assign(std::forward<A>(a)...); }
@@ -170,10 +183,10 @@ class Synced<std::vector<Vector2>> : public std::vector<Vector2> {
 
  private:
   List& write() {
-    mark_->touch();
+    touched();
     return *this;
   }
-  SyncMark* mark_;
+  MarkDistance to_;
 };
 
 // Reads and dumps a synced field as its plain kind; a write through the codec marks it.
