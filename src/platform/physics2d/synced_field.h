@@ -55,7 +55,10 @@ class Synced {
   // A copy would tell the wrong component of its writes: read the value instead.
   Synced(const Synced&) = delete;
   Synced& operator=(const Synced& o) { return *this = o.value_; }
+  // Writing the value a field holds changes nothing Box2D has: no mark (the ball's actions
+  // cancel a spin that is already 0 every step).
   Synced& operator=(const T& v) {
+    if (value_ == v) return *this;
     value_ = v;
     touched();
     return *this;
@@ -84,6 +87,7 @@ class Synced<Vector2> {
   Synced(const Synced&) = delete;
   Synced& operator=(const Synced& o) { return *this = o.get(); }
   Synced& operator=(const Vector2& v) {
+    if (get() == v) return *this;
     x.raw() = v.x;
     y.raw() = v.y;
     x.touched();
