@@ -35,6 +35,14 @@ bool sameOutline(const Outline2D& o, const ColliderLink& l) {
          std::equal(o.points, o.points + o.count, l.points.begin());
 }
 
+// Whether the collider's outline is still the one its fixtures were made from. A kind that
+// gives its shape numbers is told by them and the offset, without making its outline.
+bool sameShape(const Collider2D& c, const ColliderLink& l) {
+  Vector2 numbers;
+  if (l.hasShapeNumbers && c.shapeNumbers(numbers)) return numbers == l.shapeNumbers && c.offset == l.offset;
+  return sameOutline(c.outline(), l);
+}
+
 // One warning per object for the rest of the run; Box2D is never given the value.
 void warnOutOfReach(const GameObject& o, bool& warned) {
   if (warned) return;
@@ -457,7 +465,7 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
     buildFixtures(c, rb);
     return;
   }
-  bool rebuild = !sameOutline(c.outline(), l) || c.isTrigger != l.trigger;
+  bool rebuild = !sameShape(c, l) || c.isTrigger != l.trigger;
   uint64_t key = transformChainKey(o);
   // On its body's own object, untouched since the physics last wrote the body's pose to it:
   // the collider moved with the body and sits where it sat on it.
@@ -527,6 +535,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
     l.points.assign(outline.points, outline.points + outline.count);
     splitOutline(outline, l.pieces);
   }
+  l.hasShapeNumbers = c.shapeNumbers(l.shapeNumbers);
   l.trigger = c.isTrigger;
   l.material = c.sharedMaterial;
   makeFixtures(*l.body, c, outline, l, l.fixtures, &l.segmentFixture, &l.fixtureSegment);
