@@ -5,8 +5,10 @@
 // by a loop that does the same velocity arithmetic and wall handling with Box2D's types alone.
 // The framework runs as the game does, at 30 frames a second with physics steps of 0.02 s, so
 // its time per physics step includes its share of the frame passes. Prints, for every count, the
-// time per physics step of both, their ratio, and the heap allocations per step after warm-up;
-// then how the framework's cost grows from the fewest balls to the most against bare Box2D's.
+// time per physics step of both, their ratio, and the heap allocations per step after warm-up,
+// with the share Box2D takes itself (past about 3,000 bodies its step outgrows its fixed scratch
+// stack and takes blocks from the heap every step, on both sides alike); then how the
+// framework's cost grows from the fewest balls to the most against bare Box2D's.
 #include <box2d/box2d.h>
 
 #include <algorithm>
