@@ -4,6 +4,10 @@
 // new. Include in exactly one source of the executable.
 //   bench::allocations  all of them
 //   bench::news         operator new alone (our buffers and containers)
+//   bench::box2d        Box2D's own blocks, which it takes with b2Alloc (counted in allocations
+//                       too): its world, and the scratch memory of a step that does not fit in
+//                       its fixed 100 KB stack (b2World::Solve sizes that for every body of the
+//                       world, so past about 3,000 bodies every step takes some)
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -17,6 +21,7 @@ extern "C" void* __libc_memalign(std::size_t, std::size_t);
 namespace bench {
 inline std::atomic<long long> allocations{0};
 inline std::atomic<long long> news{0};
+inline std::atomic<long long> box2d{0};
 
 inline void* counted(std::size_t n) {
   allocations.fetch_add(1, std::memory_order_relaxed);
@@ -57,6 +62,13 @@ extern "C" int posix_memalign(void** out, std::size_t alignment, std::size_t n) 
   if (!p) return 12;  // ENOMEM
   *out = p;
   return 0;
+}
+
+// Box2D's library takes its memory through this function (its default calls malloc); the
+// program's definition stands in for the library's own, so its blocks are counted apart.
+void* b2Alloc_Default(int size) {
+  bench::box2d.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(static_cast<std::size_t>(size));
 }
 
 // The replacements pair malloc with free on purpose; the compiler cannot see that new is ours.

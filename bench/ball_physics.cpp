@@ -5,8 +5,10 @@
 // by a loop that does the same velocity arithmetic and wall handling with Box2D's types alone.
 // The framework runs as the game does, at 30 frames a second with physics steps of 0.02 s, so
 // its time per physics step includes its share of the frame passes. Prints, for every count, the
-// time per physics step of both, their ratio, and the heap allocations per step after warm-up;
-// then how the framework's cost grows from the fewest balls to the most against bare Box2D's.
+// time per physics step of both, their ratio, and the heap allocations per step after warm-up,
+// with the share Box2D takes itself (past about 3,000 bodies its step outgrows its fixed scratch
+// stack and takes blocks from the heap every step, on both sides alike); then how the
+// framework's cost grows from the fewest balls to the most against bare Box2D's.
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -274,7 +276,7 @@ struct Figures {
   int balls;
   double framework, bare;  // medians of the rounds' time per physics step, seconds
   std::vector<double> ratios;  // sorted
-  long long frameworkAllocs, bareAllocs, frameworkNews, frameworkBounces, bareBounces;
+  long long frameworkAllocs, bareAllocs, frameworkNews, frameworkBox2d, bareBox2d, frameworkBounces, bareBounces;
   int64_t steps, warmupSteps;
 };
 
@@ -296,22 +298,24 @@ Figures measure(int balls) {
 
   // Short rounds alternate, so that both meet the same machine load; the ratio is the median of
   // the rounds' ratios, which neither a noisy round nor a slow stretch of the world tips over.
-  Figures f{balls, 0, 0, {}, 0, 0, 0, 0, 0, 0, warmupSteps};
+  Figures f{balls, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0, 0, warmupSteps};
   std::vector<double> frameworkTimes, bareTimes;
   const long long frameworkBefore = frameworkBounces(), bareBefore = bare.bounces;
   for (int r = 0; r < kRounds; ++r) {
     const int64_t s0 = StepCounter::steps;
-    long long a0 = bench::allocations.load(), n0 = bench::news.load();
+    long long a0 = bench::allocations.load(), n0 = bench::news.load(), x0 = bench::box2d.load();
     auto t0 = Clock::now();
     for (int k = 0; k < kFramesPerRound; ++k) engine().step();
     auto t1 = Clock::now();
-    long long a1 = bench::allocations.load();
+    long long a1 = bench::allocations.load(), x1 = bench::box2d.load();
     f.frameworkNews += bench::news.load() - n0;
     const int64_t n = StepCounter::steps - s0;
     auto t2 = Clock::now();
     for (int64_t i = 0; i < n; ++i) bare.step();
     auto t3 = Clock::now();
-    long long a2 = bench::allocations.load();
+    long long a2 = bench::allocations.load(), x2 = bench::box2d.load();
+    f.frameworkBox2d += x1 - x0;
+    f.bareBox2d += x2 - x1;
     frameworkTimes.push_back(seconds(t0, t1) / static_cast<double>(n));
     bareTimes.push_back(seconds(t2, t3) / static_cast<double>(n));
     f.ratios.push_back(seconds(t0, t1) / seconds(t2, t3));
@@ -338,6 +342,10 @@ void print(const Figures& f) {
               " operator new alone, framework: %.3f\n",
               static_cast<double>(f.frameworkAllocs) / steps, static_cast<double>(f.bareAllocs) / steps,
               static_cast<double>(f.frameworkNews) / steps);
+  std::printf("  of those, Box2D's own (b2Alloc, its step's scratch memory beyond its 100 KB stack): framework %.3f,"
+              " bare Box2D %.3f; all others, framework: %.3f\n",
+              static_cast<double>(f.frameworkBox2d) / steps, static_cast<double>(f.bareBox2d) / steps,
+              static_cast<double>(f.frameworkAllocs - f.frameworkBox2d) / steps);
   std::printf("ratio: %d balls, framework step / bare Box2D step: %.3f (median of %d rounds, range %.3f-%.3f)\n",
               f.balls, f.ratios[f.ratios.size() / 2], kRounds, f.ratios.front(), f.ratios.back());
   std::fflush(stdout);

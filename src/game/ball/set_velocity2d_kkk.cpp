@@ -70,7 +70,7 @@ void SetVelocity2dkkk::CollisionEnter2D(const Collision2D& c) {
   const ContactPoint2D* first = c.contact(0);
   Rigidbody2D* rb = first ? UpdateCache(gameObject) : nullptr;
   if (!rb) return;  // nothing to bounce off, or no body
-  Vector3 body = rb->velocity;
+  Vector3 body = rb->velocity.get();
   Vector3 n{first->normal.x, first->normal.y, 0};
   Vector3 r = Vector3::Reflect(body.normalized(), n);
   float speed = body.magnitude();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/engine/destroy_requests.h"
 #include "platform/engine/references.h"
 
 namespace kestrane {
@@ -75,6 +76,12 @@ GameObject* Engine::find(const std::string& path) const {
   return nullptr;
 }
 
+namespace {
+uint64_t destroyRequests_ = 0;
+}  // namespace
+
+uint64_t destroyRequests() { return destroyRequests_; }
+
 static void markDestroyed(GameObject* o) {
   o->markDestroyRequested();
   for (auto& c : o->components()) {
@@ -87,12 +94,14 @@ static void markDestroyed(GameObject* o) {
 
 void Engine::destroy(GameObject* o) {
   if (!o || !o->alive()) return;
+  ++destroyRequests_;
   markDestroyed(o);
   destroyPending_ = true;
 }
 
 void Engine::destroy(Component* c) {
   if (!c || !c->alive()) return;
+  ++destroyRequests_;
   c->markDestroyRequested();
   c->destroyRequested();
   destroyPending_ = true;

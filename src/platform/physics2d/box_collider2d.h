@@ -9,7 +9,7 @@ namespace kestrane {
 class BoxCollider2D : public Collider2D {
   KESTRANE_TYPE(BoxCollider2D)
  public:
-  Vector2 size{1, 1};
+  Synced<Vector2> size{syncMark(), {1, 1}};
   Outline2D outline() const override;
   bool shapeNumbers(Vector2& out) const override;
   void checkLoaded(LoadContext& ctx) const override;

@@ -7,7 +7,7 @@ namespace kestrane {
 class CircleCollider2D : public Collider2D {
   KESTRANE_TYPE(CircleCollider2D)
  public:
-  float radius = 0.5f;
+  Synced<float> radius{syncMark(), 0.5f};
   Outline2D outline() const override;
   bool shapeNumbers(Vector2& out) const override;
   void checkLoaded(LoadContext& ctx) const override;

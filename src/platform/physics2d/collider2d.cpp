@@ -16,7 +16,7 @@ KESTRANE_DESCRIBE(Collider2D, Component) {
 }
 
 void Collider2D::OnEnable() { Physics2DWorld::instance().add(*this); }
-void Collider2D::OnDisable() { Physics2DWorld::instance().changed(); }
+void Collider2D::OnDisable() { Physics2DWorld::instance().changed(*this); }
 
 Collider2D::~Collider2D() { Physics2DWorld::instance().forget(*this); }
 

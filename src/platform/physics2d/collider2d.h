@@ -7,6 +7,7 @@
 #include "platform/physics2d/outline2d.h"
 #include "platform/physics2d/physics_links.h"
 #include "platform/physics2d/physics_material2d.h"
+#include "platform/physics2d/synced_field.h"
 
 namespace kestrane {
 
@@ -16,9 +17,9 @@ class Collider2D : public Component {
   KESTRANE_TYPE(Collider2D)
  public:
   // Like the body's fields, writes take effect at the next physics update.
-  bool isTrigger = false;
-  Vector2 offset;  // in the object's local plane
-  PhysicsMaterial2D sharedMaterial;
+  Synced<bool> isTrigger{link_.mark, false};
+  Synced<Vector2> offset{link_.mark};  // in the object's local plane
+  Synced<PhysicsMaterial2D> sharedMaterial{link_.mark};
 
   Rigidbody2D* attachedRigidbody() const;
   // The point of the collider nearest to a world position: the position itself when inside.
@@ -43,6 +44,10 @@ class Collider2D : public Component {
   void OnEnable() override;
   void OnDisable() override;
   ~Collider2D() override;
+
+ protected:
+  // The shape fields of each kind of collider report their writes here.
+  SyncMark& syncMark() { return link_.mark; }
 
  private:
   friend class Physics2DWorld;

@@ -10,7 +10,7 @@ namespace kestrane {
 class EdgeCollider2D : public Collider2D {
   KESTRANE_TYPE(EdgeCollider2D)
  public:
-  std::vector<Vector2> points{{-0.5f, 0}, {0.5f, 0}};
+  Synced<std::vector<Vector2>> points{syncMark(), {{-0.5f, 0}, {0.5f, 0}}};
   Outline2D outline() const override;
   void checkLoaded(LoadContext& ctx) const override;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/destroy_requests.h"
+#include "platform/engine/field_writes.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/fixture_builder.h"
 #include "platform/physics2d/physics_values.h"
@@ -57,15 +59,50 @@ PlanarPose keepInReach(GameObject& o, const PlanarPose& bad, const PlanarPose& l
   return last;
 }
 
+// Content's SetField writes fields by name, past the fields' own marks.
+void fieldWrittenByName(Component& c) {
+  if (auto* collider = dynamic_cast<Collider2D*>(&c)) Physics2DWorld::instance().changed(*collider);
+  else if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) Physics2DWorld::instance().changed(*rb);
+}
+
 }  // namespace
 
 Physics2DWorld& Physics2DWorld::instance() {
   static Physics2DWorld* w = [] {
     auto* p = new Physics2DWorld();
     engine().addSystem(p);
+    addFieldWriteHook(&fieldWrittenByName);
     return p;
   }();
   return *w;
+}
+
+void SyncMark::queue() { world_->markChanged(*this); }
+
+void Physics2DWorld::markChanged(SyncMark& m) {
+  std::vector<uint8_t>& flags = m.body_ ? bodyChanged_ : colliderChanged_;
+  if (m.slot_ >= flags.size() || flags[m.slot_]) return;
+  flags[m.slot_] = 1;
+  ++(m.body_ ? changedBodies_ : changedColliders_);
+}
+
+void Physics2DWorld::changed(Collider2D& c) {
+  queriesInLine_ = false;
+  c.link_.mark.touch();
+}
+
+// A body's enabled flag may be among the fields written: what hangs on it may change.
+void Physics2DWorld::changed(Rigidbody2D&) { changed(); }
+
+void Physics2DWorld::dirtyMass(Rigidbody2D& rb) {
+  rb.link_.massDirty = true;
+  rb.link_.mark.touch();
+}
+
+// The marks follow their components' places in the lists, and the flags with them.
+void Physics2DWorld::renumber() {
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->link_.mark.slot_ = static_cast<uint32_t>(i);
+  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->link_.mark.slot_ = static_cast<uint32_t>(i);
 }
 
 Rigidbody2D* Physics2DWorld::bodyFor(const GameObject& o) {
@@ -76,36 +113,58 @@ Rigidbody2D* Physics2DWorld::bodyFor(const GameObject& o) {
   return nullptr;
 }
 
+// A body switched on may take over colliders from the body above it: everything is looked at.
 void Physics2DWorld::add(Rigidbody2D& rb) {
   rb.transform().watch();
   queriesInLine_ = false;
+  everything_ = true;
   if (rb.link_.registered) return;
   rb.link_.registered = true;
+  rb.link_.mark.world_ = this;
+  rb.link_.mark.body_ = true;
+  rb.link_.mark.slot_ = static_cast<uint32_t>(bodies_.size());
   bodies_.push_back(&rb);
+  bodyChanged_.push_back(0);
   waiting_.push_back(&rb);
 }
 
 void Physics2DWorld::add(Collider2D& c) {
   c.transform().watch();
   queriesInLine_ = false;
-  if (c.link_.registered) return;
-  c.link_.registered = true;
-  colliders_.push_back(&c);
+  if (!c.link_.registered) {
+    c.link_.registered = true;
+    c.link_.mark.world_ = this;
+    c.link_.mark.body_ = false;
+    c.link_.mark.slot_ = static_cast<uint32_t>(colliders_.size());
+    colliders_.push_back(&c);
+    colliderChanged_.push_back(0);
+  }
+  c.link_.mark.touch();
 }
 
 void Physics2DWorld::forget(Rigidbody2D& rb) {
   if (!rb.link_.registered) return;
   if (rb.link_.body) destroyBody(rb);
-  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+  const size_t slot = rb.link_.mark.slot_;
+  if (bodyChanged_[slot]) --changedBodies_;
+  bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(slot));
+  bodyChanged_.erase(bodyChanged_.begin() + static_cast<std::ptrdiff_t>(slot));
   waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &rb), waiting_.end());
   rb.link_.registered = false;
+  rb.link_.mark.world_ = nullptr;
+  renumber();
 }
 
 void Physics2DWorld::forget(Collider2D& c) {
   if (!c.link_.registered) return;
   removeFixtures(c);
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  const size_t slot = c.link_.mark.slot_;
+  if (colliderChanged_[slot]) --changedColliders_;
+  colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(slot));
+  colliderChanged_.erase(colliderChanged_.begin() + static_cast<std::ptrdiff_t>(slot));
   c.link_.registered = false;
+  c.link_.mark.world_ = nullptr;
+  renumber();
 }
 
 void Physics2DWorld::ensureWorld() {
@@ -132,68 +191,88 @@ void Physics2DWorld::sync() {
   if (world_->IsLocked()) return;
   Vector2 g = engine().settings.gravity;
   if (withinReach(g)) world_->SetGravity({g.x, g.y});
-  // Bodies first, so that colliders find the body they belong to; bodies that go away last,
-  // once no collider hangs on them.
-  createWantedBodies();
-  for (Collider2D* c : colliders_) syncCollider(*c);
-  nestedBodies_ = 0;
-  for (Rigidbody2D* rb : bodies_) {
-    BodyLink& l = rb->link_;
-    if (!l.body) continue;
-    if (!wantsBody(*rb)) {
-      destroyBody(*rb);
-      waiting_.push_back(rb);
-      continue;
+  if (!needsFullSync()) {
+    syncChanged();
+  } else {
+    // Bodies first, so that colliders find the body they belong to; bodies that go away last,
+    // once no collider hangs on them.
+    createWantedBodies();
+    for (Collider2D* c : colliders_) syncCollider(*c);
+    nestedBodies_ = 0;
+    for (Rigidbody2D* rb : bodies_) {
+      BodyLink& l = rb->link_;
+      if (!l.body) continue;
+      if (!wantsBody(*rb)) {
+        destroyBody(*rb);
+        waiting_.push_back(rb);
+        continue;
+      }
+      syncBody(*rb, true);
+      if (rb->gameObject().parent()) ++nestedBodies_;
     }
-    pushBodyState(*rb);
-    pushBodyPose(*rb);
-    if (l.massDirty) applyMass(*rb);
-    if (rb->gameObject().parent()) ++nestedBodies_;
+    std::fill(bodyChanged_.begin(), bodyChanged_.end(), 0);
+    std::fill(colliderChanged_.begin(), colliderChanged_.end(), 0);
+    changedBodies_ = changedColliders_ = 0;
+    everything_ = false;
+    destroysSeen_ = destroyRequests();
   }
   inLineAt_ = Transform::watchedWrites();
   queriesInLine_ = true;
 }
 
-void Physics2DWorld::syncForQueries() {
-  if (queriesInLine_ && inLineAt_ == Transform::watchedWrites() && !queriedPartsChanged()) return;
-  sync();
+bool Physics2DWorld::needsFullSync() const {
+  return everything_ || destroysSeen_ != destroyRequests() || inLineAt_ != Transform::watchedWrites() ||
+         std::any_of(waiting_.begin(), waiting_.end(), [](Rigidbody2D* rb) { return wantsBody(*rb); });
 }
 
-// Writes to fields that nothing tells the world of: shapes, the trigger switch, enabled flags.
-// A collider's layer and a switched-off collider are seen by the queries themselves.
-bool Physics2DWorld::queriedPartsChanged() const {
-  // Every collider is read, each somewhere else in memory: ask early for what is read of the
-  // ones ahead, its own fields and the front of its link, and the fields of its kind, which
-  // follow the base. Asking for all of each would push out what the queries read next.
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    if (i + kAhead < colliders_.size()) {
-      const char* ahead = reinterpret_cast<const char*>(colliders_[i + kAhead]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      __builtin_prefetch(ahead + sizeof(Collider2D));
+// Nothing moved but what the physics moved, nothing went away or came: only the marked bodies
+// and colliders can differ from Box2D, and they are brought in line in the order a full sync
+// takes them.
+void Physics2DWorld::syncChanged() {
+  if (changedColliders_ > 0)
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+      if (!colliderChanged_[i]) continue;
+      colliderChanged_[i] = 0;
+      --changedColliders_;
+      syncCollider(*colliders_[i]);
     }
-    const Collider2D* c = colliders_[i];
-    const ColliderLink& l = c->link_;
-    // Built fixtures of a collider switched off since are passed by the queries themselves.
-    if (!l.built) {
-      if (c->isActiveAndEnabled()) return true;
-      continue;
+  if (changedBodies_ > 0)
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+      if (!bodyChanged_[i]) continue;
+      bodyChanged_[i] = 0;
+      --changedBodies_;
+      Rigidbody2D& rb = *bodies_[i];
+      if (!rb.link_.body) continue;
+      // Switching a body's object off or destroying it makes a full sync; only its own flag,
+      // written past setEnabled, is left to see here. What hung on it is looked at next time.
+      if (!rb.enabled) {
+        destroyBody(rb);
+        waiting_.push_back(&rb);
+        everything_ = true;
+        continue;
+      }
+      syncBody(rb, false);
     }
-    if (c->isTrigger != l.trigger || !sameShape(*c, l)) return true;
-  }
-  for (const Rigidbody2D* rb : bodies_)
-    if ((rb->link_.body != nullptr) != wantsBody(*rb)) return true;
-  return false;
+}
+
+void Physics2DWorld::syncBody(Rigidbody2D& rb, bool pose) {
+  pushBodyState(rb);
+  if (pose) pushBodyPose(rb);
+  if (rb.link_.massDirty) applyMass(rb);
+}
+
+void Physics2DWorld::syncForQueries() {
+  if (queriesInLine_ && changedColliders_ == 0 && !needsFullSync()) return;
+  sync();
 }
 
 void Physics2DWorld::reconcileBodyType(Rigidbody2D& rb) {
   BodyLink& l = rb.link_;
   if (rb.isKinematic != l.isKinematic) {
-    if (rb.isKinematic) rb.bodyType = RigidbodyType2D::Kinematic;
-    else if (rb.bodyType == RigidbodyType2D::Kinematic) rb.bodyType = RigidbodyType2D::Dynamic;
+    if (rb.isKinematic) rb.bodyType.raw() = RigidbodyType2D::Kinematic;
+    else if (rb.bodyType == RigidbodyType2D::Kinematic) rb.bodyType.raw() = RigidbodyType2D::Dynamic;
   }
-  rb.isKinematic = rb.bodyType == RigidbodyType2D::Kinematic;
+  rb.isKinematic.raw() = rb.bodyType == RigidbodyType2D::Kinematic;
 }
 
 // Only the bodies waiting for one can need a Box2D body; they get it in the order they joined.
@@ -213,13 +292,13 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   if (!withinReach(pose)) pose = keepInReach(o, pose, PlanarPose{}, l.warnedOutOfReach);
   if (!withinReach(rb.velocity)) {
     warnOutOfReach(o, l.warnedOutOfReach);
-    rb.velocity = {};
+    rb.velocity.setRaw({});
   }
   if (!withinReach(rb.angularVelocity)) {
     warnOutOfReach(o, l.warnedOutOfReach);
-    rb.angularVelocity = 0;
+    rb.angularVelocity.raw() = 0;
   }
-  if (!std::isfinite(rb.gravityScale)) rb.gravityScale = 1;
+  if (!std::isfinite(rb.gravityScale)) rb.gravityScale.raw() = 1;
   b2BodyDef def;
   def.type = toB2(rb.bodyType);
   def.position.Set(pose.x, pose.y);
@@ -293,7 +372,7 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
   if (rb.angularDrag != l.angularDrag) b->SetAngularDamping(std::fmax(0.0f, l.angularDrag = rb.angularDrag));
   if (rb.gravityScale != l.gravityScale) {
     if (std::isfinite(rb.gravityScale)) b->SetGravityScale(l.gravityScale = rb.gravityScale);
-    else rb.gravityScale = l.gravityScale;
+    else rb.gravityScale.raw() = l.gravityScale;
   }
   // A value Box2D cannot hold is never given to it: the body keeps the last one it had.
   if (rb.velocity != l.velocity) {
@@ -302,7 +381,7 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
       b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
     } else {
       warnOutOfReach(rb.gameObject(), l.warnedOutOfReach);
-      rb.velocity = l.velocity;
+      rb.velocity.setRaw(l.velocity);
     }
   }
   if (rb.angularVelocity != l.angularVelocity) {
@@ -311,7 +390,7 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
       b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
     } else {
       warnOutOfReach(rb.gameObject(), l.warnedOutOfReach);
-      rb.angularVelocity = l.angularVelocity;
+      rb.angularVelocity.raw() = l.angularVelocity;
     }
   }
 }
@@ -386,7 +465,7 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
     buildFixtures(c, rb);
     return;
   }
-  bool rebuild = !sameOutline(c.outline(), l) || c.isTrigger != l.trigger;
+  bool rebuild = !sameShape(c, l) || c.isTrigger != l.trigger;
   uint64_t key = transformChainKey(o);
   // On its body's own object, untouched since the physics last wrote the body's pose to it:
   // the collider moved with the body and sits where it sat on it.
@@ -435,7 +514,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   if (rb) {
     l.body = rb->link_.body;
     l.ownsBody = false;
-    rb->link_.massDirty = true;
+    dirtyMass(*rb);
   } else {
     l.ownPose = planarPose(o.transform());
     if (!withinReach(l.ownPose)) l.ownPose = keepInReach(o, l.ownPose, PlanarPose{}, l.warnedOutOfReach);
@@ -521,7 +600,7 @@ bool Physics2DWorld::rebuildSegments(Collider2D& c, size_t first, size_t end) {
       l.segmentFixture[s] = -1;
     }
   }
-  if (l.rigidbody) l.rigidbody->link_.massDirty = true;
+  if (l.rigidbody) dirtyMass(*l.rigidbody);
   boundsValid_ = false;
   return true;
 }
@@ -536,7 +615,7 @@ void Physics2DWorld::removeFixtures(Collider2D& c) {
       world_->DestroyBody(l.body);
     } else {
       for (b2Fixture* f : l.fixtures) l.body->DestroyFixture(f);
-      if (l.rigidbody) l.rigidbody->link_.massDirty = true;
+      if (l.rigidbody) dirtyMass(*l.rigidbody);
     }
   }
   l.fixtures.clear();
@@ -581,8 +660,8 @@ void Physics2DWorld::pullBodies() {
       }
     }
     l.carriesChildColliders = false;
-    rb->velocity = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
-    rb->angularVelocity = b->GetAngularVelocity() * kRad2Deg;
+    rb->velocity.setRaw({b->GetLinearVelocity().x, b->GetLinearVelocity().y});
+    rb->angularVelocity.raw() = b->GetAngularVelocity() * kRad2Deg;
     l.velocity = rb->velocity;
     l.angularVelocity = rb->angularVelocity;
   }
@@ -608,11 +687,26 @@ void Physics2DWorld::purgeDestroyed() {
       any = true;
     }
   if (!any) return;
-  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](Collider2D* c) { return !c->link_.registered; }),
-                   colliders_.end());
+  // Kept in order, each flag with its component.
+  auto compact = [](auto& list, std::vector<uint8_t>& flags, size_t& count) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]->link_.registered) {
+        list[i]->link_.mark.world_ = nullptr;
+        if (flags[i]) --count;
+        continue;
+      }
+      list[kept] = list[i];
+      flags[kept++] = flags[i];
+    }
+    list.resize(kept);
+    flags.resize(kept);
+  };
+  compact(colliders_, colliderChanged_, changedColliders_);
+  compact(bodies_, bodyChanged_, changedBodies_);
   auto gone = [](Rigidbody2D* rb) { return !rb->link_.registered; };
-  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), gone), bodies_.end());
   waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), gone), waiting_.end());
+  renumber();
   boundsValid_ = false;
 }
 
@@ -625,6 +719,10 @@ void Physics2DWorld::clear() {
   bodies_.clear();
   waiting_.clear();
   colliders_.clear();
+  bodyChanged_.clear();
+  colliderChanged_.clear();
+  changedBodies_ = changedColliders_ = 0;
+  everything_ = true;
   contacts_.clear();
   world_.reset();
   boundsValid_ = false;

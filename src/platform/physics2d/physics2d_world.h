@@ -3,6 +3,13 @@
 // stepped by the engine, kept in line with the scene before every step and every query.
 // Game code never runs while Box2D is stepping or inside a Box2D query, so every change the game
 // makes is applied by sync() at a moment when the world may change.
+//
+// What changed is known without looking at everything: the fields of bodies and colliders mark
+// their component on every write (synced_field.h), switching one on or off marks it too, and a
+// sync brings only the marked ones in line, in the order they joined. Whatever may touch many
+// at once (a body switched on or off, a destruction asked for, a watched transform written by
+// anything but the physics' own write-back) makes the next sync look at every one, as a sync
+// always did. After a step only the bodies Box2D kept awake are written back.
 #include <box2d/box2d.h>
 
 #include <memory>
@@ -10,6 +17,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/physics2d/contact_dispatch.h"
+#include "platform/physics2d/synced_field.h"
 
 namespace kestrane {
 
@@ -38,8 +46,15 @@ class Physics2DWorld : public EngineSystem {
 
   void add(Rigidbody2D& rb);
   void add(Collider2D& c);
-  // A body or collider was switched off: the next query syncs.
-  void changed() { queriesInLine_ = false; }
+  // A body was switched off: the next sync looks at everything.
+  void changed() {
+    queriesInLine_ = false;
+    everything_ = true;
+  }
+  // A collider was switched off, or one of its fields written by name.
+  void changed(Collider2D& c);
+  // One of a body's fields was written by name.
+  void changed(Rigidbody2D& rb);
   // From destructors: drops every trace of the component.
   void forget(Rigidbody2D& rb);
   void forget(Collider2D& c);
@@ -75,12 +90,23 @@ class Physics2DWorld : public EngineSystem {
   void applyMass(Rigidbody2D& rb);
   void pullBodies();
   void purgeDestroyed();
-  bool queriedPartsChanged() const;
+  bool needsFullSync() const;
+  void syncChanged();
+  void syncBody(Rigidbody2D& rb, bool pose);
+  void markChanged(SyncMark& m);
+  void dirtyMass(Rigidbody2D& rb);
+  void renumber();
+  friend class SyncMark;
 
   std::unique_ptr<b2World> world_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Rigidbody2D*> waiting_;  // registered, without a Box2D body: new or switched off
   std::vector<Collider2D*> colliders_;
+  // Per body and collider, in the lists' order: written since the last sync.
+  std::vector<uint8_t> bodyChanged_, colliderChanged_;
+  size_t changedBodies_ = 0, changedColliders_ = 0;
+  bool everything_ = true;       // the next sync looks at every body and collider
+  uint64_t destroysSeen_ = 0;    // destroyRequests() at the last full sync
   size_t nestedBodies_ = 0;  // bodies on objects with a parent, as of the last sync
   ContactDispatch contacts_;
   bool boundsValid_ = false;

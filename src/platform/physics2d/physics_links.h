@@ -10,6 +10,7 @@
 #include "platform/physics2d/outline2d.h"
 #include "platform/physics2d/physics_material2d.h"
 #include "platform/physics2d/rigidbody_type2d.h"
+#include "platform/physics2d/synced_field.h"
 #include "platform/physics2d/transform_link.h"
 
 class b2Body;
@@ -22,6 +23,7 @@ class Rigidbody2D;
 struct BodyLink {
   b2Body* body = nullptr;
   bool registered = false;
+  SyncMark mark;  // the body's fields report their writes here
   bool massDirty = false;
   // Set by each sync when colliders of other objects (children) hang on the body, for writing
   // the next step's outcome back; cleared there.
@@ -45,6 +47,7 @@ struct BodyLink {
 struct ColliderLink {
   // What every sync reads, together at the front.
   bool registered = false;
+  SyncMark mark;  // the collider's fields report their writes here
   bool built = false;              // fixtures made (possibly none, for a shape without extent)
   bool ownsBody = false;           // a static body of its own, for a collider without a Rigidbody2D
   bool trigger = false;            // as built

@@ -11,7 +11,7 @@ namespace kestrane {
 class PolygonCollider2D : public Collider2D {
   KESTRANE_TYPE(PolygonCollider2D)
  public:
-  std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  Synced<std::vector<Vector2>> points{syncMark(), {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
   Outline2D outline() const override;
   void checkLoaded(LoadContext& ctx) const override;
 };

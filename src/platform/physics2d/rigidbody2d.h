@@ -6,6 +6,7 @@
 #include "platform/engine/math.h"
 #include "platform/physics2d/physics_links.h"
 #include "platform/physics2d/rigidbody_type2d.h"
+#include "platform/physics2d/synced_field.h"
 
 namespace kestrane {
 
@@ -14,15 +15,15 @@ class Rigidbody2D : public Component {
  public:
   // Writes to these fields take effect at the next physics update; reads give the value last
   // written, or what the last physics step left.
-  RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
-  bool isKinematic = false;  // bodyType is Kinematic; writing one changes the other
-  float mass = 1;
-  float drag = 0;            // linear damping
-  float angularDrag = 0.05f;
-  float gravityScale = 1;
-  bool freezeRotation = false;
-  Vector2 velocity;          // world units per second
-  float angularVelocity = 0; // degrees per second, counter-clockwise
+  Synced<RigidbodyType2D> bodyType{link_.mark, RigidbodyType2D::Dynamic};
+  Synced<bool> isKinematic{link_.mark, false};  // bodyType is Kinematic; writing one changes the other
+  Synced<float> mass{link_.mark, 1};
+  Synced<float> drag{link_.mark, 0};            // linear damping
+  Synced<float> angularDrag{link_.mark, 0.05f};
+  Synced<float> gravityScale{link_.mark, 1};
+  Synced<bool> freezeRotation{link_.mark, false};
+  Synced<Vector2> velocity{link_.mark};          // world units per second
+  Synced<float> angularVelocity{link_.mark, 0};  // degrees per second, counter-clockwise
 
   // Where the body is (the transform's place until the physics has made the body).
   Vector2 position() const;

@@ -1,6 +1,7 @@
 #include "platform/fsm/actions/object_actions.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/field_writes.h"
 #include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
 
@@ -283,10 +284,23 @@ void CallMethod::OnEnter() {
 // Copies between a described field and a variable of the same kind.
 template <class T>
 static bool copyAs(const FieldInfo& f, void* field, VariableBase* var, bool toVariable) {
-  if (f.codec != &CodecFor<T>::get() || var->kind != VarKindOf<T>::kind) return false;
+  if (&plainCodec(*f.codec) != &CodecFor<T>::get() || var->kind != VarKindOf<T>::kind) return false;
   auto* v = static_cast<Variable<T>*>(var);
-  if (toVariable) v->set(*static_cast<T*>(field));
-  else *static_cast<T*>(field) = v->value;
+  // A field kept in a wrapper (one the physics mirrors) is copied in and out through its codec.
+  const auto* wrapped = dynamic_cast<const WrappedFieldCodec*>(f.codec);
+  if (toVariable) {
+    if (!wrapped) {
+      v->set(*static_cast<T*>(field));
+      return true;
+    }
+    T value{};
+    wrapped->read(field, &value);
+    v->set(value);
+  } else if (wrapped) {
+    wrapped->write(field, &v->value);
+  } else {
+    *static_cast<T*>(field) = v->value;
+  }
   return true;
 }
 
@@ -298,8 +312,9 @@ static bool copyField(const FieldInfo& f, void* field, VariableBase* var, bool t
          copyAs<AnimationCurve>(f, field, var, toVariable);
 }
 
-static VarKind kindOfCodec(const FieldCodec* c, bool& ok) {
+static VarKind kindOfCodec(const FieldCodec* wrapped, bool& ok) {
   ok = true;
+  const FieldCodec* c = &plainCodec(*wrapped);
   if (c == &CodecFor<float>::get()) return VarKind::Float;
   if (c == &CodecFor<int>::get()) return VarKind::Int;
   if (c == &CodecFor<bool>::get()) return VarKind::Bool;
@@ -389,6 +404,7 @@ void FieldAction::writeConstant() {
   ConstantContext ctx;
   try {
     f->codec->load(constant_, f->address(c), ctx);
+    fieldWritten(*c);
   } catch (const ContentError& e) {
     LogError("SetField: " + component + "." + field + ": " + e.what());
   }
@@ -400,9 +416,12 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
   Component* c = componentOn(a.resolve(target), type);
   if (!c) return;
   const FieldInfo* f = c->type().findField(fieldName);
-  if (!f || !copyField(*f, f->address(c), value.variable, toVariable))
+  if (!f || !copyField(*f, f->address(c), value.variable, toVariable)) {
     a.LogError((toVariable ? "GetField: " : "SetField: ") + type + "." + fieldName + " does not fit the variable " +
                value.variable->name());
+    return;
+  }
+  if (!toVariable) fieldWritten(*c);
 }
 
 #define KESTRANE_DESCRIBE_FIELD_ACTION(Name, Doc)      \

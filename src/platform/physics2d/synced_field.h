@@ -1,0 +1,228 @@
+#pragma once
+// The fields of bodies and colliders that Box2D mirrors tell the physics when they are written,
+// so that a step brings Box2D in line with what changed instead of comparing every body and
+// collider with it. They read like the plain values (`rb->velocity.y`, `points.size()`); a write
+// is an assignment or a call that changes the value (`velocity = v`, `radius *= 2`,
+// `points.push_back(p)`). One coordinate of a vector or one number of a material is read on its
+// own but written with the whole value: `velocity = {v.x, 0}`, not `velocity.y = 0`.
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/field_writes.h"
+#include "platform/engine/math.h"
+#include "platform/physics2d/physics_material2d.h"
+
+namespace kestrane {
+
+class Physics2DWorld;
+
+// Which body or collider a field belongs to, for the physics' list of what changed. Unset until
+// the component is registered with the world: the first sync reads everything anyway.
+class SyncMark {
+ public:
+  void touch() {
+    if (world_) queue();
+  }
+
+ private:
+  friend class Physics2DWorld;
+  void queue();
+  Physics2DWorld* world_ = nullptr;
+  uint32_t slot_ = 0;
+  bool body_ = false;
+};
+
+// Where a field finds the mark of the component it is a member of: a fixed distance away
+// within that component (fields are never copied or moved out of it), which keeps a field
+// as small as its value and two bytes.
+class MarkDistance {
+ public:
+  MarkDistance(const void* field, SyncMark& m)
+      : distance_(static_cast<int16_t>(reinterpret_cast<const char*>(&m) - reinterpret_cast<const char*>(field))) {}
+  SyncMark& mark(void* field) const { return *reinterpret_cast<SyncMark*>(static_cast<char*>(field) + distance_); }
+
+ private:
+  int16_t distance_;
+};
+
+// A number, flag or enumeration.
+template <class T>
+class Synced {
+ public:
+  explicit Synced(SyncMark& m, T v = T{}) : value_(v), to_(this, m) {}
+  // A copy would tell the wrong component of its writes: read the value instead.
+  Synced(const Synced&) = delete;
+  Synced& operator=(const Synced& o) { return *this = o.value_; }
+  // Writing the value a field holds changes nothing Box2D has: no mark (the ball's actions
+  // cancel a spin that is already 0 every step).
+  Synced& operator=(const T& v) {
+    if (value_ == v) return *this;
+    value_ = v;
+    touched();
+    return *this;
+  }
+  operator const T&() const { return value_; }  // NOLINT: reads like the value
+  const T& get() const { return value_; }
+  Synced& operator+=(const T& v) { return *this = value_ + v; }
+  Synced& operator-=(const T& v) { return *this = value_ - v; }
+  Synced& operator*=(const T& v) { return *this = value_ * v; }
+  Synced& operator/=(const T& v) { return *this = value_ / v; }
+
+  // For the physics' own write-back of what Box2D simulated, which is no change to send back.
+  T& raw() { return value_; }
+  void touched() { to_.mark(this).touch(); }
+
+ private:
+  T value_;
+  MarkDistance to_;
+};
+
+// A vector: its coordinates read and write on their own too.
+template <>
+class Synced<Vector2> {
+ public:
+  explicit Synced(SyncMark& m, Vector2 v = {}) : x(m, v.x), y(m, v.y) {}
+  Synced(const Synced&) = delete;
+  Synced& operator=(const Synced& o) { return *this = o.get(); }
+  Synced& operator=(const Vector2& v) {
+    if (get() == v) return *this;
+    x.raw() = v.x;
+    y.raw() = v.y;
+    x.touched();
+    return *this;
+  }
+  operator Vector2() const { return get(); }  // NOLINT: reads like the value
+  Vector2 get() const { return {x, y}; }
+  bool operator==(const Vector2& v) const { return get() == v; }
+  Synced& operator+=(Vector2 v) { return *this = get() + v; }
+  Synced& operator-=(Vector2 v) { return *this = get() - v; }
+  Vector2 operator+(Vector2 v) const { return get() + v; }
+  Vector2 operator-(Vector2 v) const { return get() - v; }
+  Vector2 operator-() const { return -get(); }
+  Vector2 operator*(float s) const { return get() * s; }
+  Vector2 operator/(float s) const { return get() / s; }
+  float sqrMagnitude() const { return get().sqrMagnitude(); }
+  float magnitude() const { return get().magnitude(); }
+  Vector2 normalized() const { return get().normalized(); }
+
+  // For the physics' own write-back, which is no change to send back.
+  void setRaw(Vector2 v) {
+    x.raw() = v.x;
+    y.raw() = v.y;
+  }
+  void touched() { x.touched(); }
+
+  Synced<float> x, y;
+};
+
+// A material: friction and bounciness read and write on their own too.
+template <>
+class Synced<PhysicsMaterial2D> {
+ public:
+  explicit Synced(SyncMark& m, PhysicsMaterial2D v = {}) : friction(m, v.friction), bounciness(m, v.bounciness) {}
+  Synced(const Synced&) = delete;
+  Synced& operator=(const Synced& o) { return *this = o.get(); }
+  Synced& operator=(const PhysicsMaterial2D& v) {
+    friction.raw() = v.friction;
+    bounciness.raw() = v.bounciness;
+    friction.touched();
+    return *this;
+  }
+  operator PhysicsMaterial2D() const { return get(); }  // NOLINT: reads like the value
+  PhysicsMaterial2D get() const { return {friction, bounciness}; }
+  bool operator==(const PhysicsMaterial2D& v) const { return get() == v; }
+
+  Synced<float> friction, bounciness;
+};
+
+// A list of points: read as the list; every call that may change it counts as a write.
+template <>
+class Synced<std::vector<Vector2>> : public std::vector<Vector2> {
+ public:
+  using List = std::vector<Vector2>;
+  explicit Synced(SyncMark& m, std::initializer_list<Vector2> v = {}) : List(v), to_(this, m) {}
+  Synced(const Synced&) = delete;
+  Synced& operator=(const Synced& o) { return *this = o.get(); }
+  Synced& operator=(const List& v) {
+    write() = v;
+    return *this;
+  }
+  Synced& operator=(std::initializer_list<Vector2> v) {
+    write() = v;
+    return *this;
+  }
+  const List& get() const { return *this; }
+  List& raw() { return *this; }
+  void touched() { to_.mark(this).touch(); }
+
+  template <class... A>
+  void assign(A&&... a) { write().assign(std::forward<A>(a)...); }
+  void assign(std::initializer_list<Vector2> v) { write().assign(v); }
+  void push_back(Vector2 p) { write().push_back(p); }
+  template <class... A>
+  Vector2& emplace_back(A&&... a) { return write().emplace_back(std::forward<A>(a)...); }
+  template <class... A>
+  iterator insert(A&&... a) { return write().insert(std::forward<A>(a)...); }
+  template <class... A>
+  iterator erase(A&&... a) { return write().erase(std::forward<A>(a)...); }
+  void pop_back() { write().pop_back(); }
+  void clear() { write().clear(); }
+  void resize(size_t n) { write().resize(n); }
+  void resize(size_t n, Vector2 p) { write().resize(n, p); }
+  // Access that allows writing counts as a write.
+  iterator begin() { return write().begin(); }
+  iterator end() { return write().end(); }
+  const_iterator begin() const { return List::begin(); }
+  const_iterator end() const { return List::end(); }
+  Vector2& operator[](size_t i) { return write()[i]; }
+  const Vector2& operator[](size_t i) const { return List::operator[](i); }
+  Vector2& front() { return write().front(); }
+  Vector2& back() { return write().back(); }
+  const Vector2& front() const { return List::front(); }
+  const Vector2& back() const { return List::back(); }
+  Vector2* data() { return write().data(); }
+  const Vector2* data() const { return List::data(); }
+
+ private:
+  List& write() {
+    touched();
+    return *this;
+  }
+  MarkDistance to_;
+};
+
+// Reads and dumps a synced field as its plain kind; a write through the codec marks it.
+template <class T>
+class SyncedCodec : public WrappedFieldCodec {
+ public:
+  const FieldCodec& plain() const override { return CodecFor<T>::get(); }
+  std::string kind() const override { return plain().kind(); }
+  std::vector<std::string> enumNames() const override { return plain().enumNames(); }
+  void load(const json& j, void* field, LoadContext& ctx) const override {
+    T v = of(field).get();  // what the content leaves out keeps its value
+    loadPlain(plain(), j, &v, ctx);
+    of(field) = v;
+  }
+  json dump(const void* field) const override {
+    const T v = of(field).get();
+    return dumpPlain(plain(), &v);
+  }
+  void read(const void* field, void* out) const override { *static_cast<T*>(out) = of(field).get(); }
+  void write(void* field, const void* in) const override { of(field) = *static_cast<const T*>(in); }
+
+ private:
+  static Synced<T>& of(void* f) { return *static_cast<Synced<T>*>(f); }
+  static const Synced<T>& of(const void* f) { return *static_cast<const Synced<T>*>(f); }
+};
+
+template <class T>
+struct CodecFor<Synced<T>> {
+  static const FieldCodec& get() {
+    static const SyncedCodec<T> c;
+    return c;
+  }
+};
+
+}  // namespace kestrane

@@ -1,0 +1,134 @@
+// A step brings Box2D in line with what was written since the last one, and with nothing else:
+// every way the game writes a body, a collider or a transform still reaches Box2D in the next
+// step, including the second step of a frame and writes made by name from content.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "physics_fixture.h"
+#include "platform/engine/engine.h"
+#include "platform/physics2d/edge_collider2d.h"
+#include "platform/physics2d/physics2d.h"
+
+namespace kestrane::test {
+namespace {
+
+using ChangeSync = PhysicsTest;
+
+// Runs a function in the physics step, after the engine's simulation, `after` steps from now.
+class StepHook : public Component {
+ public:
+  int after = 0;
+  std::function<void()> run;
+  void FixedUpdate() override {
+    if (after-- == 0 && run) run();
+  }
+};
+
+// A frame that holds two physics steps: what the first one's hooks write reaches the second,
+// and a wall they destroy no longer stops the ball in the second.
+TEST_F(ChangeSync, AWriteInOneStepReachesTheNextStepOfTheSameFrame) {
+  engine().settings.gravity = {0, 0};
+  GameObject* b = ball("Ball", {0, 0});
+  auto* rb = b->GetComponent<Rigidbody2D>();
+  GameObject* wall = box("Wall", {0.6f, 0}, {0.2f, 4});  // touching the ball's right side
+  steps(1);
+  auto* hook = object("Hook")->AddComponent<StepHook>();
+  float before = 0;
+  hook->run = [&] {
+    before = b->transform().position().x;
+    rb->velocity = {5, 0};
+    engine().destroy(wall);
+  };
+  engine().step(2 * engine().settings.fixedDeltaTime);
+  EXPECT_NEAR(b->transform().position().x - before, 5 * engine().settings.fixedDeltaTime, 1e-4f);
+}
+
+// A body put to sleep is woken by each kind of write, one coordinate alone included.
+TEST_F(ChangeSync, EveryKindOfWriteWakesASleepingBody) {
+  struct Case {
+    const char* what;
+    std::function<void(Rigidbody2D&, GameObject&)> write;
+  } cases[] = {
+      {"whole velocity", [](Rigidbody2D& rb, GameObject&) { rb.velocity = {2, 0}; }},
+      {"one coordinate", [](Rigidbody2D& rb, GameObject&) { rb.velocity.x = 2; }},
+      {"added velocity", [](Rigidbody2D& rb, GameObject&) { rb.velocity += Vector2{2, 0}; }},
+      {"spin", [](Rigidbody2D& rb, GameObject&) { rb.angularVelocity = 360; }},
+      {"transform", [](Rigidbody2D&, GameObject& o) { o.transform().setPosition({1, 0.6f, 0}); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    engine().reset();
+    box("Floor", {0, -0.5f}, {20, 1});
+    GameObject* b = ball("Ball", {0, 0.6f});
+    auto* rb = b->GetComponent<Rigidbody2D>();
+    steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    const Vector3 rest = b->transform().position();
+    const float restAngle = rb->rotation();
+    k.write(*rb, *b);
+    steps(1);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_TRUE(b->transform().position() != rest || rb->rotation() != restAngle);
+  }
+}
+
+// Shape edits of every kind reach the fixtures before the next step (seen here by a ray).
+TEST_F(ChangeSync, ColliderEditsAtRunTimeReachTheNextStep) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&)> edit;
+    float hitAt;  // where a ray from the left first meets the edited collider
+  } cases[] = {
+      {"radius", [](GameObject& o) { o.GetComponent<CircleCollider2D>()->radius *= 2; }, -1},
+      {"offset", [](GameObject& o) { o.GetComponent<CircleCollider2D>()->offset = {1, 0}; }, 0.5f},
+      {"offset coordinate", [](GameObject& o) { o.GetComponent<CircleCollider2D>()->offset.x = 1; }, 0.5f},
+      {"switched off", [](GameObject& o) { o.GetComponent<CircleCollider2D>()->setEnabled(false); }, 10},
+      {"object off", [](GameObject& o) { o.SetActive(false); }, 10},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    engine().reset();
+    engine().settings.gravity = {0, 0};
+    GameObject* b = ball("Target", {0, 0});
+    box("Backstop", {10.5f, 0}, {1, 4});
+    steps(1);
+    k.edit(*b);
+    steps(1);
+    const RaycastHit2D hit = Physics2D::Raycast({-5, 0}, {1, 0});
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_NEAR(hit.point.x, k.hitAt, 1e-3f);
+  }
+}
+
+TEST_F(ChangeSync, EdgePointsAddedAtRunTimeReachTheNextStep) {
+  engine().settings.gravity = {0, -10};
+  GameObject* ground = object("Ground");
+  auto* edge = ground->AddComponent<EdgeCollider2D>();
+  edge->points = {{-1, 0}, {1, 0}};
+  GameObject* b = ball("Ball", {3, 1});
+  auto* rb = b->GetComponent<Rigidbody2D>();
+  steps(1);
+  edge->points.push_back({5, 0});  // the ground now reaches under the ball
+  steps(100);
+  EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(rb->velocity.y, 0, 0.05f);
+}
+
+// A body or collider written and then destroyed before the next step leaves nothing behind.
+TEST_F(ChangeSync, AnObjectDestroyedAfterAWriteIsGoneFromTheNextStep) {
+  engine().settings.gravity = {0, 0};
+  GameObject* mover = ball("Mover", {0, 0});
+  GameObject* target = ball("Target", {2, 0});
+  steps(1);
+  mover->GetComponent<Rigidbody2D>()->velocity = {10, 0};
+  target->GetComponent<CircleCollider2D>()->radius = 1;
+  target->GetComponent<Rigidbody2D>()->velocity = {0, 1};
+  engine().destroy(target);
+  steps(30);
+  EXPECT_GT(mover->transform().position().x, 5);
+  EXPECT_NEAR(mover->GetComponent<Rigidbody2D>()->velocity.x, 10, 1e-4f) << "nothing was in the way";
+}
+
+}  // namespace
+}  // namespace kestrane::test
