@@ -55,5 +55,32 @@ TEST(SetField, AValueOfAnotherKindOrAGetFieldConstantIsALoadError) {
   }
 }
 
+// A machine switched off by name stops running its actions, and runs them again when switched on,
+// as it does when an action switches it.
+TEST(SetField, AMachineSwitchedByNameStopsAndGoesOn) {
+  TempContent c;
+  c.scene("Main", R"({"format": 1, "objects": [
+    {"name": "Counter", "components": [{"type": "Fsm", "variables": {"n": {"int": 0}},
+      "states": [{"name": "S", "actions": [{"type": "IntAdd", "variable": {"var": "n"}, "add": 1, "everyFrame": true}]}]}]},
+    {"name": "Logic", "components": [{"type": "Fsm", "variables": {"counter": {"gameObject": "Counter"}, "on": {"bool": true}},
+      "states": [
+        {"name": "Run", "actions": [{"type": "Wait", "time": 0.1, "finishEvent": "OFF"}], "transitions": {"OFF": "Off"}},
+        {"name": "Off", "actions": [
+          {"type": "SetField", "gameObject": {"var": "counter"}, "component": "Fsm", "field": "enabled", "value": false},
+          {"type": "Wait", "time": 0.5, "finishEvent": "ON"}], "transitions": {"ON": "On"}},
+        {"name": "On", "actions": [
+          {"type": "SetField", "gameObject": {"var": "counter"}, "component": "Fsm", "field": "enabled", "value": {"var": "on"}}]}]}]}]})");
+  auto countAfter = [&](int frames) {
+    CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--frames", std::to_string(frames), "--dump", c.path("end.json")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return nlohmann::json::parse(readFile(c.path("end.json")))["objects"][0]["components"][0]["variables"]["n"].get<int>();
+  };
+  const int off = countAfter(20);  // switched off at 0.1 s, about frame 7
+  EXPECT_GT(off, 3);
+  EXPECT_LT(off, 12);
+  EXPECT_EQ(countAfter(30), off);           // still off at 0.5 s
+  EXPECT_GT(countAfter(60), off + 10);      // on again from 0.6 s
+}
+
 }  // namespace
 }  // namespace kestrane::test

@@ -394,6 +394,10 @@ class ConstantContext : public LoadContext {
 
 }  // namespace
 
+// A component's `enabled` written by name is switched as the enabling actions switch it, so
+// that whatever runs the component (a machine's passes, the physics) hears of it.
+static bool isEnabledField(Component& c, const FieldInfo& f) { return f.address(&c) == &c.enabled; }
+
 bool FieldAction::isBinding(const json& j) { return j.is_object() && (j.contains("var") || j.contains("global")); }
 
 void FieldAction::writeConstant() {
@@ -403,7 +407,13 @@ void FieldAction::writeConstant() {
   if (!f) return;
   ConstantContext ctx;
   try {
-    f->codec->load(constant_, f->address(c), ctx);
+    if (isEnabledField(*c, *f)) {
+      bool on = c->enabled;
+      f->codec->load(constant_, &on, ctx);
+      c->setEnabled(on);
+    } else {
+      f->codec->load(constant_, f->address(c), ctx);
+    }
     fieldWritten(*c);
   } catch (const ContentError& e) {
     LogError("SetField: " + component + "." + field + ": " + e.what());
@@ -416,6 +426,14 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
   Component* c = componentOn(a.resolve(target), type);
   if (!c) return;
   const FieldInfo* f = c->type().findField(fieldName);
+  if (f && !toVariable && isEnabledField(*c, *f)) {
+    bool on = c->enabled;
+    if (copyField(*f, &on, value.variable, false)) {
+      c->setEnabled(on);
+      fieldWritten(*c);
+      return;
+    }
+  }
   if (!f || !copyField(*f, f->address(c), value.variable, toVariable)) {
     a.LogError((toVariable ? "GetField: " : "SetField: ") + type + "." + fieldName + " does not fit the variable " +
                value.variable->name());
