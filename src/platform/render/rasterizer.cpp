@@ -6,6 +6,16 @@
 #include <cstring>
 #include <limits>
 
+// The pixel loops of texture drawing are built twice, for processors with 32-byte vectors and
+// for the rest, and the loader picks one when the program starts; every helper is inlined into
+// them so that the wide build reaches the loops. Both give the same bytes. (Clang, which builds
+// the fuzzing targets, does not take the two attributes together.)
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
+#define KESTRANE_PIXEL_LOOPS __attribute__((target_clones("avx2", "default"), flatten))
+#else
+#define KESTRANE_PIXEL_LOOPS
+#endif
+
 namespace kestrane {
 
 namespace {
@@ -314,7 +324,7 @@ Tint tintOf(Color c) {
   return {step256(c.r * a, kMaxTint), step256(c.g * a, kMaxTint), step256(c.b * a, kMaxTint), step256(a, 1)};
 }
 
-void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
+KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
   if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0 || fb.width == 0) return;
   if (d.tint.a == 0) return;
   const Texture& tex = *d.texture;
@@ -395,7 +405,7 @@ void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
   }
 }
 
-void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rgba8 color) {
+KESTRANE_PIXEL_LOOPS void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rgba8 color) {
   if (color.a == 0) return;
   int ys, ye, xs, xe;
   centreRange(std::min(y0, y1), std::max(y0, y1) - 1e-4f, fb.rowBegin, fb.rowEnd, ys, ye);
@@ -446,13 +456,13 @@ void forEachConvexSpan(const RasterTarget& fb, const Vector2* pts, int n, Span&&
 
 }  // namespace
 
-void fillConvex(const RasterTarget& fb, const Vector2* pts, int n, Rgba8 color) {
+KESTRANE_PIXEL_LOOPS void fillConvex(const RasterTarget& fb, const Vector2* pts, int n, Rgba8 color) {
   if (n < 3 || n > kMaxConvexPoints || color.a == 0 || fb.width == 0) return;
   const Paint p(color);
   forEachConvexSpan(fb, pts, n, [&](int y, int xs, int xe) { fillSpan(fb.row(y), xs, xe, p); });
 }
 
-void fillConvexTextured(const RasterTarget& fb, const Vector2* pts, int n, const TextureDraw& d) {
+KESTRANE_PIXEL_LOOPS void fillConvexTextured(const RasterTarget& fb, const Vector2* pts, int n, const TextureDraw& d) {
   if (n < 3 || n > kMaxConvexPoints || fb.width == 0 || d.tint.a == 0) return;
   if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0) return;
   const double det = static_cast<double>(d.du.x) * d.dv.y - static_cast<double>(d.dv.x) * d.du.y;
@@ -503,12 +513,12 @@ static void fillRing(const RasterTarget& fb, Vector2 c, float outer, float inner
   }
 }
 
-void fillCircle(const RasterTarget& fb, Vector2 c, float radius, Rgba8 color) {
+KESTRANE_PIXEL_LOOPS void fillCircle(const RasterTarget& fb, Vector2 c, float radius, Rgba8 color) {
   if (radius <= 0 || color.a == 0 || fb.width == 0) return;
   fillRing(fb, c, radius, 0, color);
 }
 
-void strokeCircle(const RasterTarget& fb, Vector2 c, float radius, float width, Rgba8 color) {
+KESTRANE_PIXEL_LOOPS void strokeCircle(const RasterTarget& fb, Vector2 c, float radius, float width, Rgba8 color) {
   if (color.a == 0 || fb.width == 0) return;
   width = std::max(width, 1.0f);
   fillRing(fb, c, radius + width * 0.5f, std::max(0.0f, radius - width * 0.5f), color);
