@@ -79,20 +79,6 @@ inline int wrapIndex(int64_t v, int n) {
 
 constexpr double kFixedOne = 4294967296.0;  // 32.32 fixed point for texel stepping
 
-// One row where v is the same for every pixel: a scaled or mirrored copy of a texel row.
-template <bool kWhite>
-void rowStepped(uint8_t* dst, const Rgba8* texRow, int texW, bool wrap, int xs, int xe, double u, double du,
-                const Tint& t) {
-  int64_t uf = static_cast<int64_t>(std::floor(u * kFixedOne));
-  const int64_t step = static_cast<int64_t>(du * kFixedOne);
-  uint8_t* d = dst + xs * 3;
-  for (int x = xs; x < xe; ++x, uf += step, d += 3) {
-    int64_t c = uf >> 32;
-    int col = wrap ? wrapIndex(c, texW) : static_cast<int>(std::clamp<int64_t>(c, 0, texW - 1));
-    put<kWhite>(d, texRow[col], t);
-  }
-}
-
 // Texels drawn texel for pixel are blended sixteen bytes at a time (five pixels and a third):
 // the channels of a byte row repeat every 48 bytes, so a tint is a pattern of 48 multipliers.
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
@@ -231,27 +217,42 @@ inline void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n,
   }
 }
 
-// Rotated or sheared: both texel coordinates change along the row.
-template <bool kWhite>
-void rowGeneral(uint8_t* dst, const Texture& tex, bool wrap, int xs, int xe, double u, double du, double v,
-                double dv, const Tint& t) {
+// A row whose texels are picked pixel by pixel (scaled, mirrored or turned: u and v step along
+// it): the texels of sixteen pixels at a time are gathered into a run and blended like a row
+// drawn texel for pixel.
+template <bool kWrap>
+void rowPicked(uint8_t* dst, const Texture& tex, int xs, int xe, double u, double du, double v, double dv,
+               const Ink& ink) {
+  // Copied out of the texture: stores into the frame could otherwise alias them.
+  const Rgba8* texels = tex.row(0);
   const int w = tex.width(), h = tex.height();
   int64_t uf = static_cast<int64_t>(std::floor(u * kFixedOne));
   int64_t vf = static_cast<int64_t>(std::floor(v * kFixedOne));
   const int64_t us = static_cast<int64_t>(du * kFixedOne), vs = static_cast<int64_t>(dv * kFixedOne);
+  uint8_t rgb[16 * 3 + 1], alpha3[16 * 3];  // one byte more: each texel is copied with its alpha
   uint8_t* d = dst + xs * 3;
-  for (int x = xs; x < xe; ++x, uf += us, vf += vs, d += 3) {
-    int64_t cu = uf >> 32, cv = vf >> 32;
-    int col, rowIndex;
-    if (wrap) {
-      col = wrapIndex(cu, w);
-      rowIndex = wrapIndex(cv, h);
-    } else {
-      col = static_cast<int>(std::clamp<int64_t>(cu, 0, w - 1));
-      rowIndex = static_cast<int>(std::clamp<int64_t>(cv, 0, h - 1));
+  for (int x = xs; x < xe;) {
+    const int n = std::min(16, xe - x);
+    for (int k = 0; k < n; ++k, uf += us, vf += vs) {
+      const int64_t cu = uf >> 32, cv = vf >> 32;
+      const int col = kWrap ? wrapIndex(cu, w) : static_cast<int>(std::clamp<int64_t>(cu, 0, w - 1));
+      const int row = kWrap ? wrapIndex(cv, h) : static_cast<int>(std::clamp<int64_t>(cv, 0, h - 1));
+      const Rgba8 texel = texels[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+      std::memcpy(rgb + k * 3, &texel, 4);  // the alpha byte is overwritten by the next texel
+      alpha3[k * 3] = alpha3[k * 3 + 1] = alpha3[k * 3 + 2] = texel.a;
     }
-    put<kWhite>(d, tex.row(rowIndex)[col], t);
+    if (!ink.vector) blendRunBright(d, rgb, alpha3, n, ink.t);
+    else if (ink.white) blendRun<true>(d, rgb, alpha3, 0, n * 3, ink);
+    else blendRun<false>(d, rgb, alpha3, 0, n * 3, ink);
+    d += n * 3;
+    x += n;
   }
+}
+
+void rowPicked(uint8_t* dst, const Texture& tex, bool wrap, int xs, int xe, double u, double du, double v, double dv,
+               const Ink& ink) {
+  if (wrap) rowPicked<true>(dst, tex, xs, xe, u, du, v, dv, ink);
+  else rowPicked<false>(dst, tex, xs, xe, u, du, v, dv, ink);
 }
 
 // Indices whose pixel centres lie in [lo, hi], cut to [begin, end).
@@ -305,11 +306,11 @@ void fillSpan(uint8_t* row, int xs, int xe, const Paint& p) {
   store16(d + last, tail);
 }
 
-// One row of texels from `xs` to `xe`, v fixed, stepped through the row (scaled or mirrored).
+// One row of texels from `xs` to `xe`, all from texel row texY, stepped through it (scaled or
+// mirrored).
 void drawRow(uint8_t* dst, const Texture& tex, int texY, bool wrap, int xs, int xe, double u, double du,
              const Ink& ink) {
-  if (ink.white) rowStepped<true>(dst, tex.row(texY), tex.width(), wrap, xs, xe, u, du, ink.t);
-  else rowStepped<false>(dst, tex.row(texY), tex.width(), wrap, xs, xe, u, du, ink.t);
+  rowPicked(dst, tex, wrap, xs, xe, u, du, texY + 0.5, 0, ink);
 }
 
 int rowOf(double v, const Texture& tex, bool wrap) {
@@ -397,10 +398,8 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
     const double v = vA + ic * xs + d.offsetV;
     if (ic == 0) {
       drawRow(fb.row(y), tex, rowOf(v, tex, d.wrap), d.wrap, xs, xe, u, ia, ink);
-    } else if (d.tint.white()) {
-      rowGeneral<true>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
     } else {
-      rowGeneral<false>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
+      rowPicked(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, ink);
     }
   }
 }
@@ -470,11 +469,11 @@ KESTRANE_PIXEL_LOOPS void fillConvexTextured(const RasterTarget& fb, const Vecto
   // Screen to texel space: the inverse of [du dv].
   const double ia = d.dv.y / det, ib = -d.dv.x / det, ic = -d.du.y / det, ie = d.du.x / det;
   const Texture& tex = *d.texture;
+  const Ink ink(d.tint);
   forEachConvexSpan(fb, pts, n, [&](int y, int xs, int xe) {
     const double px = xs + 0.5 - d.origin.x, py = y + 0.5 - d.origin.y;
     const double u = ia * px + ib * py + d.offsetU, v = ic * px + ie * py + d.offsetV;
-    if (d.tint.white()) rowGeneral<true>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
-    else rowGeneral<false>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
+    rowPicked(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, ink);
   });
 }
 
