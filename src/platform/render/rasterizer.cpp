@@ -217,6 +217,34 @@ inline void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n,
   }
 }
 
+// A texel coordinate in 32.32 fixed point stepping along a row; with wrapping it is kept within
+// one repeat of the texture, so that finding the texel takes no division.
+template <bool kWrap>
+struct TexelStep {
+  TexelStep(double start, double step, int size)
+      : at(static_cast<int64_t>(std::floor(start * kFixedOne))), by(static_cast<int64_t>(step * kFixedOne)),
+        period(static_cast<int64_t>(size) << 32), last(size - 1) {
+    if constexpr (kWrap) {
+      at %= period;
+      if (at < 0) at += period;
+      by %= period;  // now one step passes the end of a repeat at most once
+    }
+  }
+  int index() const {
+    if constexpr (kWrap) return static_cast<int>(at >> 32);
+    else return static_cast<int>(std::clamp<int64_t>(at >> 32, 0, last));
+  }
+  void advance() {
+    at += by;
+    if constexpr (kWrap) {
+      if (at >= period) at -= period;
+      if (at < 0) at += period;
+    }
+  }
+  int64_t at, by, period;
+  int last;
+};
+
 // A row whose texels are picked pixel by pixel (scaled, mirrored or turned: u and v step along
 // it): the texels of sixteen pixels at a time are gathered into a run and blended like a row
 // drawn texel for pixel.
@@ -225,19 +253,14 @@ void rowPicked(uint8_t* dst, const Texture& tex, int xs, int xe, double u, doubl
                const Ink& ink) {
   // Copied out of the texture: stores into the frame could otherwise alias them.
   const Rgba8* texels = tex.row(0);
-  const int w = tex.width(), h = tex.height();
-  int64_t uf = static_cast<int64_t>(std::floor(u * kFixedOne));
-  int64_t vf = static_cast<int64_t>(std::floor(v * kFixedOne));
-  const int64_t us = static_cast<int64_t>(du * kFixedOne), vs = static_cast<int64_t>(dv * kFixedOne);
+  const size_t w = static_cast<size_t>(tex.width());
+  TexelStep<kWrap> cu(u, du, tex.width()), cv(v, dv, tex.height());
   uint8_t rgb[16 * 3 + 1], alpha3[16 * 3];  // one byte more: each texel is copied with its alpha
   uint8_t* d = dst + xs * 3;
   for (int x = xs; x < xe;) {
     const int n = std::min(16, xe - x);
-    for (int k = 0; k < n; ++k, uf += us, vf += vs) {
-      const int64_t cu = uf >> 32, cv = vf >> 32;
-      const int col = kWrap ? wrapIndex(cu, w) : static_cast<int>(std::clamp<int64_t>(cu, 0, w - 1));
-      const int row = kWrap ? wrapIndex(cv, h) : static_cast<int>(std::clamp<int64_t>(cv, 0, h - 1));
-      const Rgba8 texel = texels[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+    for (int k = 0; k < n; ++k, cu.advance(), cv.advance()) {
+      const Rgba8 texel = texels[static_cast<size_t>(cv.index()) * w + static_cast<size_t>(cu.index())];
       std::memcpy(rgb + k * 3, &texel, 4);  // the alpha byte is overwritten by the next texel
       alpha3[k * 3] = alpha3[k * 3 + 1] = alpha3[k * 3 + 2] = texel.a;
     }
