@@ -132,7 +132,7 @@ constexpr int kBandsPerThread = 3;
 void RenderSystem::emitChunk(int chunk) {
   const auto t0 = Clock::now();
   DrawList& list = lists_[static_cast<size_t>(chunk)];
-  list.clear();
+  list.clear(frame_.height());
   RenderContext ctx{list, *view_, lighting_};
   const size_t begin = static_cast<size_t>(chunk) * kChunk, end = std::min(begin + kChunk, items_.size());
   for (size_t i = begin; i < end; ++i) items_[i].renderer->render(ctx);

@@ -72,7 +72,7 @@ class RenderSystem : public EngineSystem {
   int64_t shareWorthAThread = 250'000;
   // Helpers the last frame called.
   int helpersCalled() const { return helpersCalled_; }
-  static constexpr int kBandRows = 32;
+  static constexpr int kBandRows = DrawList::kBinRows;
 
  private:
   struct DrawItem {
