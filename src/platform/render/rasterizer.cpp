@@ -139,14 +139,6 @@ inline Bytes16 overTinted(Bytes16 d, Bytes16 s, Bytes16 a, const Words16& tint, 
 template <bool kWhite>
 void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int from,
               int to, const Ink& ink) {
-  if (to - from < 16) {
-    for (int i = from; i < to; ++i) {
-      const uint32_t a = kWhite ? alpha3[i] : (alpha3[i] * ink.t.a) >> 8;
-      const uint32_t c = kWhite ? rgb[i] : std::min((rgb[i] * uint32_t{ink.perByte[i % 3]}) >> 8, a);
-      d[i] = static_cast<uint8_t>(c + ((d[i] * (256 - (a + (a >> 7)))) >> 8));
-    }
-    return;
-  }
   const auto over = [&](int i, int phase) {
     if constexpr (kWhite) return overWhite(load16(d + i), load16(rgb + i), load16(alpha3 + i));
     else {
@@ -155,6 +147,18 @@ void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_
       return overTinted(load16(d + i), load16(rgb + i), load16(alpha3 + i), tint, ink.alpha);
     }
   };
+  if (to - from == 16) {  // the soft end of a row beside its opaque middle, mostly
+    store16(d + from, over(from, from % 48));
+    return;
+  }
+  if (to - from < 16) {
+    for (int i = from; i < to; ++i) {
+      const uint32_t a = kWhite ? alpha3[i] : (alpha3[i] * ink.t.a) >> 8;
+      const uint32_t c = kWhite ? rgb[i] : std::min((rgb[i] * uint32_t{ink.perByte[i % 3]}) >> 8, a);
+      d[i] = static_cast<uint8_t>(c + ((d[i] * (256 - (a + (a >> 7)))) >> 8));
+    }
+    return;
+  }
   const int last = to - 16;
   const Bytes16 tail = over(last, last % 48);
   for (int i = from, phase = from % 48; i < last; i += 16, phase = phase >= 32 ? phase - 32 : phase + 16)
@@ -188,6 +192,7 @@ void blendRunBright(uint8_t* d, const uint8_t* rgb, const uint8_t* alpha3, int n
 // One row drawn texel for pixel: texel columns [col, col + n) land on pixels from xs. Only the
 // part of the row that shows is visited; its opaque middle is copied when the tint keeps it
 // opaque, and the rest blended (each blended end at least a vector long).
+template <bool kWhite>
 inline void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n, int xs, const Ink& ink) {
   const Texture::RowShape& shape = tex.shape(texY);
   const int b = std::max(shape.visible.begin, col), e = std::min(shape.visible.end, col + n);
@@ -197,23 +202,14 @@ inline void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n,
   const uint8_t* rgb = tex.rgbRow(texY) + b * 3;
   const uint8_t* alpha3 = tex.alpha3Row(texY) + b * 3;
   const int bytes = (e - b) * 3;
-  if (!ink.vector) return blendRunBright(d, rgb, alpha3, e - b, ink.t);
   const int copyFrom = std::max((shape.opaque.begin - b) * 3, 16);
   const int copyTo = std::min((shape.opaque.end - b) * 3, bytes - 16);
-  if (ink.t.opaque() && copyTo - copyFrom >= 16) {
-    if (ink.white) {
-      blendRun<true>(d, rgb, alpha3, 0, copyFrom, ink);
-      copyRun(d, rgb, copyFrom, copyTo, ink);
-      blendRun<true>(d, rgb, alpha3, copyTo, bytes, ink);
-    } else {
-      blendRun<false>(d, rgb, alpha3, 0, copyFrom, ink);
-      copyRun(d, rgb, copyFrom, copyTo, ink);
-      blendRun<false>(d, rgb, alpha3, copyTo, bytes, ink);
-    }
-  } else if (ink.white) {
-    blendRun<true>(d, rgb, alpha3, 0, bytes, ink);
+  if ((kWhite || ink.t.opaque()) && copyTo - copyFrom >= 16) {
+    blendRun<kWhite>(d, rgb, alpha3, 0, copyFrom, ink);
+    copyRun(d, rgb, copyFrom, copyTo, ink);
+    blendRun<kWhite>(d, rgb, alpha3, copyTo, bytes, ink);
   } else {
-    blendRun<false>(d, rgb, alpha3, 0, bytes, ink);
+    blendRun<kWhite>(d, rgb, alpha3, 0, bytes, ink);
   }
 }
 
@@ -404,7 +400,16 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
       // The same texel columns on every row.
       const int col = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width() - 1);
       const int n = std::min(xe - xs, tex.width() - col);
-      for (int y = ys; y < ye; ++y, vf += vStep) rowExact(fb.row(y), tex, texRow(vf), col, n, xs, ink);
+      if (!ink.vector) {
+        for (int y = ys; y < ye; ++y, vf += vStep) {
+          const int texY = texRow(vf);
+          blendRunBright(fb.row(y) + xs * 3, tex.rgbRow(texY) + col * 3, tex.alpha3Row(texY) + col * 3, n, ink.t);
+        }
+      } else if (ink.white) {
+        for (int y = ys; y < ye; ++y, vf += vStep) rowExact<true>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
+      } else {
+        for (int y = ys; y < ye; ++y, vf += vStep) rowExact<false>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
+      }
       return;
     }
     for (int y = ys; y < ye; ++y, vf += vStep) drawRow(fb.row(y), tex, texRow(vf), d.wrap, xs, xe, u, ia, ink);
