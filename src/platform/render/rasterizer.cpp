@@ -171,7 +171,8 @@ void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_
 // before it.
 void copyRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, int from, int to, const Ink& ink) {
   if (ink.white) {
-    std::memcpy(d + from, rgb + from, static_cast<size_t>(to - from));
+    for (int i = from; i < to - 16; i += 16) store16(d + i, load16(rgb + i));
+    store16(d + to - 16, load16(rgb + to - 16));
     return;
   }
   const auto tinted = [&](int i) {
