@@ -1,7 +1,6 @@
 #include "platform/render/rasterizer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
