@@ -1,8 +1,9 @@
 #pragma once
 // What the fuzzing targets share: a content folder of their own, rewritten for every input, and
 // the one rule every input must keep. Whatever the input, the command ends with status 0 (it
-// ran, with its summary) or status 2 with exactly one message naming a file; anything else, a
-// crash, a sanitizer report or a hang the fuzzer times out, is a fault.
+// ran, with its summary) or status 2 with messages that each name a file, one a line (`check`
+// tells every error of a scene, a run its first); anything else, a crash, a sanitizer report or
+// a hang the fuzzer times out, is a fault.
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,8 +63,13 @@ inline void runAndCheck(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   int status = runCommand(args, out, err);
   std::string message = err.str();
-  bool oneMessage = std::count(message.begin(), message.end(), '\n') == 1 && message.find(".json") != std::string::npos;
-  if (status == 0 || (status == 2 && oneMessage)) return;
+  bool messages = !message.empty() && message.back() == '\n';
+  for (size_t at = 0; messages && at < message.size();) {
+    size_t end = message.find('\n', at);
+    messages = message.substr(at, end - at).find(".json") != std::string::npos;
+    at = end + 1;
+  }
+  if (status == 0 || (status == 2 && messages)) return;
   std::fprintf(stderr, "status %d, message:\n%s\noutput:\n%s\n", status, message.c_str(), out.str().c_str());
   std::abort();
 }

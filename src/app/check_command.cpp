@@ -21,9 +21,21 @@ int check(const CheckOptions& o, CommandIO& io) {
   ContentFolder& folder = session.folder();
   const std::vector<std::string>& names = o.scenes.empty() ? folder.sceneNames() : o.scenes;
   for (const std::string& name : names) session.requireScene(name);
-  for (const std::string& name : names) folder.validate(name);
-  size_t warnings = 0;
+  // Every error of every scene first, each on a line of its own.
+  size_t errors = 0;
+  std::vector<bool> loads;
   for (const std::string& name : names) {
+    std::vector<std::string> found = folder.check(name);
+    for (const std::string& e : found) io.err << e << '\n';
+    errors += found.size();
+    loads.push_back(found.empty());
+  }
+  // Then the warnings of the scenes that load: a scene that does not is broken, not dead, and
+  // its warnings would mostly tell its errors again.
+  size_t warnings = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!loads[i]) continue;
+    const std::string& name = names[i];
     const std::string file = folder.sceneFile(name);
     const json scene = readJsonFile(file);
     std::vector<LintWarning> found = lintScene(scene, file, folder.project().settings.tags);
@@ -33,6 +45,7 @@ int check(const CheckOptions& o, CommandIO& io) {
       ++warnings;
     }
   }
+  if (errors) return kExitBadInput;
   io.out << "ok: project.json and " << names.size() << (names.size() == 1 ? " scene" : " scenes");
   for (size_t i = 0; i < names.size(); ++i) io.out << (i ? ", " : " (") << names[i] << (i + 1 == names.size() ? ")" : "");
   if (warnings) io.out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");

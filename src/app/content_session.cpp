@@ -1,6 +1,7 @@
 #include "app/content_session.h"
 
 #include "app/commands.h"
+#include "platform/engine/closest_name.h"
 #include "platform/engine/engine.h"
 
 namespace kestrane {
@@ -23,7 +24,7 @@ void ContentSession::requireScene(const std::string& name) const {
   std::string known;
   for (const std::string& n : folder_.sceneNames()) known += (known.empty() ? "" : ", ") + n;
   throw UsageError("no scene \"" + name + "\" in " + folder_.dir() + "/scenes (scenes: " +
-                   (known.empty() ? "none" : known) + ")");
+                   (known.empty() ? "none" : known) + ")" + didYouMean(name, folder_.sceneNames()));
 }
 
 std::string ContentSession::sceneOrFirst(const std::string& scene) const {

@@ -50,12 +50,12 @@ void writeMachine(std::ostream& dot, const Fsm& fsm, size_t index) {
     dot << "    " << id("(any)") << " [shape=point, width=0.08, xlabel=\"any state\"];\n";
     for (const FsmTransition& t : fsm.globalTransitions())
       dot << "    " << id("(any)") << " -> " << id("s:" + t.to->name) << " [label=" << dotQuoted(t.event.name())
-          << ", style=dashed];\n";
+          << ", style=bold];\n";
   }
   dot << "  }\n";
 }
 
-// Events that machines and components send to other machines, drawn as dotted edges from the
+// Events that machines and components send to other machines, drawn as dashed edges from the
 // sending state (or the sending component's object) to the states the event leads to there.
 class SentEvents {
  public:
@@ -151,7 +151,7 @@ class SentEvents {
     for (const std::string& state : targets) {
       const std::string edge = from + " -> " + nodeId(it->second, "s:" + state);
       if (!drawn_.insert(edge + event).second) continue;
-      dot_ << "  " << edge << " [label=" << dotQuoted(event) << ", style=dotted, color=blue, constraint=false];\n";
+      dot_ << "  " << edge << " [label=" << dotQuoted(event) << ", style=dashed, color=blue, constraint=false];\n";
     }
   }
 

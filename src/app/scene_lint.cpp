@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "platform/content/closest_name.h"
+#include "platform/engine/closest_name.h"
 #include "platform/content/json_path.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/references.h"

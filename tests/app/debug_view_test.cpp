@@ -4,6 +4,7 @@
 #include "app/kestrane_in_process.h"
 #include "app/physics_debug_view.h"
 #include "app/register_all.h"
+#include "game/casting/cast_colors.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/physics2d/box_collider2d.h"
@@ -42,6 +43,13 @@ TEST(DebugView, RunDrawsCollidersAndTriggersOnlyWhenAsked) {
   EXPECT_EQ(pixelsOf(plain, DebugOverlay::kCollider), 0);
   EXPECT_GT(pixelsOf(debug, DebugOverlay::kCollider), 1000) << "four walls and two balls";
   EXPECT_GT(pixelsOf(debug, DebugOverlay::kTrigger), 100) << "the zone";
+}
+
+TEST(DebugView, TheShippedBeamAndLookAheadAreDrawnInTheirOwnColours) {
+  const Image plain = shot({}), debug = shot({"--debug-draw"});
+  for (Color own : {cast_colors::kBeamRay, cast_colors::kCircleSweep}) EXPECT_EQ(pixelsOf(plain, own), 0);
+  EXPECT_GT(pixelsOf(debug, cast_colors::kBeamRay), 300) << "the beam's rays";
+  EXPECT_GT(pixelsOf(debug, cast_colors::kCircleSweep), 20) << "the ball's look-ahead sweep";
 }
 
 class DebugViewCasts : public EngineTest {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 #include "app/kestrane_in_process.h"
 #include "support/temp_content.h"
@@ -60,6 +63,40 @@ TEST(DocsExamples, ExampleFoldersPassCheckWithoutWarnings) {
     EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
   }
   EXPECT_GT(folders, 0);
+}
+
+// Every example of the pages is a part of a folder under docs/examples, which the test above
+// checks: the whole of an example that is one JSON value, or each line of a fragment. A dump is
+// what a run writes, not content, and is left out.
+TEST(DocsExamples, EveryExampleOfThePagesIsPartOfAnExampleFolder) {
+  namespace fs = std::filesystem;
+  const fs::path docs = fs::path(KESTRANE_TEST_SCENES) / "../../docs";
+  auto squeezed = [](std::string s) {
+    s.erase(std::remove_if(s.begin(), s.end(), [](unsigned char ch) { return std::isspace(ch); }), s.end());
+    return s;
+  };
+  std::string files;
+  for (const auto& entry : fs::recursive_directory_iterator(docs / "examples"))
+    if (entry.path().extension() == ".json") files += squeezed(readFile(entry.path().string()));
+  int examples = 0;
+  for (const char* page : {"content-format.md", "first-level.md"}) {
+    for (const std::string& b : jsonBlocks(readFile((docs / page).string()))) {
+      SCOPED_TRACE(std::string(page) + ":\n" + b);
+      auto j = nlohmann::json::parse(b, nullptr, false);
+      if (j.is_object() && j.contains("frame")) continue;
+      ++examples;
+      if (!j.is_discarded()) {
+        EXPECT_NE(files.find(squeezed(b)), std::string::npos);
+        continue;
+      }
+      std::istringstream lines(b);
+      for (std::string line; std::getline(lines, line);)
+        if (!squeezed(line).empty()) {
+          EXPECT_NE(files.find(squeezed(line)), std::string::npos) << line;
+        }
+    }
+  }
+  EXPECT_GE(examples, 10);
 }
 
 TEST(DocsExamples, TheFirstLevelCountsPassesAndItsButtonResetsIt) {

@@ -22,11 +22,11 @@ TEST(Graph, OneClusterPerMachineWithStatesAndLabelledTransitions) {
       "    \"m0:s:Bounce\" [label=\"Bounce\"];\n"
       "    \"m0:s:Move\" -> \"m0:s:Bounce\" [label=\"HIT\"];\n"
       "    \"m0:(any)\" [shape=point, width=0.08, xlabel=\"any state\"];\n"
-      "    \"m0:(any)\" -> \"m0:s:Move\" [label=\"RESET\", style=dashed];\n"
+      "    \"m0:(any)\" -> \"m0:s:Move\" [label=\"RESET\", style=bold];\n"
       "  }\n"
       // The scene's button sends RESET to the ball's machine.
       "  \"c:Button:Button\" [label=\"Button (Button)\", shape=note];\n"
-      "  \"c:Button:Button\" -> \"m0:s:Move\" [label=\"RESET\", style=dotted, color=blue, constraint=false];\n"
+      "  \"c:Button:Button\" -> \"m0:s:Move\" [label=\"RESET\", style=dashed, color=blue, constraint=false];\n"
       "}\n";
   EXPECT_EQ(r.out, expected);
 }
@@ -65,11 +65,11 @@ TEST(Graph, EventsSentBetweenMachinesAreDottedEdgesToWhereTheyLead) {
         {"type": "Button", "onClick": [{"object": "Door", "fsm": "D", "event": "CLOSE"}]}]}]}]})");
   CommandResult r = kestraneCommand({"graph", "Main", "--content", c.dir()});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("  \"m0:s:Wait\" -> \"m1:s:Open\" [label=\"OPEN\", style=dotted, color=blue, constraint=false];\n"),
+  EXPECT_NE(r.out.find("  \"m0:s:Wait\" -> \"m1:s:Open\" [label=\"OPEN\", style=dashed, color=blue, constraint=false];\n"),
             std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  \"c:Canvas/Close:Button\" [label=\"Canvas/Close (Button)\", shape=note];\n"), std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("  \"c:Canvas/Close:Button\" -> \"m1:s:Shut\" [label=\"CLOSE\", style=dotted"), std::string::npos)
+  EXPECT_NE(r.out.find("  \"c:Canvas/Close:Button\" -> \"m1:s:Shut\" [label=\"CLOSE\", style=dashed"), std::string::npos)
       << r.out;
 }
 

@@ -1,6 +1,7 @@
 // The shipped Level1: its balls bounce off the walls with the game's bounce vectors, the first
 // ball pushes the second, and the zone's trigger events reach the referee through its proxy;
-// the run's summary counts them.
+// a turning beam lights the crystals it reaches, and the ball's look-ahead sweep marks what lies
+// ahead; the run's summary counts them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -38,6 +39,33 @@ TEST(ShippedLevel1, BallsBounceOneBallPushesTheOtherAndTheZoneFires) {
   EXPECT_GE(strikes, 1);
   EXPECT_EQ(pushes, strikes);
   EXPECT_GE(entries, 2);
+}
+
+// The README's first command: the menu, then Level1 for the rest of the 90 frames.
+TEST(ShippedLevel1, TheFirstCommandReachesTheBeamAndCountsItsHitsAndTheTargetsLit) {
+  TempContent out;
+  CommandResult r = kestraneCommand({"run", "--frames", "90", "--trace", out.path("trace")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nscene: Level1\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("warning:"), std::string::npos) << r.out;
+  const int hits = summaryCount(r.out, "beam hits"), lit = summaryCount(r.out, "targets lit");
+  EXPECT_GE(hits, 3) << r.out;
+  EXPECT_GE(lit, 1) << r.out;
+  EXPECT_LE(lit, 4) << "four crystals";
+
+  std::ifstream trace(out.path("trace"));
+  int litEvents = 0, darkEvents = 0, near = 0, clear = 0;
+  for (std::string line; std::getline(trace, line);) {
+    litEvents += line.find("\"LIT\"") != std::string::npos;
+    darkEvents += line.find("\"DARK\"") != std::string::npos;
+    near += line.find("\"NEAR\"") != std::string::npos && line.find("Ball/Sense") != std::string::npos;
+    clear += line.find("\"CLEAR\"") != std::string::npos && line.find("Ball/Sense") != std::string::npos;
+  }
+  EXPECT_EQ(litEvents, hits) << "every lighting is counted once";
+  EXPECT_EQ(litEvents - darkEvents, lit) << "a crystal the beam lets go of goes dark";
+  EXPECT_GE(darkEvents, 1);
+  EXPECT_GE(near, 1) << "the look-ahead sweep meets something";
+  EXPECT_GE(clear, 1) << "and loses it again";
 }
 
 }  // namespace

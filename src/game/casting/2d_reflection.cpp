@@ -117,14 +117,18 @@ void _2D_Reflection::FixedUpdate() {
       hit = Physics2D::Raycast(current_origin, current_dir, Physics2D::Infinity, combined_mask);
     }
     rays_cast = i + 1;
+    GameObject* o = hit.gameObject();
     // A miss leaves origin and direction as they are: every further ray repeats it.
-    if (!hit) continue;
+    if (!o) continue;
     current_origin = lerp(current_origin, hit.point, kPullBack);
     points.push_back(current_origin);
     current_dir = Vector3::Reflect(Vector3(current_dir), Vector3(hit.normal)).xy();
-    if (touchTagged(*hit.gameObject(), touchedTagged)) burst.resync();
-    // What the event lists destroyed is gone everywhere at once, the obstacle too.
-    if (GameObject* o = hit.gameObject(); o && isObstacle(*o)) {
+    if (touchTagged(*o, touchedTagged)) {
+      burst.resync();
+      // What the event lists destroyed is gone everywhere at once, the obstacle too.
+      o = hit.gameObject();
+    }
+    if (o && isObstacle(*o)) {
       current_obstacle = hit;
       stopped = true;
       break;

@@ -40,7 +40,7 @@ void ProgressSceneLoader::checkLoaded(LoadContext& ctx) const {
   // An empty name is left to the run, which reports it when the load starts.
   if (sceneName.empty() || ctx.sceneExists(sceneName)) return;
   PathStep at(ctx, std::string("sceneName"));
-  ctx.fail("the name of a scene in scenes/ (no file scenes/" + sceneName + ".json)");
+  ctx.fail("the name of a scene in scenes/ (no file scenes/" + sceneName + ".json)" + didYouMean(sceneName, ctx.sceneNames()));
 }
 
 void ProgressSceneLoader::Awake() {

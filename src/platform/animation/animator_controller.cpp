@@ -38,6 +38,18 @@ std::string listOf(const std::array<const char*, N>& names) {
   return out;
 }
 
+// `; did you mean ...` among fixed names, or among the names of parameters or states.
+template <size_t N>
+std::string nearest(const std::string& wrong, const std::array<const char*, N>& names) {
+  return didYouMean(wrong, std::vector<std::string>(names.begin(), names.end()));
+}
+template <class Named>
+std::string nearest(const std::string& wrong, const std::vector<Named>& named) {
+  std::vector<std::string> names;
+  for (const Named& n : named) names.push_back(n.name);
+  return didYouMean(wrong, names);
+}
+
 void checkKeys(const json& j, std::initializer_list<const char*> allowed, const char* what, LoadContext& ctx) {
   if (!j.is_object()) ctx.fail(what);
   for (auto& [key, value] : j.items()) {
@@ -45,7 +57,8 @@ void checkKeys(const json& j, std::initializer_list<const char*> allowed, const 
     for (const char* a : allowed) known = known || key == a;
     if (!known) {
       PathStep s(ctx, key);
-      ctx.fail(std::string(what) + " (unknown key \"" + key + "\")");
+      const std::vector<std::string> names(allowed.begin(), allowed.end());
+      ctx.fail(std::string(what) + " (unknown key \"" + key + "\")" + didYouMean(key, names));
     }
   }
 }
@@ -90,8 +103,9 @@ void loadBinding(const json& j, AnimationBinding& b, LoadContext& ctx) {
   {
     PathStep s(ctx, "property");
     if (!j.contains("property")) ctx.fail("a property: " + listOf(kPropertyNames));
-    int k = nameIndex(kPropertyNames, readString(j["property"], ctx));
-    if (k < 0) ctx.fail("a property: " + listOf(kPropertyNames));
+    const std::string name = readString(j["property"], ctx);
+    int k = nameIndex(kPropertyNames, name);
+    if (k < 0) ctx.fail("a property: " + listOf(kPropertyNames) + nearest(name, kPropertyNames));
     b.property = static_cast<AnimatedProperty>(k);
   }
   PathStep s(ctx, "keys");
@@ -113,7 +127,11 @@ void loadBinding(const json& j, AnimationBinding& b, LoadContext& ctx) {
     } else if (b.property == AnimatedProperty::Sprite) {
       b.stepTimes.push_back(time);
       std::string name = key[1].is_null() ? std::string() : readString(key[1], ctx);
-      if (!name.empty() && !ctx.spriteExists(name)) ctx.fail("a sprite of the content (no sprite \"" + name + "\")");
+      if (!name.empty() && !ctx.spriteExists(name)) {
+        std::vector<std::string> known = ctx.spriteNames();
+        ctx.fail("a sprite of the content (no sprite \"" + name + "\"; sprites: " + nameList(known) + ")" +
+                 didYouMean(name, known));
+      }
       b.spriteValues.push_back(name);
     } else {
       Keyframe f;
@@ -159,16 +177,18 @@ void loadCondition(const json& j, const AnimatorController& c, AnimatorCondition
   {
     PathStep s(ctx, "parameter");
     if (!j.contains("parameter")) ctx.fail("the name of a parameter");
-    out.parameter = c.findParameter(readString(j["parameter"], ctx));
-    if (out.parameter < 0) ctx.fail("the name of a parameter of the controller");
+    const std::string name = readString(j["parameter"], ctx);
+    out.parameter = c.findParameter(name);
+    if (out.parameter < 0) ctx.fail("the name of a parameter of the controller" + nearest(name, c.parameters));
   }
   const AnimatorParameterType type = c.parameters[static_cast<size_t>(out.parameter)].type;
   const bool flag = type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool;
   out.mode = flag ? ConditionMode::If : ConditionMode::Greater;
   if (j.contains("mode")) {
     PathStep s(ctx, "mode");
-    int m = nameIndex(kModeNames, readString(j["mode"], ctx));
-    if (m < 0) ctx.fail("a mode: " + listOf(kModeNames));
+    const std::string name = readString(j["mode"], ctx);
+    int m = nameIndex(kModeNames, name);
+    if (m < 0) ctx.fail("a mode: " + listOf(kModeNames) + nearest(name, kModeNames));
     out.mode = static_cast<ConditionMode>(m);
   }
   const bool flagMode = out.mode == ConditionMode::If || out.mode == ConditionMode::IfNot;
@@ -195,8 +215,9 @@ void loadTransition(const json& j, AnimatorController& c, AnimatorTransition& t,
   {
     PathStep s(ctx, "to");
     if (!j.contains("to")) ctx.fail("the name of a state");
-    t.to = c.findState(readString(j["to"], ctx));
-    if (t.to < 0) ctx.fail("the name of a state of the controller");
+    const std::string name = readString(j["to"], ctx);
+    t.to = c.findState(name);
+    if (t.to < 0) ctx.fail("the name of a state of the controller" + nearest(name, c.states));
   }
   if (j.contains("exitTime") && !j["exitTime"].is_null()) {
     PathStep s(ctx, "exitTime");
@@ -269,8 +290,9 @@ void loadController(const json& j, AnimatorController& c, LoadContext& ctx) {
   }
   if (j.contains("start")) {
     PathStep s(ctx, "start");
-    c.start = c.findState(readString(j["start"], ctx));
-    if (c.start < 0) ctx.fail("the name of a state of the controller");
+    const std::string name = readString(j["start"], ctx);
+    c.start = c.findState(name);
+    if (c.start < 0) ctx.fail("the name of a state of the controller" + nearest(name, c.states));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/content/content_context.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/audio/audio_clip_library.h"
@@ -59,8 +60,17 @@ ContentLoadContext::ContentLoadContext(std::string file, const ProjectSettings& 
 
 void ContentLoadContext::fail(const std::string& expected) { raise(expected); }
 
-void ContentLoadContext::raise(const std::string& expected) const {
-  throw ContentError(file_ + ": " + path_.str() + ": expected " + expected);
+void ContentLoadContext::raise(const std::string& expected) const { throw ContentError(located(expected)); }
+
+std::string ContentLoadContext::located(const std::string& expected) const {
+  return file_ + ": " + path_.str() + ": expected " + expected;
+}
+
+void ContentLoadContext::keep(const std::string& message) {
+  // One broken piece can be met twice (a check deferred on it), but is told once.
+  for (const std::string& e : errors_)
+    if (e == message) return;
+  errors_.push_back(message);
 }
 
 GameObject* ContentLoadContext::resolvePath(const std::string& path) {
@@ -103,6 +113,28 @@ bool ContentLoadContext::spriteExists(const std::string& name) {
   return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/sprites/" + name + ".png", ec);
 }
 
+// Names under `folder` with that extension, without it, sorted: sprites/ui/knob.png is "ui/knob".
+static std::vector<std::string> resourceNames(const std::string& folder, const std::string& extension) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != extension || !it->is_regular_file(ec)) continue;
+    fs::path rel = fs::relative(it->path(), folder, ec);
+    names.push_back(rel.replace_extension().generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> ContentLoadContext::spriteNames() {
+  std::vector<std::string> names = resourceNames(contentDir_ + "/sprites", ".png");
+  names.insert(names.begin(), {"circle", "square"});
+  return names;
+}
+
+std::vector<std::string> ContentLoadContext::audioNames() { return resourceNames(contentDir_ + "/audio", ".wav"); }
+
 bool ContentLoadContext::audioExists(const std::string& name) {
   std::error_code ec;
   return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav", ec);
@@ -132,7 +164,7 @@ bool ContentLoadContext::runDeferred(size_t& budget) {
     current_ = d.object;
     machine = d.machine;
     std::function<void()> check = std::move(d.check);
-    check();
+    attempt(check);
     path_ = std::move(savedPath);
     current_ = savedObject;
     machine = savedMachine;

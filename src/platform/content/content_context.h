@@ -48,6 +48,18 @@ class ContentLoadContext : public LoadContext {
   void setSceneCheck(std::function<bool(const std::string&)> exists) { sceneExists_ = std::move(exists); }
   GameObject* currentObject() override { return current_; }
   void defer(std::function<void()> check) override;
+  std::vector<std::string> spriteNames() override;
+  std::vector<std::string> audioNames() override;
+  std::vector<std::string> sceneNames() override { return sceneNames_ ? sceneNames_() : std::vector<std::string>{}; }
+  void setSceneNames(std::function<std::vector<std::string>()> names) { sceneNames_ = std::move(names); }
+  std::vector<std::string> tagNames() override { return settings_.tags; }
+
+  // Gathers every error of the scene instead of stopping at the first (see attempt()).
+  void gatherErrors() { gather_ = true; }
+  bool gathersErrors() const override { return gather_; }
+  void keep(const std::string& message) override;
+  std::string located(const std::string& expected) const override;
+  const std::vector<std::string>& errors() const { return errors_; }
 
   const std::string& file() const { return file_; }
   const ProjectSettings& settings() const { return settings_; }
@@ -77,6 +89,9 @@ class ContentLoadContext : public LoadContext {
   GameObject* current_ = nullptr;
   std::vector<Deferred> deferred_;
   std::function<bool(const std::string&)> sceneExists_;
+  std::function<std::vector<std::string>()> sceneNames_;
+  bool gather_ = false;
+  std::vector<std::string> errors_;
   size_t nextDeferred_ = 0;
 };
 

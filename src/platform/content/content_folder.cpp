@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/content/json_file.h"
+#include "platform/engine/closest_name.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,8 @@ ContentFolder::ContentFolder(std::string dir) : dir_(std::move(dir)), project_(o
     std::string known;
     for (const std::string& n : names_) known += (known.empty() ? "" : ", ") + n;
     throw ContentError(project_.file + ": firstScene: expected the name of a scene in scenes/ (no file scenes/" +
-                       project_.settings.firstScene + ".json; scenes: " + (known.empty() ? "none" : known) + ")");
+                       project_.settings.firstScene + ".json; scenes: " + (known.empty() ? "none" : known) + ")" +
+                       didYouMean(project_.settings.firstScene, names_));
   }
 }
 
@@ -65,6 +67,7 @@ std::shared_ptr<const json> ContentFolder::document(const std::string& name) {
 std::unique_ptr<SceneBuild> ContentFolder::startBuild(const std::string& name) {
   auto build = std::make_unique<SceneBuild>(document(name), sceneFile(name), name, project_.settings, dir_, budget_);
   build->setSceneCheck([this](const std::string& scene) { return hasScene(scene); });
+  build->setSceneNames([this] { return names_; });
   return build;
 }
 
@@ -80,6 +83,23 @@ void ContentFolder::validate(const std::string& name) {
   std::unique_ptr<SceneBuild> build = startBuild(name);
   build->buildAll();
   engine().discardStaged();
+}
+
+std::vector<std::string> ContentFolder::check(const std::string& name) {
+  std::unique_ptr<SceneBuild> build;
+  try {
+    build = startBuild(name);
+  } catch (const ContentError& e) {
+    return {e.what()};  // the file itself cannot be read
+  }
+  build->gatherErrors();
+  try {
+    build->buildAll();
+  } catch (const ContentError&) {
+    return build->errors();
+  }
+  engine().discardStaged();
+  return {};
 }
 
 void ContentFolder::validateAll() {

@@ -32,6 +32,9 @@ class ContentFolder : public SceneSource {
   // Builds the scene into staging and drops it again: ContentError when it is bad.
   void validate(const std::string& name);
   void validateAll();
+  // Builds the scene as validate() does, but on past bad content: every error of the scene, one
+  // message each (file, JSON path, what was expected), or none when it loads.
+  std::vector<std::string> check(const std::string& name);
 
   // Steps of building per frame of an asynchronous load.
   void setBuildBudget(size_t steps) { budget_ = steps; }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/content/closest_name.h"
 #include "platform/content/json_read.h"
+#include "platform/engine/closest_name.h"
 #include "platform/engine/math.h"
 
 namespace kestrane {
@@ -19,11 +19,7 @@ std::string tagList(const ProjectSettings& s) {
 }
 
 std::string unknownTypeHint(const std::string& name) {
-  std::vector<std::string> names;
-  for (const TypeInfo* t : TypeRegistry::instance().all())
-    if (t->category == TypeCategory::Component && !t->hidden && t->create) names.push_back(t->name);
-  std::string near = closestName(name, names);
-  return near.empty() ? "" : "; did you mean \"" + near + "\"?";
+  return didYouMean(name, TypeRegistry::instance().placeableNames(TypeCategory::Component));
 }
 
 }  // namespace
@@ -69,15 +65,18 @@ void SceneBuild::buildAll() {
   engine().beginStaging();
   try {
     while (phase_ != Phase::Done) work(static_cast<size_t>(-1));
-    engine().endStaging();
   } catch (const ContentError& e) {
-    engine().endStaging();
-    engine().discardStaged();
-    error_ = e.what();
-    done_ = true;
-    throw;
+    // Past this error the build cannot go on (the scene's own shape or format is wrong); what
+    // was gathered before it is kept.
+    if (ctx_->gathersErrors()) ctx_->keep(e.what());
+    else error_ = e.what();
   }
+  engine().endStaging();
+  for (const std::string& e : ctx_->errors()) error_ += (error_.empty() ? "" : "\n") + e;
   done_ = true;
+  if (error_.empty()) return;
+  engine().discardStaged();
+  throw ContentError(error_);
 }
 
 float SceneBuild::share() const {
@@ -145,12 +144,15 @@ void SceneBuild::readScene() {
   const json& j = *doc_;
   LoadContext& ctx = *ctx_;
   checkKeys(j, ctx, {"format", "name", "objects"}, "a scene");
+  // A file of another format, or not a list of objects, is not read any further.
   ifKey(j, "format", ctx, [&](const json& v) {
     if (readInt(v, ctx) != kFormat) ctx.fail("format 1 (the format this runtime reads)");
   });
-  ifKey(j, "name", ctx, [&](const json& v) {
-    if (readString(v, ctx) != sceneName_)
-      ctx.fail("the scene's name as its file is named, \"" + sceneName_ + "\"");
+  ctx.attempt([&] {
+    ifKey(j, "name", ctx, [&](const json& v) {
+      if (readString(v, ctx) != sceneName_)
+        ctx.fail("the scene's name as its file is named, \"" + sceneName_ + "\"");
+    });
   });
   ifKey(j, "objects", ctx, [&](const json& objects) {
     if (!objects.is_array()) ctx.fail("an array of objects");
@@ -159,7 +161,7 @@ void SceneBuild::readScene() {
     for (size_t i = 0; i < objects.size(); ++i) {
       JsonPath p = base;
       p.push(i);
-      collectObject(objects[i], std::move(p), -1);
+      ctx.attempt([&] { collectObject(objects[i], std::move(p), -1); });
     }
   });
 }
@@ -171,11 +173,13 @@ void SceneBuild::collectObject(const json& j, JsonPath path, int parent) {
   checkKeys(j, *ctx_, {"name", "tag", "layer", "active", "transform", "components", "children"}, "an object");
   size_t self = entries_.size();
   entries_.push_back({&j, path, parent});
-  if (auto it = j.find("components"); it != j.end()) {
-    PathStep step(*ctx_, std::string("components"));
-    if (!it->is_array()) ctx_->fail("an array of components");
-    for (size_t k = 0; k < it->size(); ++k) components_.push_back({self, k, &(*it)[k]});
-  }
+  ctx_->attempt([&] {
+    if (auto it = j.find("components"); it != j.end()) {
+      PathStep step(*ctx_, std::string("components"));
+      if (!it->is_array()) ctx_->fail("an array of components");
+      for (size_t k = 0; k < it->size(); ++k) components_.push_back({self, k, &(*it)[k]});
+    }
+  });
   if (auto it = j.find("children"); it != j.end()) {
     PathStep step(*ctx_, std::string("children"));
     if (!it->is_array()) ctx_->fail("an array of objects");
@@ -183,7 +187,7 @@ void SceneBuild::collectObject(const json& j, JsonPath path, int parent) {
       JsonPath p = path;
       p.push(std::string("children"));
       p.push(k);
-      collectObject((*it)[k], std::move(p), static_cast<int>(self));
+      ctx_->attempt([&] { collectObject((*it)[k], std::move(p), static_cast<int>(self)); });
     }
   }
 }
@@ -193,38 +197,55 @@ void SceneBuild::makeObject(ObjectEntry& e) {
   LoadContext& ctx = *ctx_;
   ctx_->setPath(e.path);
   std::string name = "GameObject";
-  ifKey(j, "name", ctx, [&](const json& v) {
-    name = readString(v, ctx);
-    if (name.empty()) ctx.fail("an object name, not an empty string");
-    if (name.find('/') != std::string::npos) ctx.fail("an object name without '/' (paths join names with '/')");
+  ctx.attempt([&] {
+    ifKey(j, "name", ctx, [&](const json& v) {
+      std::string read = readString(v, ctx);
+      if (read.empty()) ctx.fail("an object name, not an empty string");
+      if (read.find('/') != std::string::npos) ctx.fail("an object name without '/' (paths join names with '/')");
+      name = std::move(read);
+    });
   });
   GameObject* parent = e.parent >= 0 ? entries_[static_cast<size_t>(e.parent)].made : nullptr;
   GameObject* o = engine().createObject(name, parent);
   e.made = o;
   index_.add(o);
-  ifKey(j, "tag", ctx, [&](const json& v) {
-    std::string tag = readString(v, ctx);
-    if (!ctx.tagExists(tag)) ctx.fail("a tag from project.json (one of " + tagList(ctx_->settings()) + ")");
-    o->tag = tag;
-  });
-  ifKey(j, "layer", ctx, [&](const json& v) {
-    int layer = -1;
-    if (v.is_number_integer()) layer = readInt(v, ctx);
-    else if (v.is_string()) layer = ctx.layerByName(v.get<std::string>());
-    if (layer < 0 || layer > 31) ctx.fail("a layer number from 0 to 31 or a layer name from project.json");
-    o->layer = layer;
-  });
-  ifKey(j, "active", ctx, [&](const json& v) { o->SetActive(readBool(v, ctx)); });
-  ifKey(j, "transform", ctx, [&](const json& t) {
-    checkKeys(t, ctx, {"position", "rotation", "quaternion", "scale"}, "a transform");
-    Transform& tr = o->transform();
-    ifKey(t, "position", ctx, [&](const json& v) { tr.setLocalPosition(readVector3(v, ctx)); });
-    ifKey(t, "rotation", ctx, [&](const json& v) { tr.setLocalEulerAngles(readVector3(v, ctx)); });
-    ifKey(t, "quaternion", ctx, [&](const json& v) {
-      if (t.contains("rotation")) ctx.fail("either \"rotation\" or \"quaternion\", not both");
-      tr.setLocalRotation(readQuaternion(v, ctx));
+  ctx.attempt([&] {
+    ifKey(j, "tag", ctx, [&](const json& v) {
+      std::string tag = readString(v, ctx);
+      if (!ctx.tagExists(tag))
+        ctx.fail("a tag from project.json (one of " + tagList(ctx_->settings()) + ")" + didYouMean(tag, ctx.tagNames()));
+      o->tag = tag;
     });
-    ifKey(t, "scale", ctx, [&](const json& v) { tr.setLocalScale(readVector3(v, ctx)); });
+  });
+  ctx.attempt([&] {
+    ifKey(j, "layer", ctx, [&](const json& v) {
+      int layer = -1;
+      if (v.is_number_integer()) layer = readInt(v, ctx);
+      else if (v.is_string()) layer = ctx.layerByName(v.get<std::string>());
+      if (layer < 0 || layer > 31) {
+        std::vector<std::string> names;
+        for (const auto& [n, number] : ctx_->settings().layers) names.push_back(n);
+        ctx.fail("a layer number from 0 to 31 or a layer name from project.json" +
+                 (v.is_string() ? didYouMean(v.get<std::string>(), names) : std::string()));
+      }
+      o->layer = layer;
+    });
+  });
+  ctx.attempt([&] { ifKey(j, "active", ctx, [&](const json& v) { o->SetActive(readBool(v, ctx)); }); });
+  ctx.attempt([&] {
+    ifKey(j, "transform", ctx, [&](const json& t) {
+      checkKeys(t, ctx, {"position", "rotation", "quaternion", "scale"}, "a transform");
+      Transform& tr = o->transform();
+      ctx.attempt([&] { ifKey(t, "position", ctx, [&](const json& v) { tr.setLocalPosition(readVector3(v, ctx)); }); });
+      ctx.attempt([&] { ifKey(t, "rotation", ctx, [&](const json& v) { tr.setLocalEulerAngles(readVector3(v, ctx)); }); });
+      ctx.attempt([&] {
+        ifKey(t, "quaternion", ctx, [&](const json& v) {
+          if (t.contains("rotation")) ctx.fail("either \"rotation\" or \"quaternion\", not both");
+          tr.setLocalRotation(readQuaternion(v, ctx));
+        });
+      });
+      ctx.attempt([&] { ifKey(t, "scale", ctx, [&](const json& v) { tr.setLocalScale(readVector3(v, ctx)); }); });
+    });
   });
 }
 
@@ -238,6 +259,11 @@ void SceneBuild::atComponent(const ComponentEntry& c) {
 
 void SceneBuild::addComponent(ComponentEntry& c) {
   atComponent(c);
+  // A component that cannot be made is left out; its fields are not read.
+  ctx_->attempt([&] { makeComponent(c); });
+}
+
+void SceneBuild::makeComponent(ComponentEntry& c) {
   LoadContext& ctx = *ctx_;
   const json& j = *c.j;
   if (!j.is_object()) ctx.fail("a component {\"type\": TYPE, FIELD: VALUE, ...}");
@@ -261,9 +287,10 @@ void SceneBuild::addComponent(ComponentEntry& c) {
 }
 
 void SceneBuild::loadFields(ComponentEntry& c) {
+  if (!c.made) return;
   atComponent(c);
   ctx_->machine = nullptr;
-  loadDescribed(c.made, *c.type, *c.j, *ctx_);
+  ctx_->attempt([&] { loadDescribed(c.made, *c.type, *c.j, *ctx_); });
 }
 
 }  // namespace kestrane

@@ -26,9 +26,15 @@ class SceneBuild : public SceneBuildJob {
   bool built() const override { return done_; }
   // Builds to the end at once; bad content drops the staged objects and throws ContentError.
   void buildAll();
+  // From here on the build goes on past bad content, skipping the broken piece, so that
+  // buildAll() can tell every error of the scene: errors() lists them, one message each, and the
+  // ContentError it throws holds them one a line.
+  void gatherErrors() { ctx_->gatherErrors(); }
+  const std::vector<std::string>& errors() const { return ctx_->errors(); }
   const std::string& error() const { return error_; }
   // Lets the fields that name scenes be checked against the content's scenes.
   void setSceneCheck(std::function<bool(const std::string&)> exists) { ctx_->setSceneCheck(std::move(exists)); }
+  void setSceneNames(std::function<std::vector<std::string>()> names) { ctx_->setSceneNames(std::move(names)); }
   // The objects made, in file order (parents before children).
   const std::vector<GameObject*>& objects() const { return index_.objects(); }
 
@@ -56,6 +62,7 @@ class SceneBuild : public SceneBuildJob {
   void collectObject(const json& j, JsonPath path, int parent);
   void makeObject(ObjectEntry& e);
   void addComponent(ComponentEntry& c);
+  void makeComponent(ComponentEntry& c);
   void loadFields(ComponentEntry& c);
   void atComponent(const ComponentEntry& c);
   void fail(const std::string& message);

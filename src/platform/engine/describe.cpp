@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/engine/closest_name.h"
 #include "platform/engine/math.h"
 
 namespace kestrane {
@@ -26,6 +27,19 @@ const MethodInfo* TypeInfo::findMethod(std::string_view n) const {
   for (const MethodInfo& m : methods)
     if (m.name == n) return &m;
   return base ? base->findMethod(n) : nullptr;
+}
+
+std::vector<std::string> TypeInfo::fieldNames() const {
+  std::vector<std::string> out;
+  for (const FieldInfo* f : allFields())
+    if (!(f->flags & kFieldReadOnly)) out.push_back(f->name);
+  return out;
+}
+
+std::vector<std::string> TypeInfo::methodNames() const {
+  std::vector<std::string> out = base ? base->methodNames() : std::vector<std::string>{};
+  for (const MethodInfo& m : methods) out.push_back(m.name);
+  return out;
 }
 
 bool TypeInfo::isA(const TypeInfo& other) const {
@@ -92,6 +106,13 @@ bool TypeRegistry::isGameType(const TypeInfo& t) const {
   return false;
 }
 
+std::vector<std::string> TypeRegistry::placeableNames(TypeCategory category) const {
+  std::vector<std::string> out;
+  for (const TypeInfo* t : types_)
+    if (t->category == category && t->create && !t->hidden) out.push_back(t->name);
+  return out;
+}
+
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
   for (const TypeInfo* t : types_)
     if (t->name == name) return t;
@@ -104,7 +125,9 @@ void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext
   std::vector<std::string> consumed;
   for (const TypeInfo* ti = &t; ti; ti = ti->base)
     if (ti->custom.load) {
-      consumed = ti->custom.load(d, j, ctx);
+      // What the type reads itself decides which keys are left: past an error there, the
+      // fields are not read at all.
+      if (!ctx.attempt([&] { consumed = ti->custom.load(d, j, ctx); })) return;
       break;
     }
   auto listed = [](const std::vector<std::string>& keys, const std::string& k) {
@@ -112,25 +135,31 @@ void loadDescribed(Describable* d, const TypeInfo& t, const json& j, LoadContext
       if (r == k) return true;
     return false;
   };
-  for (auto& [key, value] : j.items()) {
+  bool clean = true;
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();
     if (listed(reserved, key) || listed(consumed, key)) continue;
-    PathStep step(ctx, key);
-    const FieldInfo* f = t.findField(key);
-    if (!f) {
-      std::string known;
-      for (const FieldInfo* fi : t.allFields())
-        if (!(fi->flags & kFieldReadOnly)) known += (known.empty() ? "" : ", ") + fi->name;
-      ctx.fail("a field of " + t.name + " (unknown field \"" + key + "\"; known: " + known + ")");
-    }
-    if (f->flags & kFieldReadOnly) ctx.fail("no value: \"" + key + "\" of " + t.name + " is working state");
+    clean &= ctx.attempt([&] {
+      PathStep step(ctx, key);
+      const FieldInfo* f = t.findField(key);
+      if (!f) {
+        std::vector<std::string> known = t.fieldNames();
+        ctx.fail("a field of " + t.name + " (unknown field \"" + key + "\"; known: " + nameList(known, SIZE_MAX) + ")" +
+                 didYouMean(key, known));
+      }
+      if (f->flags & kFieldReadOnly) ctx.fail("no value: \"" + key + "\" of " + t.name + " is working state");
+    });
   }
   for (const FieldInfo* f : t.allFields()) {
     auto it = j.find(f->name);
-    if (it == j.end() || listed(reserved, f->name) || listed(consumed, f->name)) continue;
-    PathStep step(ctx, f->name);
-    f->codec->load(*it, f->address(d), ctx);
+    if (it == j.end() || (f->flags & kFieldReadOnly) || listed(reserved, f->name) || listed(consumed, f->name)) continue;
+    clean &= ctx.attempt([&] {
+      PathStep step(ctx, f->name);
+      f->codec->load(*it, f->address(d), ctx);
+    });
   }
-  d->checkLoaded(ctx);
+  // The checks across fields would only repeat a broken field's error in other words.
+  if (clean) d->checkLoaded(ctx);
 }
 
 // ---- plain kinds ----------------------------------------------------------------------

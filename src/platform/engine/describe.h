@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/closest_name.h"
+
 namespace kestrane {
 
 using json = nlohmann::json;
@@ -71,6 +73,39 @@ class LoadContext {
   virtual void defer(std::function<void()> check) = 0;
   // Opaque context of the layer being loaded (the state machine while its actions load).
   void* machine = nullptr;
+
+  // Names content may pick from, for "did you mean" (empty when nobody knows).
+  virtual std::vector<std::string> spriteNames() { return {}; }
+  virtual std::vector<std::string> audioNames() { return {}; }
+  virtual std::vector<std::string> sceneNames() { return {}; }
+  virtual std::vector<std::string> tagNames() { return {}; }
+
+  // Runs `read`, one piece of content (a field, a component, an object, a state, an action, a
+  // check). A load that stops at the first error lets bad content go on up; a load that gathers
+  // every error (`kestrane check`) records it instead and returns false, so that the caller
+  // skips the broken piece and goes on with the next. The load is refused in the end either way.
+  template <class F>
+  bool attempt(F&& read) {
+    if (!gathersErrors()) {
+      read();
+      return true;
+    }
+    try {
+      read();
+      return true;
+    } catch (const ContentError& e) {
+      keep(e.what());
+    } catch (const nlohmann::json::exception& e) {
+      // A reader that asked the document for the wrong kind: still bad content, here.
+      keep(located(std::string("another kind of value (") + e.what() + ")"));
+    }
+    return false;
+  }
+  virtual bool gathersErrors() const { return false; }
+  // Records one error message (file, JSON path and what was expected).
+  virtual void keep(const std::string& message) { throw ContentError(message); }
+  // The message fail() would throw for `expected` at the current path.
+  virtual std::string located(const std::string& expected) const { return "expected " + expected; }
 };
 
 // Scoped JSON path step for error messages.
@@ -238,6 +273,9 @@ class TypeInfo {
   std::vector<const FieldInfo*> allFields() const;
   const FieldInfo* findField(std::string_view n) const;
   const MethodInfo* findMethod(std::string_view n) const;
+  // Names of the fields content may write, and of the operations, bases first.
+  std::vector<std::string> fieldNames() const;
+  std::vector<std::string> methodNames() const;
   bool isA(const TypeInfo& other) const;
   // Calls a public argument-less operation; false when the type has none of that name (or
   // the operation takes arguments).
@@ -347,6 +385,8 @@ class TypeRegistry {
   template <class T>
   void add() { add(T::Type()); }
   const TypeInfo* find(std::string_view name) const;
+  // The names of the types of a category that content places (not hidden, not only a base).
+  std::vector<std::string> placeableNames(TypeCategory category) const;
   // Types added from here on are the game's own (the reference lists them apart from the
   // runtime's); set once every runtime layer has registered.
   void beginGameTypes() {
@@ -407,6 +447,7 @@ class EnumCodec : public FieldCodec {
     }
     std::string expected = "one of";
     for (size_t i = 0; i < names.size(); ++i) expected += std::string(i ? ", " : " ") + names[i];
+    if (j.is_string()) expected += didYouMean(j.get<std::string>(), enumNames());
     c.fail(expected);
   }
   json dump(const void* f) const override {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/closest_name.h"
 #include "platform/engine/engine.h"
 
 namespace kestrane {
@@ -51,7 +52,10 @@ class ComponentRefCodec : public FieldCodec {
     const TypeInfo* t = TypeRegistry::instance().find(typeName);
     if (!t || !t->isA(wanted_)) {
       PathStep s(c, "component");
-      c.fail("a component type that is a " + wanted_.name);
+      std::vector<std::string> fitting;
+      for (const TypeInfo* k : TypeRegistry::instance().all())
+        if (k->isA(wanted_)) fitting.push_back(k->name);
+      c.fail("a component type that is a " + wanted_.name + (t ? "" : didYouMean(typeName, fitting)));
     }
     GameObject* o;
     {
@@ -130,8 +134,13 @@ const FieldCodec& CodecFor<SpriteRef>::get() {
       "sprite",
       [](const json& j, SpriteRef& v, LoadContext& ctx) {
         if (j.is_null()) { v.name.clear(); return; }
-        if (!j.is_string() || !ctx.spriteExists(j.get<std::string>()))
-          ctx.fail("the name of a sprite in sprites/ (or \"circle\", \"square\"), or null");
+        if (!j.is_string()) ctx.fail("the name of a sprite in sprites/ (or \"circle\", \"square\"), or null");
+        const std::string& name = j.get_ref<const std::string&>();
+        if (!ctx.spriteExists(name)) {
+          std::vector<std::string> known = ctx.spriteNames();
+          ctx.fail("the name of a sprite in sprites/ (or \"circle\", \"square\"), or null (there is no sprites/" + name +
+                   ".png); sprites: " + nameList(known) + didYouMean(name, known));
+        }
         v.name = j.get<std::string>();
       },
       [](const SpriteRef& v) -> json { return v.isNone() ? json(nullptr) : json(v.name); });
@@ -145,7 +154,11 @@ const FieldCodec& CodecFor<AudioClipRef>::get() {
         if (j.is_null()) { v.name.clear(); return; }
         if (!j.is_string()) ctx.fail("the name of an audio clip in audio/, or null");
         const std::string name = j.get<std::string>();
-        if (!ctx.audioExists(name)) ctx.fail("the name of an audio clip in audio/, or null (there is no audio/" + name + ".wav)");
+        if (!ctx.audioExists(name)) {
+          std::vector<std::string> known = ctx.audioNames();
+          ctx.fail("the name of an audio clip in audio/, or null (there is no audio/" + name + ".wav); clips: " +
+                   nameList(known) + didYouMean(name, known));
+        }
         if (std::string why = ctx.loadAudioClip(name); !why.empty()) ctx.fail("an audio clip that can be read (" + why + ")");
         v.name = name;
       },
@@ -277,7 +290,8 @@ const FieldCodec& CodecFor<EventList>::get() {
       [](const json& j, EventList& v, LoadContext& ctx) {
         v.calls.clear();
         if (!j.is_array()) ctx.fail("an array of calls");
-        for (size_t i = 0; i < j.size(); ++i) {
+        // Each call is read on its own: a bad one is left out.
+        for (size_t i = 0; i < j.size(); ++i) ctx.attempt([&] {
           PathStep s(ctx, i);
           const json& e = j[i];
           const char* shape =
@@ -305,11 +319,17 @@ const FieldCodec& CodecFor<EventList>::get() {
             call.component = e.value("component", "");
             call.method = e["method"].get<std::string>();
             const TypeInfo* t = TypeRegistry::instance().find(call.component);
-            if (!t) { PathStep cs(ctx, "component"); ctx.fail("a component type name"); }
+            if (!t) {
+              PathStep cs(ctx, "component");
+              ctx.fail("a component type name" +
+                       didYouMean(call.component, TypeRegistry::instance().placeableNames(TypeCategory::Component)));
+            }
             const MethodInfo* m = t->findMethod(call.method);
             if (!m) {
               PathStep ms(ctx, "method");
-              ctx.fail("an operation of " + t->name);
+              std::vector<std::string> known = t->methodNames();
+              ctx.fail("an operation of " + t->name + " (\"" + call.method + "\" is none; operations: " + nameList(known) +
+                       ")" + didYouMean(call.method, known));
             }
             call.args.load(e.contains("args") ? &e["args"] : nullptr, *t, *m, ctx);
           } else {
@@ -327,7 +347,7 @@ const FieldCodec& CodecFor<EventList>::get() {
             }
           }
           v.calls.push_back(std::move(call));
-        }
+        });
       },
       [](const EventList& v) -> json {
         json out = json::array();

@@ -48,10 +48,13 @@ KESTRANE_DESCRIBE(Text, Component) {
 }
 
 KESTRANE_DESCRIBE(Button, Component) {
-  return b.doc("A clickable rectangle of the user interface; onClick runs when the pointer presses and releases over it.").base(UIElement::Type())
+  return b.doc("A clickable rectangle of the user interface with an optional centred label; onClick runs when the pointer presses and releases over it.").base(UIElement::Type())
       .field("interactable", &Button::interactable)
       .field("color", &Button::color)
       .field("onClick", &Button::onClick)
+      .field("label", &Button::label)
+      .field("labelSize", &Button::labelSize)
+      .field("labelColor", &Button::labelColor)
       .method("Click", &Button::Click)
       .build();
 }

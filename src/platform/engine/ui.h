@@ -67,6 +67,10 @@ class Button : public UIElement {
   bool interactable = true;
   Color color = Color::white();
   EventList onClick;
+  // A text drawn centred on the button in the UI's outline font (none when empty).
+  std::string label;
+  int labelSize = 14;
+  Color labelColor = Color::black();
   void Click();  // the pointer pressed it
 };
 

@@ -1,5 +1,6 @@
 #include "platform/fsm/fsm.h"
 
+#include "platform/engine/closest_name.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/event_budget.h"
 
@@ -26,79 +27,114 @@ class MachinePartCodec : public FieldCodec {
   Dump dump_;
 };
 
+std::vector<std::string> stateNames(const Fsm& fsm) {
+  std::vector<std::string> names;
+  for (const auto& st : fsm.states()) names.push_back(st->name);
+  return names;
+}
+
 FsmState* stateNamed(const Fsm& fsm, const json& v, LoadContext& ctx) {
   if (!v.is_string()) ctx.fail("a state name");
-  FsmState* s = fsm.findState(v.get<std::string>());
-  if (!s) ctx.fail("the name of a state of the machine (\"" + v.get<std::string>() + "\" is none)");
+  const std::string& name = v.get_ref<const std::string&>();
+  FsmState* s = fsm.findState(name);
+  if (!s) {
+    ctx.fail("the name of a state of the machine (\"" + name + "\" is none)" + didYouMean(name, stateNames(fsm)));
+  }
   return s;
 }
 
 // {EVENT: STATE, ...}, from `from` or, without it, from every state.
 void loadTransitions(Fsm& fsm, const json& t, FsmState* from, LoadContext& ctx) {
   if (!t.is_object()) ctx.fail("an object {EVENT: STATE, ...}");
-  for (auto& [event, to] : t.items()) {
-    PathStep s(ctx, event);
-    if (event.empty()) ctx.fail("an event name");
-    FsmState* target = stateNamed(fsm, to, ctx);
-    if (from) fsm.addTransition(from, event, target);
-    else fsm.addGlobalTransition(event, target);
+  for (auto& item : t.items()) {
+    const std::string& event = item.key();
+    const json& to = item.value();
+    ctx.attempt([&] {
+      PathStep s(ctx, event);
+      if (event.empty()) ctx.fail("an event name");
+      FsmState* target = stateNamed(fsm, to, ctx);
+      if (from) fsm.addTransition(from, event, target);
+      else fsm.addGlobalTransition(event, target);
+    });
   }
+}
+
+// One action of a state; an action whose type is unknown is left out.
+void loadAction(Fsm& fsm, FsmState* state, const json& aj, LoadContext& ctx) {
+  if (!aj.is_object() || !aj.contains("type") || !aj["type"].is_string()) ctx.fail("an action {\"type\": NAME, ...}");
+  const std::string& name = aj["type"].get_ref<const std::string&>();
+  const TypeInfo* t = TypeRegistry::instance().find(name);
+  if (!t || t->category != TypeCategory::Action || !t->create) {
+    PathStep ts(ctx, "type");
+    const std::string why = !t                                       ? "is none"
+                            : t->category != TypeCategory::Action ? "is a component: it goes in an object's \"components\""
+                                                                  : "is only a base of others";
+    const std::string near = t ? "" : didYouMean(name, TypeRegistry::instance().placeableNames(TypeCategory::Action));
+    ctx.fail("the name of an action type (\"" + name + "\" " + why + ")" + near);
+  }
+  std::unique_ptr<Describable> made = t->create();
+  auto action = std::unique_ptr<FsmStateAction>(static_cast<FsmStateAction*>(made.release()));
+  FsmStateAction* raw = action.get();
+  fsm.adopt(state, std::move(action));
+  raw->Reset();
+  loadDescribed(raw, *t, aj, ctx);
 }
 
 void loadActions(Fsm& fsm, FsmState* state, const json& actions, LoadContext& ctx) {
   if (!actions.is_array()) ctx.fail("an array of actions");
   for (size_t a = 0; a < actions.size(); ++a) {
-    PathStep ai(ctx, a);
-    const json& aj = actions[a];
-    if (!aj.is_object() || !aj.contains("type") || !aj["type"].is_string()) ctx.fail("an action {\"type\": NAME, ...}");
-    const TypeInfo* t = TypeRegistry::instance().find(aj["type"].get<std::string>());
-    if (!t || t->category != TypeCategory::Action || !t->create) {
-      PathStep ts(ctx, "type");
-      ctx.fail("the name of an action type (\"" + aj["type"].get<std::string>() + "\" is none)");
-    }
-    std::unique_ptr<Describable> made = t->create();
-    auto action = std::unique_ptr<FsmStateAction>(static_cast<FsmStateAction*>(made.release()));
-    FsmStateAction* raw = action.get();
-    fsm.adopt(state, std::move(action));
-    raw->Reset();
-    loadDescribed(raw, *t, aj, ctx);
+    ctx.attempt([&] {
+      PathStep ai(ctx, a);
+      loadAction(fsm, state, actions[a], ctx);
+    });
   }
 }
 
 // All states are named first, so that transitions may point forward; the first is the start
-// state unless "start" says otherwise.
+// state unless "start" says otherwise. A state without a usable name is left out.
 void loadStates(Fsm& fsm, const json& states, LoadContext& ctx) {
   if (!states.is_array()) ctx.fail("an array of states");
+  std::vector<FsmState*> made(states.size(), nullptr);
   for (size_t i = 0; i < states.size(); ++i) {
-    PathStep si(ctx, i);
-    const json& st = states[i];
-    if (!st.is_object() || !st.contains("name") || !st["name"].is_string())
-      ctx.fail("a state {\"name\": ..., \"actions\": [...], \"transitions\": {...}}");
-    std::string n = st["name"].get<std::string>();
-    if (fsm.findState(n)) {
-      PathStep ns(ctx, "name");
-      ctx.fail("a state name used once in the machine");
-    }
-    fsm.addState(n);
+    ctx.attempt([&] {
+      PathStep si(ctx, i);
+      const json& st = states[i];
+      if (!st.is_object() || !st.contains("name") || !st["name"].is_string())
+        ctx.fail("a state {\"name\": ..., \"actions\": [...], \"transitions\": {...}}");
+      std::string n = st["name"].get<std::string>();
+      if (fsm.findState(n)) {
+        PathStep ns(ctx, "name");
+        ctx.fail("a state name used once in the machine");
+      }
+      made[i] = fsm.addState(n);
+    });
   }
   void* outer = ctx.machine;
   ctx.machine = &fsm;  // actions bind their variables in this machine
   for (size_t i = 0; i < states.size(); ++i) {
+    if (!made[i]) continue;
     PathStep si(ctx, i);
     const json& st = states[i];
-    FsmState* state = fsm.states()[i].get();
-    for (auto& [key, value] : st.items())
-      if (key != "name" && key != "actions" && key != "transitions") {
-        PathStep ks(ctx, key);
-        ctx.fail("only \"name\", \"actions\" and \"transitions\" in a state");
+    FsmState* state = made[i];
+    for (auto& item : st.items())
+      if (const std::string& key = item.key(); key != "name" && key != "actions" && key != "transitions") {
+        ctx.attempt([&] {
+          PathStep ks(ctx, key);
+          ctx.fail("only \"name\", \"actions\" and \"transitions\" in a state" +
+                   didYouMean(key, {"name", "actions", "transitions"}));
+        });
       }
     if (st.contains("actions")) {
-      PathStep as(ctx, "actions");
-      loadActions(fsm, state, st["actions"], ctx);
+      ctx.attempt([&] {
+        PathStep as(ctx, "actions");
+        loadActions(fsm, state, st["actions"], ctx);
+      });
     }
     if (st.contains("transitions")) {
-      PathStep ts(ctx, "transitions");
-      loadTransitions(fsm, st["transitions"], state, ctx);
+      ctx.attempt([&] {
+        PathStep ts(ctx, "transitions");
+        loadTransitions(fsm, st["transitions"], state, ctx);
+      });
     }
   }
   ctx.machine = outer;

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/engine/closest_name.h"
 #include "platform/fsm/fsm.h"
 
 namespace kestrane {
@@ -27,7 +28,7 @@ VariableBase* FsmVarCodecBase::bind(const json& j, VarKind k, LoadContext& ctx) 
   VariableBase* v = set->find(name);
   std::string what = withArticle(k) + " variable named \"" + name + "\"" +
                      (global ? " among the globals" : " in the machine");
-  if (!v) ctx.fail(what + " (there is none)");
+  if (!v) ctx.fail(what + " (there is none)" + didYouMean(name, set->names(&k)));
   if (v->kind != k) ctx.fail(what + " (\"" + name + "\" is " + withArticle(v->kind) + ")");
   return v;
 }
@@ -141,9 +142,13 @@ const FieldCodec& CodecFor<FsmEventTarget>::get() {
         ctx.defer([obj, fsmName, &ctx] {
           std::vector<Fsm*> machines;
           if (GameObject* o = obj.get()) o->GetComponents(machines);
-          for (Fsm* m : machines)
+          std::vector<std::string> names;
+          for (Fsm* m : machines) {
             if (m->name == fsmName) return;
-          ctx.fail("a machine named \"" + fsmName + "\" on \"" + (obj ? obj->path() : std::string()) + "\"");
+            names.push_back(m->name);
+          }
+          ctx.fail("a machine named \"" + fsmName + "\" on \"" + (obj ? obj->path() : std::string()) + "\" (machines there: " +
+                   nameList(names) + ")" + didYouMean(fsmName, names));
         });
       },
       [](const FsmEventTarget& t) -> json {
@@ -178,7 +183,9 @@ const FieldCodec& CodecFor<FsmVarAny>::get() {
         auto* fsm = static_cast<Fsm*>(ctx.machine);
         const VariableSet* set = global ? &globalVariables() : (fsm ? &fsm->variables : nullptr);
         a.variable = set ? set->find(name) : nullptr;
-        if (!a.variable) ctx.fail(std::string("a variable named \"") + name + "\"" + (global ? " among the globals" : " in the machine"));
+        if (!a.variable)
+          ctx.fail(std::string("a variable named \"") + name + "\"" + (global ? " among the globals" : " in the machine") +
+                   (set ? didYouMean(name, set->names()) : std::string()));
       },
       [](const FsmVarAny& a) -> json { return a.variable ? a.variable->dump() : json(nullptr); });
   return c;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/engine/closest_name.h"
+
 namespace kestrane {
 
 const char* varKindName(VarKind k) {
@@ -99,31 +101,43 @@ json VariableSet::dump() const {
 template <class T>
 static void addLoaded(VariableSet& set, const std::string& name, const json& value, LoadContext& ctx) {
   T v{};
-  CodecFor<T>::get().load(value, &v, ctx);
+  // A bad start value is told, and the variable is still made (holding zero), so that the
+  // actions that use it are not told of it again.
+  ctx.attempt([&] { CodecFor<T>::get().load(value, &v, ctx); });
   set.add<T>(name, std::move(v));
+}
+
+std::vector<std::string> VariableSet::names(const VarKind* kind) const {
+  std::vector<std::string> out;
+  for (VariableBase* v : vars_)
+    if (!kind || v->kind == *kind) out.push_back(v->name());
+  return out;
 }
 
 void VariableSet::load(const json& j, LoadContext& ctx) {
   if (!j.is_object()) ctx.fail("an object {NAME: {KIND: VALUE}, ...}");
-  for (auto& [name, def] : j.items()) {
-    PathStep step(ctx, name);
-    if (find(name)) ctx.fail("a variable name used once");
-    const char* kinds = "one key naming the kind: float, int, bool, string, vector2, vector3, color, gameObject, curve";
-    if (!def.is_object() || def.size() != 1) ctx.fail(kinds);
-    const std::string& kind = def.begin().key();
-    const json& value = def.begin().value();
-    PathStep kstep(ctx, kind);
-    if (kind == "float") addLoaded<float>(*this, name, value, ctx);
-    else if (kind == "int") addLoaded<int>(*this, name, value, ctx);
-    else if (kind == "bool") addLoaded<bool>(*this, name, value, ctx);
-    else if (kind == "string") addLoaded<std::string>(*this, name, value, ctx);
-    else if (kind == "vector2") addLoaded<Vector2>(*this, name, value, ctx);
-    else if (kind == "vector3") addLoaded<Vector3>(*this, name, value, ctx);
-    else if (kind == "color") addLoaded<Color>(*this, name, value, ctx);
-    else if (kind == "gameObject") addLoaded<Ref<GameObject>>(*this, name, value, ctx);
-    else if (kind == "curve") addLoaded<AnimationCurve>(*this, name, value, ctx);
-    else ctx.fail(kinds);
-  }
+  for (auto& item : j.items()) ctx.attempt([&] { loadOne(item.key(), item.value(), ctx); });
+}
+
+void VariableSet::loadOne(const std::string& name, const json& def, LoadContext& ctx) {
+  PathStep step(ctx, name);
+  if (find(name)) ctx.fail("a variable name used once");
+  const char* kinds = "one key naming the kind: float, int, bool, string, vector2, vector3, color, gameObject, curve";
+  if (!def.is_object() || def.size() != 1) ctx.fail(kinds);
+  const std::string& kind = def.begin().key();
+  const json& value = def.begin().value();
+  PathStep kstep(ctx, kind);
+  if (kind == "float") addLoaded<float>(*this, name, value, ctx);
+  else if (kind == "int") addLoaded<int>(*this, name, value, ctx);
+  else if (kind == "bool") addLoaded<bool>(*this, name, value, ctx);
+  else if (kind == "string") addLoaded<std::string>(*this, name, value, ctx);
+  else if (kind == "vector2") addLoaded<Vector2>(*this, name, value, ctx);
+  else if (kind == "vector3") addLoaded<Vector3>(*this, name, value, ctx);
+  else if (kind == "color") addLoaded<Color>(*this, name, value, ctx);
+  else if (kind == "gameObject") addLoaded<Ref<GameObject>>(*this, name, value, ctx);
+  else if (kind == "curve") addLoaded<AnimationCurve>(*this, name, value, ctx);
+  else
+    ctx.fail(kinds + didYouMean(kind, {"float", "int", "bool", "string", "vector2", "vector3", "color", "gameObject", "curve"}));
 }
 
 const FieldCodec& CodecFor<VariableSet>::get() {

@@ -116,8 +116,11 @@ class VariableSet {
   json dump() const;
   // Reads {NAME: {KIND: VALUE}, ...}.
   void load(const json& j, LoadContext& ctx);
+  // The variables' names, of one kind or (null) all, in the order they were added.
+  std::vector<std::string> names(const VarKind* kind = nullptr) const;
 
  private:
+  void loadOne(const std::string& name, const json& def, LoadContext& ctx);
   // Two arenas: one for the variables, one for their values.
   struct Arena {
     std::vector<std::unique_ptr<std::byte[]>> blocks;

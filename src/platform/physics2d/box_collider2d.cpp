@@ -15,6 +15,11 @@ Outline2D BoxCollider2D::outline() const {
   return Outline2D::through(Outline2D::Kind::Closed, offset, corners_.data(), hx > 0 && hy > 0 ? corners_.size() : 0);
 }
 
+// The corners are made from the size's magnitudes alone.
+bool BoxCollider2D::shapeNumbers(Vector2& out) const {
+  out = {std::fabs(size.x), std::fabs(size.y)};
+  return true;
+}
 
 void BoxCollider2D::checkLoaded(LoadContext& ctx) const {
   Collider2D::checkLoaded(ctx);

@@ -11,6 +11,7 @@ class BoxCollider2D : public Collider2D {
  public:
   Vector2 size{1, 1};
   Outline2D outline() const override;
+  bool shapeNumbers(Vector2& out) const override;
   void checkLoaded(LoadContext& ctx) const override;
 
  private:

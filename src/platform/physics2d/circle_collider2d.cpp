@@ -15,6 +15,10 @@ Outline2D CircleCollider2D::outline() const {
   return o;
 }
 
+bool CircleCollider2D::shapeNumbers(Vector2& out) const {
+  out = {radius, 0};
+  return true;
+}
 
 void CircleCollider2D::checkLoaded(LoadContext& ctx) const {
   Collider2D::checkLoaded(ctx);

@@ -9,6 +9,7 @@ class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;
   Outline2D outline() const override;
+  bool shapeNumbers(Vector2& out) const override;
   void checkLoaded(LoadContext& ctx) const override;
 };
 

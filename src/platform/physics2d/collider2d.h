@@ -28,6 +28,14 @@ class Collider2D : public Component {
 
   // The local shape, offset included; valid until the collider's fields change.
   virtual Outline2D outline() const = 0;
+  // For a kind whose outline comes from at most two numbers besides the offset (a box's size, a
+  // circle's radius), those numbers as the outline uses them: the same numbers make the same
+  // outline. The world compares them with the ones it built from, so that checking a shape
+  // reads the collider alone. False for kinds made from a list of points.
+  virtual bool shapeNumbers(Vector2& out) const {
+    (void)out;
+    return false;
+  }
   // The offset stays within a collider's reach; each kind checks its own shape too.
   void checkLoaded(LoadContext& ctx) const override;
 

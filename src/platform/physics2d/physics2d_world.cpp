@@ -33,6 +33,14 @@ bool sameOutline(const Outline2D& o, const ColliderLink& l) {
          std::equal(o.points, o.points + o.count, l.points.begin());
 }
 
+// Whether the collider's outline is still the one its fixtures were made from. A kind that
+// gives its shape numbers is told by them and the offset, without making its outline.
+bool sameShape(const Collider2D& c, const ColliderLink& l) {
+  Vector2 numbers;
+  if (l.hasShapeNumbers && c.shapeNumbers(numbers)) return numbers == l.shapeNumbers && c.offset == l.offset;
+  return sameOutline(c.outline(), l);
+}
+
 // One warning per object for the rest of the run; Box2D is never given the value.
 void warnOutOfReach(const GameObject& o, bool& warned) {
   if (warned) return;
@@ -154,12 +162,16 @@ void Physics2DWorld::syncForQueries() {
 // Writes to fields that nothing tells the world of: shapes, the trigger switch, enabled flags.
 // A collider's layer and a switched-off collider are seen by the queries themselves.
 bool Physics2DWorld::queriedPartsChanged() const {
-  // Every collider is read, each somewhere else in memory: ask for the ones ahead early.
+  // Every collider is read, each somewhere else in memory: ask early for what is read of the
+  // ones ahead, its own fields and the front of its link, and the fields of its kind, which
+  // follow the base. Asking for all of each would push out what the queries read next.
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     if (i + kAhead < colliders_.size()) {
       const char* ahead = reinterpret_cast<const char*>(colliders_[i + kAhead]);
-      for (size_t line = 0; line < sizeof(Collider2D) + 64; line += 64) __builtin_prefetch(ahead + line);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + sizeof(Collider2D));
     }
     const Collider2D* c = colliders_[i];
     const ColliderLink& l = c->link_;
@@ -168,7 +180,7 @@ bool Physics2DWorld::queriedPartsChanged() const {
       if (c->isActiveAndEnabled()) return true;
       continue;
     }
-    if (c->isTrigger != l.trigger || !sameOutline(c->outline(), l)) return true;
+    if (c->isTrigger != l.trigger || !sameShape(*c, l)) return true;
   }
   for (const Rigidbody2D* rb : bodies_)
     if ((rb->link_.body != nullptr) != wantsBody(*rb)) return true;
@@ -444,6 +456,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
     l.points.assign(outline.points, outline.points + outline.count);
     splitOutline(outline, l.pieces);
   }
+  l.hasShapeNumbers = c.shapeNumbers(l.shapeNumbers);
   l.trigger = c.isTrigger;
   l.material = c.sharedMaterial;
   makeFixtures(*l.body, c, outline, l, l.fixtures, &l.segmentFixture, &l.fixtureSegment);

@@ -54,6 +54,8 @@ struct ColliderLink {
   uint64_t transformKey = 0;       // the transform chain when the fixtures were last placed
   Vector2 offset;
   float radius = 0;
+  bool hasShapeNumbers = false;    // the kind gave Collider2D::shapeNumbers when built ...
+  Vector2 shapeNumbers;            // ... and these were they
   PhysicsMaterial2D material;
   std::vector<Vector2> points;
   // What only changes, and what only contacts read.

@@ -72,8 +72,17 @@ LineBreak nextOutlineLine(FontFace& face, std::string_view s, size_t start, int 
   return {start, s.size(), s.size() + 1};
 }
 
-void paintOutlineText(Framebuffer& fb, FontFace& face, const Text& text, const ScreenRect& rect) {
-  const int size = text.fontSize;
+// What a Text or a Button's label shows, and how.
+struct TextLook {
+  std::string_view text;
+  int size;
+  Color color;
+  TextAnchor alignment;
+  TextFont font;
+};
+
+void paintOutlineText(Framebuffer& fb, FontFace& face, const TextLook& text, const ScreenRect& rect) {
+  const int size = text.size;
   const int maxWidth = std::max(1, static_cast<int>(std::floor(rect.width())));
   const std::string_view s = text.text;
   int lines = 0;
@@ -98,16 +107,14 @@ void paintOutlineText(Framebuffer& fb, FontFace& face, const Text& text, const S
   }
 }
 
-}  // namespace
-
-void paintText(Framebuffer& fb, const Text& text, const ScreenRect& rect) {
-  if (text.text.empty() || text.fontSize <= 0) return;
+void paintLook(Framebuffer& fb, const TextLook& text, const ScreenRect& rect) {
+  if (text.text.empty() || text.size <= 0) return;
   if (text.font == TextFont::Sans)
     if (FontFace* face = FontFace::ui()) {
       paintOutlineText(fb, *face, text, rect);
       return;
     }
-  const float scale = Font::scaleFor(static_cast<float>(text.fontSize));
+  const float scale = Font::scaleFor(static_cast<float>(text.size));
   const float cell = Font::kCellWidth * scale;
   // Glyphs are 5 columns of a 6-column cell: the last one of a line needs no gap after it.
   const int maxColumns = std::max(1, static_cast<int>(std::floor((rect.width() + scale) / cell)));
@@ -134,6 +141,12 @@ void paintText(Framebuffer& fb, const Text& text, const ScreenRect& rect) {
   }
 }
 
+}  // namespace
+
+void paintText(Framebuffer& fb, const Text& text, const ScreenRect& rect) {
+  paintLook(fb, {text.text, text.fontSize, text.color, text.alignment, text.font}, rect);
+}
+
 void paintUi(Framebuffer& fb, const UiWalk& walk, const Button* pressed) {
   const int w = fb.width(), h = fb.height();
   walk.forEach([&](UIElement& e) {
@@ -147,6 +160,8 @@ void paintUi(Framebuffer& fb, const UiWalk& walk, const Button* pressed) {
       if (!button->interactable) c = darker(c, 0.6f);
       else if (button == pressed) c = darker(c, 0.8f);
       paintRect(fb, r, c);
+      // The label is the button's own: centred, in the UI's outline font.
+      paintLook(fb, {button->label, button->labelSize, button->labelColor, TextAnchor::MiddleCenter, TextFont::Sans}, r);
     }
   });
 }

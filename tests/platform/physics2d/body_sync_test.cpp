@@ -221,6 +221,12 @@ TEST_F(BodySync, StaticCollidersFollowTheirTransformAndShapeEdits) {
   EXPECT_NEAR(Physics2D::Raycast({-5, 0}, {1, 0}).point.x, 0.5f, 1e-3f);
   wall->GetComponent<BoxCollider2D>()->offset = {1, 0};
   EXPECT_NEAR(Physics2D::Raycast({-5, 0}, {1, 0}).point.x, 1.5f, 1e-3f);
+  wall->GetComponent<BoxCollider2D>()->size = {-3, 1};  // the same box
+  EXPECT_NEAR(Physics2D::Raycast({-5, 0}, {1, 0}).point.x, 1.5f, 1e-3f);
+  auto* round = ball("Round", {0, 5}, 0.5f, false)->GetComponent<CircleCollider2D>();
+  EXPECT_NEAR(Physics2D::Raycast({-5, 5}, {1, 0}).point.x, -0.5f, 1e-3f);
+  round->radius = 1;
+  EXPECT_NEAR(Physics2D::Raycast({-5, 5}, {1, 0}).point.x, -1, 1e-3f);
 }
 
 TEST_F(BodySync, AddingABodyLaterTakesOverTheCollidersBelowIt) {

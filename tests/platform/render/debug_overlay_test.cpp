@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/ui.h"
 #include "render_fixture.h"
 
 namespace kestrane::test {
@@ -31,6 +32,15 @@ TEST_F(RenderTest, DebugViewDrawsItsShapesOverTheFrameOnlyWhenOn) {
   EXPECT_EQ(px(20, 4), kGreen) << "the circle's outline, 4 pixels from its centre";
   EXPECT_EQ(px(20, 8), kWhite) << "not filled";
   EXPECT_EQ(px(8, 32), kBlue);
+  // The user interface stays readable: it is drawn over the debug view.
+  GameObject* canvas = object("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* panel = object("Panel", canvas)->AddComponent<Button>();
+  panel->size = {10, 10};  // columns and rows 15 .. 24 of the 40 x 40 screen
+  panel->color = {0, 0, 1, 1};
+  draw();
+  EXPECT_EQ(px(20, 20), kBlue) << "the UI covers the debug line";
+  EXPECT_EQ(px(4, 20), kRed) << "beside the UI the line shows";
 }
 
 }  // namespace

@@ -115,6 +115,46 @@ TEST_F(UiTest, ElementsDrawInCanvasThenHierarchyOrder) {
   EXPECT_EQ(px(42, 20), kRed);
 }
 
+TEST_F(UiTest, AButtonLabelIsCentredInTheOutlineFont) {
+  GameObject* c = canvas();
+  auto* b = object("Play", c)->AddComponent<Button>();
+  b->size = {80, 30};  // columns 10 .. 89, rows 5 .. 34
+  b->color = {0, 0, 1, 1};
+  draw();
+  EXPECT_EQ(count(kBlue), 80 * 30) << "no label, no ink";
+  b->label = "Go";
+  b->labelSize = 16;
+  b->labelColor = Color::white();
+  const Framebuffer& f = draw();
+  std::vector<Rgba8> labelled;
+  Box ink{f.width(), f.height(), 0, 0};
+  for (int y = 0; y < f.height(); ++y)
+    for (int x = 0; x < f.width(); ++x) {
+      labelled.push_back(f.pixel(x, y));
+      if (f.pixel(x, y) != kBlue && f.pixel(x, y) != kBlack)
+        ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1), std::max(ink.y1, y + 1)};
+    }
+  ASSERT_LT(ink.x0, ink.x1) << "the label is drawn";
+  EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, 50, 1.5) << ink;
+  EXPECT_NEAR((ink.y0 + ink.y1) / 2.0, 20, 3) << ink << " (the line's box, not the ink, is centred)";
+  EXPECT_GE(ink.x0, 10);
+  EXPECT_LE(ink.x1, 90);
+  // The very pixels of a centred Text in the outline font over a bare button of that size.
+  b->label.clear();
+  auto* t = object("Caption", c)->AddComponent<Text>();
+  t->size = b->size;
+  t->text = "Go";
+  t->fontSize = 16;
+  t->color = Color::white();
+  t->font = TextFont::Sans;
+  t->alignment = TextAnchor::MiddleCenter;
+  const Framebuffer& g = draw();
+  size_t differ = 0;
+  for (int y = 0; y < g.height(); ++y)
+    for (int x = 0; x < g.width(); ++x) differ += g.pixel(x, y) != labelled[static_cast<size_t>(y * g.width() + x)];
+  EXPECT_EQ(differ, 0u);
+}
+
 // Counts the clicks a button sends.
 class ClickCounter : public Component {
   KESTRANE_TYPE(ClickCounter)

@@ -102,8 +102,10 @@ static const TypeInfo* componentTypeNamed(const json& j, LoadContext& ctx) {
   if (!j.contains("component")) ctx.fail("a \"component\" type name");
   PathStep s(ctx, "component");
   const json& c = j["component"];
-  const TypeInfo* t = c.is_string() ? TypeRegistry::instance().find(c.get<std::string>()) : nullptr;
-  if (!t || t->category != TypeCategory::Component) ctx.fail("the name of a component type");
+  const std::string name = c.is_string() ? c.get<std::string>() : std::string();
+  const TypeInfo* t = c.is_string() ? TypeRegistry::instance().find(name) : nullptr;
+  if (!t || t->category != TypeCategory::Component)
+    ctx.fail("the name of a component type" + didYouMean(name, TypeRegistry::instance().placeableNames(TypeCategory::Component)));
   return t;
 }
 
@@ -182,8 +184,10 @@ struct CallMethod::Io {
     const TypeInfo* t = componentTypeNamed(j, ctx);
     {
       PathStep s(ctx, "method");
-      if (!j.contains("method") || !j["method"].is_string() || !(a.operation_ = t->findMethod(j["method"].get<std::string>())))
-        ctx.fail("the name of an operation of " + t->name);
+      const std::string name = j.contains("method") && j["method"].is_string() ? j["method"].get<std::string>() : "";
+      if (!(a.operation_ = t->findMethod(name)))
+        ctx.fail("the name of an operation of " + t->name + " (operations: " + nameList(t->methodNames()) + ")" +
+                 didYouMean(name, t->methodNames()));
     }
     const MethodInfo& m = *a.operation_;
     a.args_.clear();
@@ -315,8 +319,10 @@ std::vector<std::string> checkFieldAccess(Describable* d, const json& j, LoadCon
   const FieldInfo* f = nullptr;
   {
     PathStep s(ctx, "field");
-    if (!j.contains("field") || !j["field"].is_string() || !(f = t->findField(j["field"].get<std::string>())))
-      ctx.fail("the name of a field of " + t->name);
+    const std::string name = j.contains("field") && j["field"].is_string() ? j["field"].get<std::string>() : "";
+    if (!(f = t->findField(name)))
+      ctx.fail("the name of a field of " + t->name + " (fields: " + nameList(t->fieldNames()) + ")" +
+               didYouMean(name, t->fieldNames()));
   }
   auto* action = static_cast<FieldAction*>(d);
   action->constant_ = nullptr;

@@ -20,7 +20,8 @@ void LoadScene::checkLoaded(LoadContext& ctx) const {
   if (reload || sceneName.IsNone() || sceneName.UsesVariable() || sceneName.value().empty()) return;
   if (ctx.sceneExists(sceneName.value())) return;
   PathStep at(ctx, std::string("sceneName"));
-  ctx.fail("the name of a scene in scenes/ (no file scenes/" + sceneName.value() + ".json)");
+  ctx.fail("the name of a scene in scenes/ (no file scenes/" + sceneName.value() + ".json)" +
+           didYouMean(sceneName.value(), ctx.sceneNames()));
 }
 
 void LoadScene::OnEnter() {
