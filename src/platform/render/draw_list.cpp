@@ -17,6 +17,12 @@ void DrawList::setRows(DrawCommand& c, float minY, float maxY) {
   c.rowBegin = static_cast<int>(std::max(std::floor(minY) - 1, -1e9f));
   c.rowEnd = static_cast<int>(std::min(std::ceil(maxY) + 1, 1e9f));
   rows_.back() = {c.rowBegin, c.rowEnd};
+  const int begin = std::max(c.rowBegin, 0), end = std::min(c.rowEnd, height_);
+  if (begin >= end) return;
+  const size_t first = static_cast<size_t>(begin / kBinRows), last = static_cast<size_t>((end - 1) / kBinRows);
+  if (bins_.size() <= last) bins_.resize(last + 1);  // once for a frame size
+  const auto index = static_cast<uint32_t>(commands_.size() - 1);
+  for (size_t b = first; b <= last; ++b) bins_[b].push_back(index);
 }
 
 void DrawList::texture(const TextureDraw& d) {
@@ -63,17 +69,26 @@ void DrawList::circle(Vector2 centre, float radius, Rgba8 color) {
   setRows(c, centre.y - radius, centre.y + radius);
 }
 
-void DrawList::execute(const RasterTarget& target) const {
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].end <= target.rowBegin || rows_[i].begin >= target.rowEnd) continue;
-    const DrawCommand& c = commands_[i];
-    switch (c.kind) {
-      case DrawCommand::Kind::Texture: drawTexture(target, c.texture); break;
-      case DrawCommand::Kind::Polygon: fillConvex(target, c.points, c.pointCount, c.color); break;
-      case DrawCommand::Kind::Circle: fillCircle(target, c.centre, c.radius, c.color); break;
-      case DrawCommand::Kind::TexturedPolygon: fillConvexTextured(target, c.points, c.pointCount, c.texture); break;
-    }
+static void run(const DrawCommand& c, const RasterTarget& target) {
+  switch (c.kind) {
+    case DrawCommand::Kind::Texture: drawTexture(target, c.texture); break;
+    case DrawCommand::Kind::Polygon: fillConvex(target, c.points, c.pointCount, c.color); break;
+    case DrawCommand::Kind::Circle: fillCircle(target, c.centre, c.radius, c.color); break;
+    case DrawCommand::Kind::TexturedPolygon: fillConvexTextured(target, c.points, c.pointCount, c.texture); break;
   }
+}
+
+void DrawList::execute(const RasterTarget& target) const {
+  const bool oneBlock = height_ == target.height && target.rowBegin % kBinRows == 0 &&
+                        target.rowEnd - target.rowBegin <= kBinRows;
+  if (oneBlock) {
+    const auto block = static_cast<size_t>(target.rowBegin / kBinRows);
+    if (block < bins_.size())
+      for (uint32_t i : bins_[block]) run(commands_[i], target);
+    return;
+  }
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].end > target.rowBegin && rows_[i].begin < target.rowEnd) run(commands_[i], target);
 }
 
 }  // namespace kestrane

@@ -2,6 +2,7 @@
 // The frame's drawing, prepared once and then executed band by band: a band of rows stays in
 // the processor's cache while every command that touches it is drawn, and separate bands can
 // be drawn at the same time. Commands keep their storage from frame to frame.
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/framebuffer.h"
@@ -27,14 +28,20 @@ class DrawList {
   void polygon(const Vector2* points, int count, Rgba8 color);
   void texturedPolygon(const Vector2* points, int count, const TextureDraw& map);
   void circle(Vector2 centre, float radius, Rgba8 color);
-  void clear() {
+  // Empties the list for a frame of `height` rows (0: height unknown, commands are not binned).
+  void clear(int height = 0) {
     commands_.clear();
     rows_.clear();
+    for (std::vector<uint32_t>& bin : bins_) bin.clear();
+    height_ = height;
   }
   size_t size() const { return commands_.size(); }
 
   // Draws, in order, every command that touches the target's rows.
   void execute(const RasterTarget& target) const;
+  // A target of one block of this many rows (starting at a multiple of it) finds its commands
+  // in the block's own list.
+  static constexpr int kBinRows = 32;
 
  private:
   DrawCommand& add(DrawCommand::Kind kind);
@@ -46,6 +53,9 @@ class DrawList {
     int begin, end;
   };
   std::vector<Rows> rows_;
+  // For each block of kBinRows rows of the frame, the commands that touch it, in order.
+  std::vector<std::vector<uint32_t>> bins_;
+  int height_ = 0;
 };
 
 }  // namespace kestrane

@@ -22,13 +22,13 @@ void Framebuffer::clearRows(Rgba8 c, int rowBegin, int rowEnd) {
   rowBegin = std::max(rowBegin, 0);
   rowEnd = std::min(rowEnd, height_);
   if (pixels_.empty() || rowBegin >= rowEnd) return;
-  // One row by hand, the others copied from it: the copies run at memory speed.
+  // One pixel by hand, the rest of its row copied from what is already filled (doubling each
+  // time) and the other rows from the first: the copies run at memory speed.
   uint8_t* first = row(rowBegin);
-  for (int x = 0; x < width_; ++x) {
-    first[x * 3] = c.r;
-    first[x * 3 + 1] = c.g;
-    first[x * 3 + 2] = c.b;
-  }
+  first[0] = c.r;
+  first[1] = c.g;
+  first[2] = c.b;
+  for (size_t done = 3; done < stride(); done *= 2) std::memcpy(first + done, first, std::min(done, stride() - done));
   for (int y = rowBegin + 1; y < rowEnd; ++y) std::memcpy(row(y), first, stride());
 }
 

@@ -1,10 +1,19 @@
 #include "platform/render/rasterizer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+// The pixel loops of texture drawing are built twice, for processors with 32-byte vectors and
+// for the rest, and the loader picks one when the program starts; every helper is inlined into
+// them so that the wide build reaches the loops. Both give the same bytes. (Clang, which builds
+// the fuzzing targets, does not take the two attributes together.)
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
+#define KESTRANE_PIXEL_LOOPS __attribute__((target_clones("avx2", "default"), flatten))
+#else
+#define KESTRANE_PIXEL_LOOPS
+#endif
 
 namespace kestrane {
 
@@ -69,140 +78,200 @@ inline int wrapIndex(int64_t v, int n) {
 
 constexpr double kFixedOne = 4294967296.0;  // 32.32 fixed point for texel stepping
 
-// One row where v is the same for every pixel: a scaled or mirrored copy of a texel row.
-template <bool kWhite>
-void rowStepped(uint8_t* dst, const Rgba8* texRow, int texW, bool wrap, int xs, int xe, double u, double du,
-                const Tint& t) {
-  int64_t uf = static_cast<int64_t>(std::floor(u * kFixedOne));
-  const int64_t step = static_cast<int64_t>(du * kFixedOne);
-  uint8_t* d = dst + xs * 3;
-  for (int x = xs; x < xe; ++x, uf += step, d += 3) {
-    int64_t c = uf >> 32;
-    int col = wrap ? wrapIndex(c, texW) : static_cast<int>(std::clamp<int64_t>(c, 0, texW - 1));
-    put<kWhite>(d, texRow[col], t);
-  }
-}
-
-// Opaque texels times a tint of at most 1, sixteen bytes at a time: three vectors hold the
-// multipliers of sixteen pixels (48 bytes), so their RGB phase repeats with every third load.
+// Texels drawn texel for pixel are blended sixteen bytes at a time (five pixels and a third):
+// the channels of a byte row repeat every 48 bytes, so a tint is a pattern of 48 multipliers.
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Words16 = uint16_t __attribute__((vector_size(32)));
+
+inline Bytes16 load16(const uint8_t* p) {
+  Bytes16 v;
+  std::memcpy(&v, p, 16);
+  return v;
+}
+inline void store16(uint8_t* p, Bytes16 v) { std::memcpy(p, &v, 16); }
 
 // What one texture draw writes with, worked out once per draw rather than per row.
 struct Ink {
   explicit Ink(const Tint& tint) : t(tint), white(tint.white()) {
-    for (int k = 0; k < 48; k += 3) {
-      perByte[k] = t.r;
-      perByte[k + 1] = t.g;
-      perByte[k + 2] = t.b;
-    }
-    plainTint = !white && t.opaque() && t.r <= 256 && t.g <= 256 && t.b <= 256;
-    if (!plainTint) return;
-    // Which channel each of the 48 bytes is: ones where byte k is channel k mod 3.
-    static const auto masks = [] {
-      std::array<std::array<Words16, 3>, 3> m{};
-      for (int k = 0; k < 48; ++k) m[k % 3][k / 16][k % 16] = 1;
-      return m;
-    }();
-    const auto r = static_cast<uint16_t>(t.r), g = static_cast<uint16_t>(t.g), b = static_cast<uint16_t>(t.b);
-    for (int v = 0; v < 3; ++v) pattern[v] = masks[0][v] * r + masks[1][v] * g + masks[2][v] * b;
+    // Sixteen bits hold a channel times its tint only up to a tint of 1; brighter tints (a
+    // light above 1) take the pixel by pixel way.
+    vector = t.r <= 256 && t.g <= 256 && t.b <= 256;
+    if (white) return;  // white rows read none of what follows
+    perByte[0] = static_cast<uint16_t>(t.r);
+    perByte[1] = static_cast<uint16_t>(t.g);
+    perByte[2] = static_cast<uint16_t>(t.b);
+    for (int k = 3; k < kPattern; k *= 2) std::memcpy(perByte + k, perByte, sizeof(perByte[0]) * static_cast<size_t>(std::min(k, kPattern - k)));
+    for (int k = 0; k < 16; ++k) alpha[k] = static_cast<uint16_t>(t.a);
   }
+  // The multipliers of the sixteen bytes from a byte whose place in the pattern is `phase`.
+  void tintAt(int phase, Words16& w) const { std::memcpy(&w, perByte + phase, sizeof w); }
+  static constexpr int kPattern = 48 + 16;
   Tint t;
-  bool white, plainTint;
-  uint32_t perByte[48];  // each byte's channel tint, sixteen pixels' worth
-  Words16 pattern[3];
+  bool white, vector;
+  uint16_t perByte[kPattern];  // byte k's channel tint
+  Words16 alpha;               // the tint's alpha in every lane
 };
 
-// Runs of texels over the destination, texel for pixel, from the texture's byte rows: the same
-// arithmetic as put(), without its branches, so that the compiler vectorises the loops. A texel
-// of alpha 0 leaves the pixel as it was (inverse 256, nothing added); an opaque one replaces it
-// (inverse 0).
-void blendRunWhite(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int n) {
-  for (int i = 0; i < n * 3; ++i) {
-    const uint32_t a = alpha3[i], inv = 256 - (a + (a >> 7));
-    d[i] = static_cast<uint8_t>(rgb[i] + ((d[i] * inv) >> 8));
-  }
+// Premultiplied texels over the frame, the same arithmetic as put() without its branches: a
+// texel of alpha 0 leaves the pixel as it was (inverse 256, nothing added), an opaque one
+// replaces it (inverse 0).
+inline Bytes16 overWhite(Bytes16 d, Bytes16 s, Bytes16 a) {
+  const Words16 aw = __builtin_convertvector(a, Words16);
+  const Words16 inv = 256 - aw - (aw >> 7);
+  return __builtin_convertvector((__builtin_convertvector(d, Words16) * inv) >> 8, Bytes16) + s;
 }
 
-inline uint8_t tintedOver(uint8_t d, uint32_t c, uint32_t a, uint32_t tint, uint32_t tintAlpha) {
-  a = (a * tintAlpha) >> 8;
-  c = std::min((c * tint) >> 8, a);
-  const uint32_t inv = 256 - (a + (a >> 7));
-  return static_cast<uint8_t>(c + ((d * inv) >> 8));
+// (Vectors of sixteen words go by reference: passing them by value would change with the
+// instruction set.)
+inline Bytes16 overTinted(Bytes16 d, Bytes16 s, Bytes16 a, const Words16& tint, const Words16& tintAlpha) {
+  const Words16 aw = (__builtin_convertvector(a, Words16) * tintAlpha) >> 8;
+  Words16 sw = (__builtin_convertvector(s, Words16) * tint) >> 8;
+  sw = sw < aw ? sw : aw;
+  const Words16 inv = 256 - aw - (aw >> 7);
+  return __builtin_convertvector(((__builtin_convertvector(d, Words16) * inv) >> 8) + sw, Bytes16);
 }
 
-// Forty-eight bytes (sixteen pixels) at a time, so that each byte meets its channel's tint at
-// the same place in every block.
-void blendRunTinted(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int n,
-                    const Ink& ink) {
-  const int bytes = n * 3;
-  const uint32_t ta = ink.t.a;
-  int i = 0;
-  for (; i + 48 <= bytes; i += 48)
-    for (int k = 0; k < 48; ++k) d[i + k] = tintedOver(d[i + k], rgb[i + k], alpha3[i + k], ink.perByte[k], ta);
-  for (int k = 0; i < bytes; ++i, ++k) d[i] = tintedOver(d[i], rgb[i], alpha3[i], ink.perByte[k], ta);
-}
-
-inline void tintVector(uint8_t* d, const uint8_t* s, const Words16& multipliers) {
-  Bytes16 in;
-  std::memcpy(&in, s, 16);
-  const Bytes16 out = __builtin_convertvector((__builtin_convertvector(in, Words16) * multipliers) >> 8, Bytes16);
-  std::memcpy(d, &out, 16);
-}
-
-void tintCopy(uint8_t* d, const uint8_t* s, int n, const Ink& ink) {
-  const int bytes = n * 3;
-  int i = 0;
-  for (; i + 48 <= bytes; i += 48)
-    for (int v = 0; v < 3; ++v) tintVector(d + i + v * 16, s + i + v * 16, ink.pattern[v]);
-  int v = 0;
-  for (; i + 16 <= bytes; i += 16, ++v) tintVector(d + i, s + i, ink.pattern[v]);
-  for (int k = 0; i < bytes; ++i, ++k) d[i] = static_cast<uint8_t>((s[i] * ink.pattern[v][k]) >> 8);
-}
-
-// One row drawn texel for pixel: texel columns [col, col + n) land on pixels from xs; only
-// the row's visible runs are visited, and opaque ones are copied.
-void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n, int xs, const Ink& ink) {
-  const int last = col + n;
-  const uint8_t* rgb = tex.rgbRow(texY);
-  for (const Texture::Run* run = tex.runsBegin(texY), *end = tex.runsEnd(texY); run != end; ++run) {
-    if (run->end <= col) continue;
-    if (run->begin >= last) break;
-    const int b = std::max(run->begin, col), len = std::min(run->end, last) - b;
-    uint8_t* d = dst + (xs + b - col) * 3;
-    if (run->kind == Texture::RunKind::Opaque && ink.white) {
-      std::memcpy(d, rgb + b * 3, static_cast<size_t>(len) * 3);
-    } else if (run->kind == Texture::RunKind::Opaque && ink.plainTint) {
-      tintCopy(d, rgb + b * 3, len, ink);
-    } else if (ink.white) {
-      blendRunWhite(d, rgb + b * 3, tex.alpha3Row(texY) + b * 3, len);
-    } else {
-      blendRunTinted(d, rgb + b * 3, tex.alpha3Row(texY) + b * 3, len, ink);
-    }
-  }
-}
-
-// Rotated or sheared: both texel coordinates change along the row.
+// Bytes [from, to) of a row of texels (rgb, with each byte's alpha in alpha3) over the same
+// bytes of d; byte 0 is a pixel's first. The last sixteen bytes are worked out from the frame
+// as it was before the others are written, and stored last: so a run of any length of at least
+// sixteen bytes goes in whole vectors, without touching a byte beyond it.
 template <bool kWhite>
-void rowGeneral(uint8_t* dst, const Texture& tex, bool wrap, int xs, int xe, double u, double du, double v,
-                double dv, const Tint& t) {
-  const int w = tex.width(), h = tex.height();
-  int64_t uf = static_cast<int64_t>(std::floor(u * kFixedOne));
-  int64_t vf = static_cast<int64_t>(std::floor(v * kFixedOne));
-  const int64_t us = static_cast<int64_t>(du * kFixedOne), vs = static_cast<int64_t>(dv * kFixedOne);
-  uint8_t* d = dst + xs * 3;
-  for (int x = xs; x < xe; ++x, uf += us, vf += vs, d += 3) {
-    int64_t cu = uf >> 32, cv = vf >> 32;
-    int col, rowIndex;
-    if (wrap) {
-      col = wrapIndex(cu, w);
-      rowIndex = wrapIndex(cv, h);
-    } else {
-      col = static_cast<int>(std::clamp<int64_t>(cu, 0, w - 1));
-      rowIndex = static_cast<int>(std::clamp<int64_t>(cv, 0, h - 1));
+void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int from,
+              int to, const Ink& ink) {
+  const auto over = [&](int i, int phase) {
+    if constexpr (kWhite) return overWhite(load16(d + i), load16(rgb + i), load16(alpha3 + i));
+    else {
+      Words16 tint;
+      ink.tintAt(phase, tint);
+      return overTinted(load16(d + i), load16(rgb + i), load16(alpha3 + i), tint, ink.alpha);
     }
-    put<kWhite>(d, tex.row(rowIndex)[col], t);
+  };
+  if (to - from == 16) {  // the soft end of a row beside its opaque middle, mostly
+    store16(d + from, over(from, from % 48));
+    return;
   }
+  if (to - from < 16) {
+    for (int i = from; i < to; ++i) {
+      const uint32_t a = kWhite ? alpha3[i] : (alpha3[i] * ink.t.a) >> 8;
+      const uint32_t c = kWhite ? rgb[i] : std::min((rgb[i] * uint32_t{ink.perByte[i % 3]}) >> 8, a);
+      d[i] = static_cast<uint8_t>(c + ((d[i] * (256 - (a + (a >> 7)))) >> 8));
+    }
+    return;
+  }
+  const int last = to - 16;
+  const Bytes16 tail = over(last, last % 48);
+  for (int i = from, phase = from % 48; i < last; i += 16, phase = phase >= 32 ? phase - 32 : phase + 16)
+    store16(d + i, over(i, phase));
+  store16(d + last, tail);
+}
+
+// Bytes [from, to) of opaque texels (at least sixteen) put over d with an opaque tint: they
+// replace what is there, so nothing of d is read and the last vector may overlap the one
+// before it.
+void copyRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, int from, int to, const Ink& ink) {
+  if (ink.white) {
+    for (int i = from; i < to - 16; i += 16) store16(d + i, load16(rgb + i));
+    store16(d + to - 16, load16(rgb + to - 16));
+    return;
+  }
+  const auto tinted = [&](int i) {
+    Words16 tint;
+    ink.tintAt(i % 48, tint);
+    const Words16 w = (__builtin_convertvector(load16(rgb + i), Words16) * tint) >> 8;
+    store16(d + i, __builtin_convertvector(w, Bytes16));
+  };
+  for (int i = from; i < to - 16; i += 16) tinted(i);
+  tinted(to - 16);
+}
+
+// Texels of a brighter tint, pixel by pixel.
+void blendRunBright(uint8_t* d, const uint8_t* rgb, const uint8_t* alpha3, int n, const Tint& t) {
+  for (int x = 0; x < n; ++x, d += 3, rgb += 3, alpha3 += 3) put<false>(d, {rgb[0], rgb[1], rgb[2], alpha3[0]}, t);
+}
+
+// One row drawn texel for pixel: texel columns [col, col + n) land on pixels from xs. Only the
+// part of the row that shows is visited; its opaque middle is copied when the tint keeps it
+// opaque, and the rest blended (each blended end at least a vector long).
+template <bool kWhite>
+inline void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n, int xs, const Ink& ink) {
+  const Texture::RowShape& shape = tex.shape(texY);
+  const int b = std::max(shape.visible.begin, col), e = std::min(shape.visible.end, col + n);
+  if (b >= e) return;
+  // Both rows from texel column b, pixel for texel.
+  uint8_t* d = dst + (xs + b - col) * 3;
+  const uint8_t* rgb = tex.rgbRow(texY) + b * 3;
+  const uint8_t* alpha3 = tex.alpha3Row(texY) + b * 3;
+  const int bytes = (e - b) * 3;
+  const int copyFrom = std::max((shape.opaque.begin - b) * 3, 16);
+  const int copyTo = std::min((shape.opaque.end - b) * 3, bytes - 16);
+  if ((kWhite || ink.t.opaque()) && copyTo - copyFrom >= 16) {
+    blendRun<kWhite>(d, rgb, alpha3, 0, copyFrom, ink);
+    copyRun(d, rgb, copyFrom, copyTo, ink);
+    blendRun<kWhite>(d, rgb, alpha3, copyTo, bytes, ink);
+  } else {
+    blendRun<kWhite>(d, rgb, alpha3, 0, bytes, ink);
+  }
+}
+
+// A texel coordinate in 32.32 fixed point stepping along a row; with wrapping it is kept within
+// one repeat of the texture, so that finding the texel takes no division.
+template <bool kWrap>
+struct TexelStep {
+  TexelStep(double start, double step, int size)
+      : at(static_cast<int64_t>(std::floor(start * kFixedOne))), by(static_cast<int64_t>(step * kFixedOne)),
+        period(static_cast<int64_t>(size) << 32), last(size - 1) {
+    if constexpr (kWrap) {
+      at %= period;
+      if (at < 0) at += period;
+      by %= period;  // now one step passes the end of a repeat at most once
+    }
+  }
+  int index() const {
+    if constexpr (kWrap) return static_cast<int>(at >> 32);
+    else return static_cast<int>(std::clamp<int64_t>(at >> 32, 0, last));
+  }
+  void advance() {
+    at += by;
+    if constexpr (kWrap) {
+      if (at >= period) at -= period;
+      if (at < 0) at += period;
+    }
+  }
+  int64_t at, by, period;
+  int last;
+};
+
+// A row whose texels are picked pixel by pixel (scaled, mirrored or turned: u and v step along
+// it): the texels of sixteen pixels at a time are gathered into a run and blended like a row
+// drawn texel for pixel.
+template <bool kWrap>
+void rowPicked(uint8_t* dst, const Texture& tex, int xs, int xe, double u, double du, double v, double dv,
+               const Ink& ink) {
+  // Copied out of the texture: stores into the frame could otherwise alias them.
+  const Rgba8* texels = tex.row(0);
+  const size_t w = static_cast<size_t>(tex.width());
+  TexelStep<kWrap> cu(u, du, tex.width()), cv(v, dv, tex.height());
+  uint8_t rgb[16 * 3 + 1], alpha3[16 * 3];  // one byte more: each texel is copied with its alpha
+  uint8_t* d = dst + xs * 3;
+  for (int x = xs; x < xe;) {
+    const int n = std::min(16, xe - x);
+    for (int k = 0; k < n; ++k, cu.advance(), cv.advance()) {
+      const Rgba8 texel = texels[static_cast<size_t>(cv.index()) * w + static_cast<size_t>(cu.index())];
+      std::memcpy(rgb + k * 3, &texel, 4);  // the alpha byte is overwritten by the next texel
+      alpha3[k * 3] = alpha3[k * 3 + 1] = alpha3[k * 3 + 2] = texel.a;
+    }
+    if (!ink.vector) blendRunBright(d, rgb, alpha3, n, ink.t);
+    else if (ink.white) blendRun<true>(d, rgb, alpha3, 0, n * 3, ink);
+    else blendRun<false>(d, rgb, alpha3, 0, n * 3, ink);
+    d += n * 3;
+    x += n;
+  }
+}
+
+void rowPicked(uint8_t* dst, const Texture& tex, bool wrap, int xs, int xe, double u, double du, double v, double dv,
+               const Ink& ink) {
+  if (wrap) rowPicked<true>(dst, tex, xs, xe, u, du, v, dv, ink);
+  else rowPicked<false>(dst, tex, xs, xe, u, du, v, dv, ink);
 }
 
 // Indices whose pixel centres lie in [lo, hi], cut to [begin, end).
@@ -211,44 +280,56 @@ void centreRange(float lo, float hi, int begin, int end, int& first, int& last) 
   last = std::min(end - 1, clampInt(std::floor(static_cast<double>(hi) - 0.5)));
 }
 
-// A run of pixels in one premultiplied colour.
-void fillSpan(uint8_t* row, int xs, int xe, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  uint8_t* d = row + xs * 3;
-  if (a == 255) {
-    for (int x = xs; x < xe; ++x, d += 3) {
-      d[0] = static_cast<uint8_t>(r);
-      d[1] = static_cast<uint8_t>(g);
-      d[2] = static_cast<uint8_t>(b);
-    }
-  } else if (a > 0) {
-    const uint32_t inv = 256 - (a + (a >> 7));
-    for (int x = xs; x < xe; ++x, d += 3) {
-      d[0] = static_cast<uint8_t>(r + ((d[0] * inv) >> 8));
-      d[1] = static_cast<uint8_t>(g + ((d[1] * inv) >> 8));
-      d[2] = static_cast<uint8_t>(b + ((d[2] * inv) >> 8));
-    }
+// A plain colour, premultiplied, ready to fill runs of pixels with: its bytes repeated in the
+// 48-byte pattern of sixteen pixels, and what is left of the pixel behind it.
+struct Paint {
+  explicit Paint(Rgba8 c) : a(c.a), inv(static_cast<uint16_t>(256 - (c.a + (c.a >> 7)))) {
+    const uint8_t channels[3] = {static_cast<uint8_t>((c.r * c.a + 127u) / 255u),
+                                 static_cast<uint8_t>((c.g * c.a + 127u) / 255u),
+                                 static_cast<uint8_t>((c.b * c.a + 127u) / 255u)};
+    std::memcpy(perByte, channels, 3);
+    for (int k = 3; k < kPattern; k *= 2) std::memcpy(perByte + k, perByte, static_cast<size_t>(std::min(k, kPattern - k)));
+    for (int k = 0; k < 16; ++k) invs[k] = inv;
   }
-}
-
-struct Premul {
-  uint32_t r, g, b, a;
+  static constexpr int kPattern = 48 + 16;
+  uint32_t a;
+  uint16_t inv;
+  uint8_t perByte[kPattern];
+  Words16 invs;  // inv in every lane
 };
-Premul premul(Rgba8 c) {
-  return {(c.r * c.a + 127u) / 255u, (c.g * c.a + 127u) / 255u, (c.b * c.a + 127u) / 255u, c.a};
+
+// Pixels [xs, xe) of a row in the paint: sixteen bytes at a time, the last sixteen overlapping
+// the ones before and worked out from the row as it was (so that a blend is not done twice).
+void fillSpan(uint8_t* row, int xs, int xe, const Paint& p) {
+  if (p.a == 0 || xs >= xe) return;
+  uint8_t* d = row + xs * 3;
+  const int bytes = (xe - xs) * 3;
+  if (bytes < 16) {
+    for (int i = 0; i < bytes; ++i)
+      d[i] = p.a == 255 ? p.perByte[i] : static_cast<uint8_t>(p.perByte[i] + ((d[i] * uint32_t{p.inv}) >> 8));
+    return;
+  }
+  const int last = bytes - 16;
+  if (p.a == 255) {
+    for (int i = 0, phase = 0; i < last; i += 16, phase = phase == 32 ? 0 : phase + 16)
+      store16(d + i, load16(p.perByte + phase));
+    store16(d + last, load16(p.perByte + last % 48));
+    return;
+  }
+  const auto over = [&](int i, int phase) {
+    return __builtin_convertvector((__builtin_convertvector(load16(d + i), Words16) * p.invs) >> 8, Bytes16) +
+           load16(p.perByte + phase);
+  };
+  const Bytes16 tail = over(last, last % 48);
+  for (int i = 0, phase = 0; i < last; i += 16, phase = phase == 32 ? 0 : phase + 16) store16(d + i, over(i, phase));
+  store16(d + last, tail);
 }
 
-// One row of texels from `xs` to `xe`, v fixed: texel for pixel when the scale is one, else
-// stepped through the row.
-void drawRow(uint8_t* dst, const Texture& tex, int texY, bool exact, bool wrap, int xs, int xe, double u, double du,
+// One row of texels from `xs` to `xe`, all from texel row texY, stepped through it (scaled or
+// mirrored).
+void drawRow(uint8_t* dst, const Texture& tex, int texY, bool wrap, int xs, int xe, double u, double du,
              const Ink& ink) {
-  if (exact) {
-    const int col = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width() - 1);
-    rowExact(dst, tex, texY, col, std::min(xe - xs, tex.width() - col), xs, ink);
-  } else if (ink.white) {
-    rowStepped<true>(dst, tex.row(texY), tex.width(), wrap, xs, xe, u, du, ink.t);
-  } else {
-    rowStepped<false>(dst, tex.row(texY), tex.width(), wrap, xs, xe, u, du, ink.t);
-  }
+  rowPicked(dst, tex, wrap, xs, xe, u, du, texY + 0.5, 0, ink);
 }
 
 int rowOf(double v, const Texture& tex, bool wrap) {
@@ -263,7 +344,7 @@ Tint tintOf(Color c) {
   return {step256(c.r * a, kMaxTint), step256(c.g * a, kMaxTint), step256(c.b * a, kMaxTint), step256(a, 1)};
 }
 
-void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
+KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
   if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0 || fb.width == 0) return;
   if (d.tint.a == 0) return;
   const Texture& tex = *d.texture;
@@ -311,11 +392,27 @@ void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
     const Ink ink(d.tint);
     int64_t vf = static_cast<int64_t>(std::floor((vBase + ie * ys + d.offsetV) * kFixedOne));
     const int64_t vStep = static_cast<int64_t>(ie * kFixedOne);
-    for (int y = ys; y < ye; ++y, vf += vStep) {
-      const int64_t cv = vf >> 32;
-      const int texY = d.wrap ? wrapIndex(cv, tex.height()) : static_cast<int>(std::clamp<int64_t>(cv, 0, tex.height() - 1));
-      drawRow(fb.row(y), tex, texY, exact, d.wrap, xs, xe, u, ia, ink);
+    const auto texRow = [&](int64_t fixed) {
+      const int64_t cv = fixed >> 32;
+      return d.wrap ? wrapIndex(cv, tex.height()) : static_cast<int>(std::clamp<int64_t>(cv, 0, tex.height() - 1));
+    };
+    if (exact) {
+      // The same texel columns on every row.
+      const int col = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width() - 1);
+      const int n = std::min(xe - xs, tex.width() - col);
+      if (!ink.vector) {
+        for (int y = ys; y < ye; ++y, vf += vStep) {
+          const int texY = texRow(vf);
+          blendRunBright(fb.row(y) + xs * 3, tex.rgbRow(texY) + col * 3, tex.alpha3Row(texY) + col * 3, n, ink.t);
+        }
+      } else if (ink.white) {
+        for (int y = ys; y < ye; ++y, vf += vStep) rowExact<true>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
+      } else {
+        for (int y = ys; y < ye; ++y, vf += vStep) rowExact<false>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
+      }
+      return;
     }
+    for (int y = ys; y < ye; ++y, vf += vStep) drawRow(fb.row(y), tex, texRow(vf), d.wrap, xs, xe, u, ia, ink);
     return;
   }
   const Ink ink(d.tint);
@@ -328,23 +425,21 @@ void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
     const double u = uA + ia * xs + d.offsetU;
     const double v = vA + ic * xs + d.offsetV;
     if (ic == 0) {
-      drawRow(fb.row(y), tex, rowOf(v, tex, d.wrap), false, d.wrap, xs, xe, u, ia, ink);
-    } else if (d.tint.white()) {
-      rowGeneral<true>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
+      drawRow(fb.row(y), tex, rowOf(v, tex, d.wrap), d.wrap, xs, xe, u, ia, ink);
     } else {
-      rowGeneral<false>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
+      rowPicked(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, ink);
     }
   }
 }
 
-void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rgba8 color) {
+KESTRANE_PIXEL_LOOPS void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rgba8 color) {
   if (color.a == 0) return;
   int ys, ye, xs, xe;
   centreRange(std::min(y0, y1), std::max(y0, y1) - 1e-4f, fb.rowBegin, fb.rowEnd, ys, ye);
   centreRange(std::min(x0, x1), std::max(x0, x1) - 1e-4f, 0, fb.width, xs, xe);
   if (ys > ye || xs > xe) return;
-  const Premul p = premul(color);
-  for (int y = ys; y <= ye; ++y) fillSpan(fb.row(y), xs, xe + 1, p.r, p.g, p.b, p.a);
+  const Paint p(color);
+  for (int y = ys; y <= ye; ++y) fillSpan(fb.row(y), xs, xe + 1, p);
 }
 
 namespace {
@@ -388,13 +483,13 @@ void forEachConvexSpan(const RasterTarget& fb, const Vector2* pts, int n, Span&&
 
 }  // namespace
 
-void fillConvex(const RasterTarget& fb, const Vector2* pts, int n, Rgba8 color) {
+KESTRANE_PIXEL_LOOPS void fillConvex(const RasterTarget& fb, const Vector2* pts, int n, Rgba8 color) {
   if (n < 3 || n > kMaxConvexPoints || color.a == 0 || fb.width == 0) return;
-  const Premul p = premul(color);
-  forEachConvexSpan(fb, pts, n, [&](int y, int xs, int xe) { fillSpan(fb.row(y), xs, xe, p.r, p.g, p.b, p.a); });
+  const Paint p(color);
+  forEachConvexSpan(fb, pts, n, [&](int y, int xs, int xe) { fillSpan(fb.row(y), xs, xe, p); });
 }
 
-void fillConvexTextured(const RasterTarget& fb, const Vector2* pts, int n, const TextureDraw& d) {
+KESTRANE_PIXEL_LOOPS void fillConvexTextured(const RasterTarget& fb, const Vector2* pts, int n, const TextureDraw& d) {
   if (n < 3 || n > kMaxConvexPoints || fb.width == 0 || d.tint.a == 0) return;
   if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0) return;
   const double det = static_cast<double>(d.du.x) * d.dv.y - static_cast<double>(d.dv.x) * d.du.y;
@@ -402,11 +497,11 @@ void fillConvexTextured(const RasterTarget& fb, const Vector2* pts, int n, const
   // Screen to texel space: the inverse of [du dv].
   const double ia = d.dv.y / det, ib = -d.dv.x / det, ic = -d.du.y / det, ie = d.du.x / det;
   const Texture& tex = *d.texture;
+  const Ink ink(d.tint);
   forEachConvexSpan(fb, pts, n, [&](int y, int xs, int xe) {
     const double px = xs + 0.5 - d.origin.x, py = y + 0.5 - d.origin.y;
     const double u = ia * px + ib * py + d.offsetU, v = ic * px + ie * py + d.offsetV;
-    if (d.tint.white()) rowGeneral<true>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
-    else rowGeneral<false>(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, d.tint);
+    rowPicked(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, ink);
   });
 }
 
@@ -420,7 +515,7 @@ static void spanAround(float cx, float halfWidth, int width, int& xs, int& xe) {
 static void fillRing(const RasterTarget& fb, Vector2 c, float outer, float inner, Rgba8 color) {
   int ys, ye;
   centreRange(c.y - outer, c.y + outer, fb.rowBegin, fb.rowEnd, ys, ye);
-  const Premul p = premul(color);
+  const Paint p(color);
   for (int y = ys; y <= ye; ++y) {
     const float dy = y + 0.5f - c.y;
     const float o2 = outer * outer - dy * dy;
@@ -429,7 +524,7 @@ static void fillRing(const RasterTarget& fb, Vector2 c, float outer, float inner
     spanAround(c.x, std::sqrt(o2), fb.width, xs, xe);
     const float i2 = inner * inner - dy * dy;
     if (i2 <= 0) {
-      if (xs < xe) fillSpan(fb.row(y), xs, xe, p.r, p.g, p.b, p.a);
+      if (xs < xe) fillSpan(fb.row(y), xs, xe, p);
       continue;
     }
     int hs, he;  // the hole
@@ -437,20 +532,20 @@ static void fillRing(const RasterTarget& fb, Vector2 c, float outer, float inner
     hs = std::max(hs, xs);
     he = std::min(he, xe);
     if (hs >= he) {
-      if (xs < xe) fillSpan(fb.row(y), xs, xe, p.r, p.g, p.b, p.a);
+      if (xs < xe) fillSpan(fb.row(y), xs, xe, p);
       continue;
     }
-    if (xs < hs) fillSpan(fb.row(y), xs, hs, p.r, p.g, p.b, p.a);
-    if (he < xe) fillSpan(fb.row(y), he, xe, p.r, p.g, p.b, p.a);
+    if (xs < hs) fillSpan(fb.row(y), xs, hs, p);
+    if (he < xe) fillSpan(fb.row(y), he, xe, p);
   }
 }
 
-void fillCircle(const RasterTarget& fb, Vector2 c, float radius, Rgba8 color) {
+KESTRANE_PIXEL_LOOPS void fillCircle(const RasterTarget& fb, Vector2 c, float radius, Rgba8 color) {
   if (radius <= 0 || color.a == 0 || fb.width == 0) return;
   fillRing(fb, c, radius, 0, color);
 }
 
-void strokeCircle(const RasterTarget& fb, Vector2 c, float radius, float width, Rgba8 color) {
+KESTRANE_PIXEL_LOOPS void strokeCircle(const RasterTarget& fb, Vector2 c, float radius, float width, Rgba8 color) {
   if (color.a == 0 || fb.width == 0) return;
   width = std::max(width, 1.0f);
   fillRing(fb, c, radius + width * 0.5f, std::max(0.0f, radius - width * 0.5f), color);

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "platform/engine/camera.h"
 #include "platform/render/notice_painter.h"
 #include "platform/render/renderer.h"
@@ -95,6 +99,18 @@ void RenderSystem::collect(const Camera* camera, const CameraView& view) {
   });
 }
 
+// The processors this process may run on (fewer than the machine's when it is pinned to some).
+static int processorsToDrawOn() {
+  static const int n = [] {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+#endif
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+  }();
+  return n;
+}
+
 int RenderSystem::defaultDrawThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(cores, 1u, 8u)) - 1;
@@ -116,7 +132,7 @@ constexpr int kBandsPerThread = 3;
 void RenderSystem::emitChunk(int chunk) {
   const auto t0 = Clock::now();
   DrawList& list = lists_[static_cast<size_t>(chunk)];
-  list.clear();
+  list.clear(frame_.height());
   RenderContext ctx{list, *view_, lighting_};
   const size_t begin = static_cast<size_t>(chunk) * kChunk, end = std::min(begin + kChunk, items_.size());
   for (size_t i = begin; i < end; ++i) items_[i].renderer->render(ctx);
@@ -153,7 +169,8 @@ int RenderSystem::planBands() {
   int64_t total = 0;
   for (int64_t c : blockCost_) total += c;
   for (int i = 0; i < listsUsed_; ++i) total += chunkCost_[static_cast<size_t>(i)];
-  const int64_t most = pool_.helpers() + 1;
+  // More drawing threads than processors would only take turns.
+  const int64_t most = shareWorthAThread > 0 ? std::min(pool_.helpers() + 1, processorsToDrawOn()) : pool_.helpers() + 1;
   const int64_t threads = shareWorthAThread > 0 ? std::min(total / shareWorthAThread, most) : most;
   bands_.clear();
   if (threads <= 1) return 0;

@@ -62,15 +62,17 @@ class RenderSystem : public EngineSystem {
   // Threads that help draw the scene's bands of rows (0: the main thread draws alone). The
   // picture is the same whatever the number. How many of them a frame calls, and how its rows
   // are cut into bands, follows what the previous frame cost: a frame too small to repay
-  // waking a helper is drawn by the main thread alone.
+  // waking a helper is drawn by the main thread alone, and a frame never calls more drawing
+  // threads than the processors the program may run on.
   void setDrawThreads(int helpers) { pool_.setHelpers(helpers); }
   int drawThreads() const { return pool_.helpers(); }
   // The least work, in nanoseconds, that each drawing thread must have before one more is
-  // called: waking a helper can take tens of microseconds on a busy machine. 0 calls them all.
+  // called: waking a helper can take tens of microseconds on a busy machine. 0 calls them all,
+  // however few the processors.
   int64_t shareWorthAThread = 250'000;
   // Helpers the last frame called.
   int helpersCalled() const { return helpersCalled_; }
-  static constexpr int kBandRows = 32;
+  static constexpr int kBandRows = DrawList::kBinRows;
 
  private:
   struct DrawItem {

@@ -12,8 +12,7 @@ void Texture::build(const uint8_t* src) {
   texels_.resize(n);
   rgb_.resize(n * 3);
   alpha3_.resize(n * 3);
-  runs_.clear();
-  rowRuns_.assign(static_cast<size_t>(height_) + 1, 0);
+  shapes_.assign(static_cast<size_t>(height_), RowShape{{0, 0}, {0, 0}});
   for (size_t i = 0; i < n; ++i) {
     uint8_t a = src[i * 4 + 3];
     texels_[i] = {premultiply(src[i * 4], a), premultiply(src[i * 4 + 1], a), premultiply(src[i * 4 + 2], a), a};
@@ -23,18 +22,23 @@ void Texture::build(const uint8_t* src) {
     std::fill_n(&alpha3_[i * 3], 3, a);
   }
   for (int y = 0; y < height_; ++y) {
-    rowRuns_[y] = runs_.size();
     const Rgba8* r = row(y);
-    for (int x = 0; x < width_;) {
-      auto kindOf = [](uint8_t a) { return a == 0 ? RunKind::Transparent : a == 255 ? RunKind::Opaque : RunKind::Partial; };
-      RunKind k = kindOf(r[x].a);
+    RowShape& shape = shapes_[static_cast<size_t>(y)];
+    int begin = 0, end = width_;
+    while (begin < end && r[begin].a == 0) ++begin;
+    while (end > begin && r[end - 1].a == 0) --end;
+    if (begin < end) shape.visible = {begin, end};
+    for (int x = begin; x < end;) {
+      if (r[x].a != 255) {
+        ++x;
+        continue;
+      }
       int e = x + 1;
-      while (e < width_ && kindOf(r[e].a) == k) ++e;
-      if (k != RunKind::Transparent) runs_.push_back({x, e, k});
+      while (e < end && r[e].a == 255) ++e;
+      if (e - x > shape.opaque.end - shape.opaque.begin) shape.opaque = {x, e};
       x = e;
     }
   }
-  rowRuns_[height_] = runs_.size();
 }
 
 bool Texture::fromImage(const Image& image, Texture& out) {

@@ -1,8 +1,8 @@
 #pragma once
-// A texture ready to draw: premultiplied RGBA texels, a packed RGB copy and the alphas (for
-// straight copies of opaque texels and for blending runs of them), and each row's runs of opaque and of partly covered texels (transparent ones
-// are left out) so that the rasteriser skips what shows nothing and copies what hides
-// everything behind it.
+// A texture ready to draw: premultiplied RGBA texels, a packed RGB copy with the alphas beside
+// it (so that rows drawn texel for pixel blend sixteen bytes at a time), and each row's shape:
+// where it shows anything, so that the rasteriser skips the rest, and its longest opaque run,
+// which hides what is behind it and is copied instead of blended.
 #include <cstdint>
 #include <vector>
 
@@ -13,10 +13,12 @@ namespace kestrane {
 
 class Texture {
  public:
-  enum class RunKind : uint8_t { Transparent, Opaque, Partial };
-  struct Run {
-    int begin, end;  // texel columns [begin, end)
-    RunKind kind;
+  struct Span {
+    int begin, end;  // texel columns [begin, end); empty when none
+  };
+  // A row's texels from the first to the last that shows, and its longest run of opaque ones.
+  struct RowShape {
+    Span visible, opaque;
   };
 
   // From straight-alpha RGBA (an Image with 4 channels; other images are refused).
@@ -31,8 +33,7 @@ class Texture {
   const uint8_t* rgbRow(int y) const { return rgb_.data() + static_cast<size_t>(y) * width_ * 3; }
   // Each texel's alpha three times, once for each byte of the packed copy.
   const uint8_t* alpha3Row(int y) const { return alpha3_.data() + static_cast<size_t>(y) * width_ * 3; }
-  const Run* runsBegin(int y) const { return runs_.data() + rowRuns_[y]; }
-  const Run* runsEnd(int y) const { return runs_.data() + rowRuns_[y + 1]; }
+  const RowShape& shape(int y) const { return shapes_[static_cast<size_t>(y)]; }
 
  private:
   void build(const uint8_t* straightRgba);
@@ -40,8 +41,7 @@ class Texture {
   std::vector<Rgba8> texels_;
   std::vector<uint8_t> rgb_;
   std::vector<uint8_t> alpha3_;  // blending reads it byte for byte beside the packed copy
-  std::vector<Run> runs_;
-  std::vector<size_t> rowRuns_;
+  std::vector<RowShape> shapes_;
 };
 
 }  // namespace kestrane

@@ -63,6 +63,53 @@ INSTANTIATE_TEST_SUITE_P(Tints, RampBlend,
                                          Tinted{"SeeThrough", {1, 0.8f, 0.6f, 0.5f}}),
                          [](const testing::TestParamInfo<Tinted>& i) { return std::string(i.param.name); });
 
+// Runs of texels drawn texel for pixel go sixteen bytes at a time, with an opaque middle copied:
+// a sprite with soft ends and an opaque middle, moved across a narrow screen a pixel at a time
+// (cut by either edge down to slivers of a pixel), under every kind of tint.
+class RunBlend : public RenderTest, public testing::WithParamInterface<Tinted> {};
+
+TEST_P(RunBlend, RunsOfEveryLengthAndPlaceBlendByTheRule) {
+  constexpr int kW = 40, kScreen = 48;
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int alpha = x == 0 || x == kW - 1 ? 0 : x == 1 ? 60 : x == 2 ? 130 : x == kW - 3 ? 200 : x == kW - 2 ? 90 : 255;
+      rgba.insert(rgba.end(), {uint8_t(40 + x * 5), uint8_t(250 - x * 6), uint8_t(x * 3 + y * 90), uint8_t(alpha)});
+    }
+  std::string error;
+  ASSERT_TRUE(writePng(contentDir() + "/sprites/edged.png", rgba.data(), kW, 2, 4, error)) << error;
+  // One texel a pixel: 48 x 2 pixels at 100 per unit.
+  screen(kScreen, 2, 0.01f);
+  Camera::main()->backgroundColor = {0.2f, 0.6f, 1.0f, 1};
+  const Rgba8 bg = toRgba8(Camera::main()->backgroundColor);
+  const Tint t = tintOf(GetParam().color);
+  auto* s = object("Edged")->AddComponent<SpriteRenderer>();
+  s->sprite.name = "edged";
+  s->color = GetParam().color;
+  for (int shift = -kW - 4; shift <= kW + 4; ++shift) {
+    s->transform().setLocalPosition({shift * 0.01f, 0, 0});
+    draw();
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < kScreen; ++x) {
+        const int col = x - (kScreen - kW) / 2 - shift;
+        Rgba8 want = bg;
+        if (col >= 0 && col < kW) {
+          const uint8_t* p = &rgba[static_cast<size_t>((y * kW + col) * 4)];
+          want = {over(bg.r, p[0], p[3], static_cast<int>(t.r), static_cast<int>(t.a)),
+                  over(bg.g, p[1], p[3], static_cast<int>(t.g), static_cast<int>(t.a)),
+                  over(bg.b, p[2], p[3], static_cast<int>(t.b), static_cast<int>(t.a)), 255};
+        }
+        ASSERT_EQ(px(x, y), want) << "shift " << shift << ", x " << x << " y " << y;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tints, RunBlend,
+                         testing::Values(Tinted{"White", {1, 1, 1, 1}}, Tinted{"Tinted", {0.5f, 1, 0.25f, 1}},
+                                         Tinted{"SeeThrough", {1, 0.8f, 0.6f, 0.5f}},
+                                         Tinted{"Brighter", {1.6f, 1, 0.5f, 1}}),
+                         [](const testing::TestParamInfo<Tinted>& i) { return std::string(i.param.name); });
+
 TEST_F(RenderTest, HelpersDrawWhatTheMainThreadDrawsAlone) {
   writeRamp(contentDir());
   screen(300, 500, 2.5f);
