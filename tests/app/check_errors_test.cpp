@@ -134,7 +134,10 @@ TEST(CheckErrors, EveryErrorOfEverySceneIsToldInOneRun) {
         "start": "Begin"}]},
       {"name": "C", "components": [{"type": "Button", "onClick": [{"object": "C", "component": "Button", "method": "Press"},
                                                                    {"object": "C", "fsm": "Nope", "event": "GO"}]}],
-       "children": [{"name": "D", "layer": 99}]}]})");
+       "children": [{"name": "D", "layer": 99}]},
+      {"name": "F", "components": [{"type": "Animator", "controller": {"states": [
+        {"name": "Closed", "speed": "slow", "transitions": [{"to": "Opne", "exitTime": 1}, {"to": "Open", "exitTime": 1}]},
+        {"name": "Open", "transitions": [{"to": "Closed"}]}]}}]}]})");
   // Neither broken scene has warnings told (Other lacks "format"); a scene that loads has.
   c.write("scenes/Other.json", R"({"objects": [{"name": "E", "active": "yes"}]})");
   c.write("scenes/Quiet.json", R"({"objects": []})");
@@ -164,6 +167,9 @@ TEST(CheckErrors, EveryErrorOfEverySceneIsToldInOneRun) {
       main + fsm + "start: expected the name of a state of the machine (\"Begin\" is none)",
       main + "objects[3].components[0].onClick[0].method: expected an operation of Button",
       main + "objects[3].components[0].onClick[1].fsm: expected a machine named \"Nope\" on \"C\"",
+      main + "objects[4].components[0].controller.states[0].speed: expected a number",
+      main + "objects[4].components[0].controller.states[0].transitions[0].to: expected the name of a state of the controller",
+      main + "objects[4].components[0].controller.states[1].transitions[0]: expected a transition with conditions, an exit time",
       c.path("scenes/Other.json") + ": objects[0].active: expected true or false",
   };
   std::vector<std::string> got = lines(r.err);

@@ -267,23 +267,27 @@ void loadController(const json& j, AnimatorController& c, LoadContext& ctx) {
   for (size_t k = 0; k < states.size(); ++k) {
     PathStep s(ctx, k);
     const json& st = states[k];
-    checkKeys(st, {"name", "clip", "speed", "transitions"}, "a state {\"name\", \"clip\", \"speed\", \"transitions\"}", ctx);
+    ctx.attempt([&] {
+      checkKeys(st, {"name", "clip", "speed", "transitions"}, "a state {\"name\", \"clip\", \"speed\", \"transitions\"}", ctx);
+    });
     AnimatorStateInfo& state = c.states[k];
+    // Each clip, speed and transition is a piece of its own: `check` tells the errors of all.
     if (st.contains("clip")) {
       PathStep cs(ctx, "clip");
-      loadClip(st["clip"], state.clip, ctx);
+      ctx.attempt([&] { loadClip(st["clip"], state.clip, ctx); });
     }
     if (st.contains("speed")) {
       PathStep cs(ctx, "speed");
-      state.speed = readFloat(st["speed"], ctx);
+      ctx.attempt([&] { state.speed = readFloat(st["speed"], ctx); });
     }
     if (st.contains("transitions")) {
       PathStep ts(ctx, "transitions");
       if (!st["transitions"].is_array()) ctx.fail("an array of transitions");
       for (size_t t = 0; t < st["transitions"].size(); ++t) {
         PathStep one(ctx, t);
-        state.transitions.emplace_back();
-        loadTransition(st["transitions"][t], c, state.transitions.back(), ctx);
+        AnimatorTransition read;
+        if (ctx.attempt([&] { loadTransition(st["transitions"][t], c, read, ctx); }))
+          state.transitions.push_back(std::move(read));
       }
     }
   }
