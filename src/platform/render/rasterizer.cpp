@@ -1,6 +1,7 @@
 #include "platform/render/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -78,10 +79,13 @@ inline int wrapIndex(int64_t v, int n) {
 
 constexpr double kFixedOne = 4294967296.0;  // 32.32 fixed point for texel stepping
 
-// Texels drawn texel for pixel are blended sixteen bytes at a time (five pixels and a third):
-// the channels of a byte row repeat every 48 bytes, so a tint is a pattern of 48 multipliers.
+// Texels drawn texel for pixel are blended sixteen bytes at a time (five pixels and a third).
+// A byte's channel is its place modulo 3, so a tint comes in three patterns of sixteen
+// multipliers, one for each channel a run of sixteen bytes can start on; the next sixteen
+// bytes start one channel further on.
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
-using Words16 = uint16_t __attribute__((vector_size(32)));
+using Words8 = uint16_t __attribute__((vector_size(16)));
+static_assert(std::endian::native == std::endian::little, "words are built from bytes low byte first");
 
 inline Bytes16 load16(const uint8_t* p) {
   Bytes16 v;
@@ -90,79 +94,136 @@ inline Bytes16 load16(const uint8_t* p) {
 }
 inline void store16(uint8_t* p, Bytes16 v) { std::memcpy(p, &v, 16); }
 
+// Sixteen bytes as two vectors of eight words, and back. The arithmetic of a byte times a
+// multiplier of at most 256, shifted down by 8, is done in words; the result is the high byte
+// of each product, which is how it is narrowed (written this way, both instruction sets get
+// one unpack a half and one pack, with nothing to mask).
+inline Words8 lowWords(Bytes16 v) {
+  return reinterpret_cast<Words8>(
+      __builtin_shufflevector(v, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+inline Words8 highWords(Bytes16 v) {
+  return reinterpret_cast<Words8>(
+      __builtin_shufflevector(v, Bytes16{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+inline Bytes16 highBytes(Words8 lo, Words8 hi) {
+  return __builtin_shufflevector(reinterpret_cast<Bytes16>(lo), reinterpret_cast<Bytes16>(hi), 1, 3, 5, 7, 9, 11,
+                                 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+}
+// (a * m) >> 8 for each byte a and its multiplier (m <= 256).
+inline Bytes16 scale(Bytes16 a, Words8 mLo, Words8 mHi) { return highBytes(lowWords(a) * mLo, highWords(a) * mHi); }
+
+// What is left of the pixel behind a premultiplied texel of alpha a: 256 - a - a / 128 (256
+// for a = 0, 0 for a = 255).
+struct Inverse {
+  explicit Inverse(Bytes16 a) {
+    const Words8 l = lowWords(a), h = highWords(a);
+    lo = 256 - l - (l >> 7);
+    hi = 256 - h - (h >> 7);
+  }
+  Words8 lo, hi;
+};
+
+// Sixteen multipliers in words, as the low and high halves of a run of sixteen bytes.
+struct Multipliers {
+  Words8 lo, hi;
+};
+
 // What one texture draw writes with, worked out once per draw rather than per row.
 struct Ink {
   explicit Ink(const Tint& tint) : t(tint), white(tint.white()) {
     // Sixteen bits hold a channel times its tint only up to a tint of 1; brighter tints (a
     // light above 1) take the pixel by pixel way.
     vector = t.r <= 256 && t.g <= 256 && t.b <= 256;
+    channel[0] = t.r;
+    channel[1] = t.g;
+    channel[2] = t.b;
     if (white) return;  // white rows read none of what follows
-    perByte[0] = static_cast<uint16_t>(t.r);
-    perByte[1] = static_cast<uint16_t>(t.g);
-    perByte[2] = static_cast<uint16_t>(t.b);
-    for (int k = 3; k < kPattern; k *= 2) std::memcpy(perByte + k, perByte, sizeof(perByte[0]) * static_cast<size_t>(std::min(k, kPattern - k)));
-    for (int k = 0; k < 16; ++k) alpha[k] = static_cast<uint16_t>(t.a);
+    uint16_t pattern[kPhases + 15];
+    for (int k = 0; k < kPhases + 15; ++k) pattern[k] = static_cast<uint16_t>(channel[k % 3]);
+    for (int phase = 0; phase < kPhases; ++phase) {
+      std::memcpy(&tints[phase].lo, pattern + phase, sizeof(Words8));
+      std::memcpy(&tints[phase].hi, pattern + phase + 8, sizeof(Words8));
+    }
+    for (int k = 0; k < 8; ++k) alpha[k] = static_cast<uint16_t>(t.a);
   }
-  // The multipliers of the sixteen bytes from a byte whose place in the pattern is `phase`.
-  void tintAt(int phase, Words16& w) const { std::memcpy(&w, perByte + phase, sizeof w); }
-  static constexpr int kPattern = 48 + 16;
+  // The channel a run that starts at byte i of a row starts on.
+  static int phaseOf(int i) { return static_cast<int>(static_cast<unsigned>(i) % 3u); }
+  // Calls f(i, multipliers) for the vectors at from, from + 16, ... that start before `end`,
+  // three at a time: their multipliers follow each other in `tints`.
+  template <class F>
+  void eachVector(int from, int end, F&& f) const {
+    const Multipliers* m = tints + phaseOf(from);
+    int i = from;
+    for (; i + 32 < end; i += 48) {
+      f(i, m[0]);
+      f(i + 16, m[1]);
+      f(i + 32, m[2]);
+    }
+    for (int k = 0; i < end; i += 16, ++k) f(i, m[k]);
+  }
+  static constexpr int kPhases = 5;  // a run's channel and the two after it
   Tint t;
   bool white, vector;
-  uint16_t perByte[kPattern];  // byte k's channel tint
-  Words16 alpha;               // the tint's alpha in every lane
+  uint32_t channel[3];    // r, g, b tint
+  Multipliers tints[kPhases];  // by the channel a run starts on
+  Words8 alpha;           // the tint's alpha in every lane
 };
 
 // Premultiplied texels over the frame, the same arithmetic as put() without its branches: a
 // texel of alpha 0 leaves the pixel as it was (inverse 256, nothing added), an opaque one
 // replaces it (inverse 0).
 inline Bytes16 overWhite(Bytes16 d, Bytes16 s, Bytes16 a) {
-  const Words16 aw = __builtin_convertvector(a, Words16);
-  const Words16 inv = 256 - aw - (aw >> 7);
-  return __builtin_convertvector((__builtin_convertvector(d, Words16) * inv) >> 8, Bytes16) + s;
+  const Inverse inv(a);
+  return scale(d, inv.lo, inv.hi) + s;
 }
 
-// (Vectors of sixteen words go by reference: passing them by value would change with the
-// instruction set.)
-inline Bytes16 overTinted(Bytes16 d, Bytes16 s, Bytes16 a, const Words16& tint, const Words16& tintAlpha) {
-  const Words16 aw = (__builtin_convertvector(a, Words16) * tintAlpha) >> 8;
-  Words16 sw = (__builtin_convertvector(s, Words16) * tint) >> 8;
-  sw = sw < aw ? sw : aw;
-  const Words16 inv = 256 - aw - (aw >> 7);
-  return __builtin_convertvector(((__builtin_convertvector(d, Words16) * inv) >> 8) + sw, Bytes16);
+// The tinted texel is never brighter than its tinted alpha. An opaque tint leaves the alpha
+// as it is.
+template <bool kOpaque>
+inline Bytes16 overTinted(Bytes16 d, Bytes16 s, Bytes16 a, const Multipliers& tint, Words8 tintAlpha) {
+  if constexpr (!kOpaque) a = scale(a, tintAlpha, tintAlpha);
+  const Bytes16 sw = scale(s, tint.lo, tint.hi);
+  const Inverse inv(a);
+  return scale(d, inv.lo, inv.hi) + (sw < a ? sw : a);
 }
 
 // Bytes [from, to) of a row of texels (rgb, with each byte's alpha in alpha3) over the same
 // bytes of d; byte 0 is a pixel's first. The last sixteen bytes are worked out from the frame
 // as it was before the others are written, and stored last: so a run of any length of at least
 // sixteen bytes goes in whole vectors, without touching a byte beyond it.
-template <bool kWhite>
+template <bool kWhite, bool kOpaque>
 void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int from,
               int to, const Ink& ink) {
-  const auto over = [&](int i, int phase) {
+  const auto over = [&](int i, const Multipliers& m) {
     if constexpr (kWhite) return overWhite(load16(d + i), load16(rgb + i), load16(alpha3 + i));
-    else {
-      Words16 tint;
-      ink.tintAt(phase, tint);
-      return overTinted(load16(d + i), load16(rgb + i), load16(alpha3 + i), tint, ink.alpha);
-    }
+    else return overTinted<kOpaque>(load16(d + i), load16(rgb + i), load16(alpha3 + i), m, ink.alpha);
   };
+  const auto at = [&](int i) -> const Multipliers& { return ink.tints[Ink::phaseOf(i)]; };
   if (to - from == 16) {  // the soft end of a row beside its opaque middle, mostly
-    store16(d + from, over(from, from % 48));
+    store16(d + from, over(from, at(from)));
     return;
   }
   if (to - from < 16) {
     for (int i = from; i < to; ++i) {
       const uint32_t a = kWhite ? alpha3[i] : (alpha3[i] * ink.t.a) >> 8;
-      const uint32_t c = kWhite ? rgb[i] : std::min((rgb[i] * uint32_t{ink.perByte[i % 3]}) >> 8, a);
+      const uint32_t c = kWhite ? rgb[i] : std::min((rgb[i] * ink.channel[i % 3]) >> 8, a);
       d[i] = static_cast<uint8_t>(c + ((d[i] * (256 - (a + (a >> 7)))) >> 8));
     }
     return;
   }
   const int last = to - 16;
-  const Bytes16 tail = over(last, last % 48);
-  for (int i = from, phase = from % 48; i < last; i += 16, phase = phase >= 32 ? phase - 32 : phase + 16)
-    store16(d + i, over(i, phase));
+  const Bytes16 tail = over(last, at(last));
+  ink.eachVector(from, last, [&](int i, const Multipliers& m) { store16(d + i, over(i, m)); });
   store16(d + last, tail);
+}
+
+template <bool kWhite>
+void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int from,
+              int to, const Ink& ink) {
+  if (kWhite) blendRun<true, true>(d, rgb, alpha3, from, to, ink);
+  else if (ink.t.opaque()) blendRun<false, true>(d, rgb, alpha3, from, to, ink);
+  else blendRun<false, false>(d, rgb, alpha3, from, to, ink);
 }
 
 // Bytes [from, to) of opaque texels (at least sixteen) put over d with an opaque tint: they
@@ -174,14 +235,9 @@ void copyRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, int from, int
     store16(d + to - 16, load16(rgb + to - 16));
     return;
   }
-  const auto tinted = [&](int i) {
-    Words16 tint;
-    ink.tintAt(i % 48, tint);
-    const Words16 w = (__builtin_convertvector(load16(rgb + i), Words16) * tint) >> 8;
-    store16(d + i, __builtin_convertvector(w, Bytes16));
-  };
-  for (int i = from; i < to - 16; i += 16) tinted(i);
-  tinted(to - 16);
+  const auto tinted = [&](int i, const Multipliers& m) { store16(d + i, scale(load16(rgb + i), m.lo, m.hi)); };
+  ink.eachVector(from, to - 16, tinted);
+  tinted(to - 16, ink.tints[Ink::phaseOf(to - 16)]);
 }
 
 // Texels of a brighter tint, pixel by pixel.
@@ -289,13 +345,13 @@ struct Paint {
                                  static_cast<uint8_t>((c.b * c.a + 127u) / 255u)};
     std::memcpy(perByte, channels, 3);
     for (int k = 3; k < kPattern; k *= 2) std::memcpy(perByte + k, perByte, static_cast<size_t>(std::min(k, kPattern - k)));
-    for (int k = 0; k < 16; ++k) invs[k] = inv;
+    for (int k = 0; k < 8; ++k) invs[k] = inv;
   }
   static constexpr int kPattern = 48 + 16;
   uint32_t a;
   uint16_t inv;
   uint8_t perByte[kPattern];
-  Words16 invs;  // inv in every lane
+  Words8 invs;  // inv in every lane
 };
 
 // Pixels [xs, xe) of a row in the paint: sixteen bytes at a time, the last sixteen overlapping
@@ -317,8 +373,7 @@ void fillSpan(uint8_t* row, int xs, int xe, const Paint& p) {
     return;
   }
   const auto over = [&](int i, int phase) {
-    return __builtin_convertvector((__builtin_convertvector(load16(d + i), Words16) * p.invs) >> 8, Bytes16) +
-           load16(p.perByte + phase);
+    return scale(load16(d + i), p.invs, p.invs) + load16(p.perByte + phase);
   };
   const Bytes16 tail = over(last, last % 48);
   for (int i = 0, phase = 0; i < last; i += 16, phase = phase == 32 ? 0 : phase + 16) store16(d + i, over(i, phase));
