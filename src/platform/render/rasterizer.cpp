@@ -12,13 +12,32 @@
 // the fuzzing targets, does not take the two attributes together.)
 #if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
 #define KESTRANE_PIXEL_LOOPS __attribute__((target_clones("avx2", "default"), flatten))
+#define KESTRANE_PIXEL_CLONES 1
 #else
 #define KESTRANE_PIXEL_LOOPS
+#define KESTRANE_PIXEL_CLONES 0
 #endif
 
 namespace kestrane {
 
 namespace {
+
+bool wideAllowed = true;
+
+// Whether long runs go thirty-two bytes at a time. That holds exactly where the loader picks
+// the 32-byte build of the pixel loops, so the other build never runs its wide loops (it
+// carries them only because both are made from one source).
+bool wideVectors() {
+#if KESTRANE_PIXEL_CLONES
+  static const bool atHand = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return atHand && wideAllowed;
+#else
+  return false;
+#endif
+}
 
 uint32_t step256(float v, float max) { return static_cast<uint32_t>(std::clamp(v, 0.0f, max) * 256.0f + 0.5f); }
 
@@ -129,9 +148,47 @@ struct Multipliers {
   Words8 lo, hi;
 };
 
+// Thirty-two bytes at a time, for long runs where the processor has the vectors. Their words
+// are unpacked within each sixteen-byte half: the low words are bytes 0-7 and 16-23, the high
+// words bytes 8-15 and 24-31, and multipliers are laid out the same way. They go by reference
+// only, since passing them by value differs between the two builds.
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+using Words16 = uint16_t __attribute__((vector_size(32)));
+
+struct WideMultipliers {
+  Words16 lo, hi;
+};
+
+inline void load32(const uint8_t* p, Bytes32& v) { std::memcpy(&v, p, 32); }
+inline void store32(uint8_t* p, const Bytes32& v) { std::memcpy(p, &v, 32); }
+inline void wideWords(const Bytes32& v, Words16& lo, Words16& hi) {
+  const Bytes32 z{};
+  lo = reinterpret_cast<Words16>(__builtin_shufflevector(v, z, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37, 6, 38, 7, 39,
+                                                         16, 48, 17, 49, 18, 50, 19, 51, 20, 52, 21, 53, 22, 54, 23, 55));
+  hi = reinterpret_cast<Words16>(__builtin_shufflevector(v, z, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13, 45, 14, 46, 15,
+                                                         47, 24, 56, 25, 57, 26, 58, 27, 59, 28, 60, 29, 61, 30, 62, 31, 63));
+}
+inline void wideHighBytes(const Words16& lo, const Words16& hi, Bytes32& out) {
+  out = __builtin_shufflevector(reinterpret_cast<Bytes32>(lo), reinterpret_cast<Bytes32>(hi), 1, 3, 5, 7, 9, 11, 13, 15,
+                                33, 35, 37, 39, 41, 43, 45, 47, 17, 19, 21, 23, 25, 27, 29, 31, 49, 51, 53, 55, 57, 59,
+                                61, 63);
+}
+inline void wideScale(const Bytes32& a, const Words16& mLo, const Words16& mHi, Bytes32& out) {
+  Words16 lo, hi;
+  wideWords(a, lo, hi);
+  lo *= mLo;
+  hi *= mHi;
+  wideHighBytes(lo, hi, out);
+}
+inline void wideInverse(const Bytes32& a, Words16& lo, Words16& hi) {
+  wideWords(a, lo, hi);
+  lo = 256 - lo - (lo >> 7);
+  hi = 256 - hi - (hi >> 7);
+}
+
 // What one texture draw writes with, worked out once per draw rather than per row.
 struct Ink {
-  explicit Ink(const Tint& tint) : t(tint), white(tint.white()) {
+  explicit Ink(const Tint& tint) : t(tint), white(tint.white()), wide(wideVectors()) {
     // Sixteen bits hold a channel times its tint only up to a tint of 1; brighter tints (a
     // light above 1) take the pixel by pixel way.
     vector = t.r <= 256 && t.g <= 256 && t.b <= 256;
@@ -139,13 +196,23 @@ struct Ink {
     channel[1] = t.g;
     channel[2] = t.b;
     if (white) return;  // white rows read none of what follows
-    uint16_t pattern[kPhases + 15];
-    for (int k = 0; k < kPhases + 15; ++k) pattern[k] = static_cast<uint16_t>(channel[k % 3]);
+    uint16_t pattern[3 + 15];
+    for (int k = 0; k < 3 + 15; ++k) pattern[k] = static_cast<uint16_t>(channel[k % 3]);
     for (int phase = 0; phase < kPhases; ++phase) {
-      std::memcpy(&tints[phase].lo, pattern + phase, sizeof(Words8));
-      std::memcpy(&tints[phase].hi, pattern + phase + 8, sizeof(Words8));
+      std::memcpy(&tints[phase].lo, pattern + phase % 3, sizeof(Words8));
+      std::memcpy(&tints[phase].hi, pattern + phase % 3 + 8, sizeof(Words8));
     }
     for (int k = 0; k < 8; ++k) alpha[k] = static_cast<uint16_t>(t.a);
+    if (!wide) return;
+    // A wide vector's second half starts 16 bytes on, one channel further.
+    for (int phase = 0; phase < kWidePhases; ++phase) {
+      WideMultipliers& w = wideTints[phase];
+      std::memcpy(&w.lo, &tints[phase % 3].lo, sizeof(Words8));
+      std::memcpy(reinterpret_cast<char*>(&w.lo) + sizeof(Words8), &tints[phase % 3 + 1].lo, sizeof(Words8));
+      std::memcpy(&w.hi, &tints[phase % 3].hi, sizeof(Words8));
+      std::memcpy(reinterpret_cast<char*>(&w.hi) + sizeof(Words8), &tints[phase % 3 + 1].hi, sizeof(Words8));
+    }
+    for (int k = 0; k < 16; ++k) wideAlpha[k] = static_cast<uint16_t>(t.a);
   }
   // The channel a run that starts at byte i of a row starts on.
   static int phaseOf(int i) { return static_cast<int>(static_cast<unsigned>(i) % 3u); }
@@ -162,12 +229,27 @@ struct Ink {
     }
     for (int k = 0; i < end; i += 16, ++k) f(i, m[k]);
   }
-  static constexpr int kPhases = 5;  // a run's channel and the two after it
+  // The same for wide vectors from `from`, 32 bytes apart: each starts two channels on.
+  template <class F>
+  void eachWideVector(int from, int end, F&& f) const {
+    const WideMultipliers* m = wideTints + phaseOf(from);
+    int i = from;
+    for (; i + 64 < end; i += 96) {
+      f(i, m[0]);
+      f(i + 32, m[2]);
+      f(i + 64, m[4]);
+    }
+    for (int k = 0; i < end; i += 32, k += 2) f(i, m[k]);
+  }
+  static constexpr int kPhases = 5;      // a run's channel and the two after it
+  static constexpr int kWidePhases = 7;  // a run's channel and the next two runs'
   Tint t;
-  bool white, vector;
-  uint32_t channel[3];    // r, g, b tint
-  Multipliers tints[kPhases];  // by the channel a run starts on
-  Words8 alpha;           // the tint's alpha in every lane
+  bool white, wide, vector;
+  uint32_t channel[3];                   // r, g, b tint
+  Multipliers tints[kPhases];            // by the channel a run starts on
+  Words8 alpha;                          // the tint's alpha in every lane
+  WideMultipliers wideTints[kWidePhases];
+  Words16 wideAlpha;
 };
 
 // Premultiplied texels over the frame, the same arithmetic as put() without its branches: a
@@ -186,6 +268,26 @@ inline Bytes16 overTinted(Bytes16 d, Bytes16 s, Bytes16 a, const Multipliers& ti
   const Bytes16 sw = scale(s, tint.lo, tint.hi);
   const Inverse inv(a);
   return scale(d, inv.lo, inv.hi) + (sw < a ? sw : a);
+}
+
+inline void wideOverWhite(const Bytes32& d, const Bytes32& s, const Bytes32& a, Bytes32& out) {
+  Words16 lo, hi;
+  wideInverse(a, lo, hi);
+  wideScale(d, lo, hi, out);
+  out += s;
+}
+
+template <bool kOpaque>
+inline void wideOverTinted(const Bytes32& d, const Bytes32& s, const Bytes32& alpha, const WideMultipliers& tint,
+                           const Words16& tintAlpha, Bytes32& out) {
+  Bytes32 a = alpha;
+  if constexpr (!kOpaque) wideScale(alpha, tintAlpha, tintAlpha, a);
+  Bytes32 sw;
+  wideScale(s, tint.lo, tint.hi, sw);
+  Words16 lo, hi;
+  wideInverse(a, lo, hi);
+  wideScale(d, lo, hi, out);
+  out += sw < a ? sw : a;
 }
 
 // Bytes [from, to) of a row of texels (rgb, with each byte's alpha in alpha3) over the same
@@ -212,6 +314,26 @@ void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_
     }
     return;
   }
+  if (ink.wide && to - from >= 32) {
+    const auto wideOver = [&](int i, const WideMultipliers& m, Bytes32& out) {
+      Bytes32 dv, sv, av;
+      load32(d + i, dv);
+      load32(rgb + i, sv);
+      load32(alpha3 + i, av);
+      if constexpr (kWhite) wideOverWhite(dv, sv, av, out);
+      else wideOverTinted<kOpaque>(dv, sv, av, m, ink.wideAlpha, out);
+    };
+    const int last = to - 32;
+    Bytes32 tail;
+    wideOver(last, ink.wideTints[Ink::phaseOf(last)], tail);
+    ink.eachWideVector(from, last, [&](int i, const WideMultipliers& m) {
+      Bytes32 v;
+      wideOver(i, m, v);
+      store32(d + i, v);
+    });
+    store32(d + last, tail);
+    return;
+  }
   const int last = to - 16;
   const Bytes16 tail = over(last, at(last));
   ink.eachVector(from, last, [&](int i, const Multipliers& m) { store16(d + i, over(i, m)); });
@@ -230,6 +352,27 @@ void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_
 // replace what is there, so nothing of d is read and the last vector may overlap the one
 // before it.
 void copyRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, int from, int to, const Ink& ink) {
+  if (ink.wide && to - from >= 32) {
+    if (ink.white) {
+      Bytes32 v;
+      for (int i = from; i < to - 32; i += 32) {
+        load32(rgb + i, v);
+        store32(d + i, v);
+      }
+      load32(rgb + to - 32, v);
+      store32(d + to - 32, v);
+      return;
+    }
+    const auto tinted = [&](int i, const WideMultipliers& m) {
+      Bytes32 v, out;
+      load32(rgb + i, v);
+      wideScale(v, m.lo, m.hi, out);
+      store32(d + i, out);
+    };
+    ink.eachWideVector(from, to - 32, tinted);
+    tinted(to - 32, ink.wideTints[Ink::phaseOf(to - 32)]);
+    return;
+  }
   if (ink.white) {
     for (int i = from; i < to - 16; i += 16) store16(d + i, load16(rgb + i));
     store16(d + to - 16, load16(rgb + to - 16));
@@ -393,6 +536,8 @@ int rowOf(double v, const Texture& tex, bool wrap) {
 }
 
 }  // namespace
+
+void setWideVectors(bool allowed) { wideAllowed = allowed; }
 
 Tint tintOf(Color c) {
   const float a = std::clamp(c.a, 0.0f, 1.0f);
