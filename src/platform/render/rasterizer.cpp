@@ -97,6 +97,7 @@ inline int wrapIndex(int64_t v, int n) {
 }
 
 constexpr double kFixedOne = 4294967296.0;  // 32.32 fixed point for texel stepping
+constexpr int64_t kUnitStep = int64_t{1} << 32;
 
 // Texels drawn texel for pixel are blended sixteen bytes at a time (five pixels and a third).
 // A byte's channel is its place modulo 3, so a tint comes in three patterns of sixteen
@@ -412,6 +413,24 @@ inline void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n,
   }
 }
 
+// The same for a row drawn whole, every texel column from pixel xs on: the texture has its
+// bytes worked out.
+template <bool kWhite>
+inline void rowWhole(uint8_t* dst, const Texture& tex, int texY, int xs, const Ink& ink) {
+  const Texture::RowBytes& r = tex.rowBytes(texY);
+  if (r.bytes == 0) return;
+  uint8_t* d = dst + xs * 3 + r.begin;
+  const uint8_t* rgb = tex.rgbRow(texY) + r.begin;
+  const uint8_t* alpha3 = tex.alpha3Row(texY) + r.begin;
+  if ((kWhite || ink.t.opaque()) && r.copyTo > r.copyFrom) {
+    blendRun<kWhite>(d, rgb, alpha3, 0, r.copyFrom, ink);
+    copyRun(d, rgb, r.copyFrom, r.copyTo, ink);
+    blendRun<kWhite>(d, rgb, alpha3, r.copyTo, r.bytes, ink);
+  } else {
+    blendRun<kWhite>(d, rgb, alpha3, 0, r.bytes, ink);
+  }
+}
+
 // A texel coordinate in 32.32 fixed point stepping along a row; with wrapping it is kept within
 // one repeat of the texture, so that finding the texel takes no division.
 template <bool kWrap>
@@ -605,6 +624,22 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
           const int texY = texRow(vf);
           blendRunBright(fb.row(y) + xs * 3, tex.rgbRow(texY) + col * 3, tex.alpha3Row(texY) + col * 3, n, ink.t);
         }
+      } else if (col == 0 && n == tex.width()) {
+        // The whole of every row, mostly one texel row a pixel row down (or up): then no row
+        // index needs keeping inside the texture.
+        const int64_t first = vf >> 32, rows = ye - ys;
+        const bool unit = (vStep == kUnitStep || vStep == -kUnitStep) && first >= 0 && first < tex.height() &&
+                          first + (rows - 1) * (vStep >> 32) >= 0 && first + (rows - 1) * (vStep >> 32) < tex.height();
+        const auto each = [&](auto&& row) {
+          if (unit) {
+            const int step = static_cast<int>(vStep >> 32);
+            for (int y = ys, texY = static_cast<int>(first); y < ye; ++y, texY += step) row(fb.row(y), texY);
+          } else {
+            for (int y = ys; y < ye; ++y, vf += vStep) row(fb.row(y), texRow(vf));
+          }
+        };
+        if (ink.white) each([&](uint8_t* dst, int texY) { rowWhole<true>(dst, tex, texY, xs, ink); });
+        else each([&](uint8_t* dst, int texY) { rowWhole<false>(dst, tex, texY, xs, ink); });
       } else if (ink.white) {
         for (int y = ys; y < ye; ++y, vf += vStep) rowExact<true>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
       } else {
