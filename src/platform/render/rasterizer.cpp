@@ -198,7 +198,8 @@ struct Ink {
     channel[2] = t.b;
     if (white) return;  // white rows read none of what follows
     uint16_t pattern[3 + 15];
-    for (int k = 0; k < 3 + 15; ++k) pattern[k] = static_cast<uint16_t>(channel[k % 3]);
+    for (int k = 0; k < 3; ++k) pattern[k] = static_cast<uint16_t>(channel[k]);
+    for (int k = 3; k < 3 + 15; ++k) pattern[k] = pattern[k - 3];
     for (int phase = 0; phase < kPhases; ++phase) {
       std::memcpy(&tints[phase].lo, pattern + phase % 3, sizeof(Words8));
       std::memcpy(&tints[phase].hi, pattern + phase % 3 + 8, sizeof(Words8));
@@ -498,22 +499,33 @@ void centreRange(float lo, float hi, int begin, int end, int& first, int& last) 
   last = std::min(end - 1, clampInt(std::floor(static_cast<double>(hi) - 0.5)));
 }
 
-// A plain colour, premultiplied, ready to fill runs of pixels with: its bytes repeated in the
-// 48-byte pattern of sixteen pixels, and what is left of the pixel behind it.
+// A plain colour, premultiplied, ready to fill runs of pixels with: sixteen bytes of it for
+// each channel a run can start on, and what is left of the pixel behind it.
 struct Paint {
   explicit Paint(Rgba8 c) : a(c.a), inv(static_cast<uint16_t>(256 - (c.a + (c.a >> 7)))) {
-    const uint8_t channels[3] = {static_cast<uint8_t>((c.r * c.a + 127u) / 255u),
-                                 static_cast<uint8_t>((c.g * c.a + 127u) / 255u),
-                                 static_cast<uint8_t>((c.b * c.a + 127u) / 255u)};
-    std::memcpy(perByte, channels, 3);
-    for (int k = 3; k < kPattern; k *= 2) std::memcpy(perByte + k, perByte, static_cast<size_t>(std::min(k, kPattern - k)));
+    const Bytes16 channels = {static_cast<uint8_t>((c.r * c.a + 127u) / 255u),
+                              static_cast<uint8_t>((c.g * c.a + 127u) / 255u),
+                              static_cast<uint8_t>((c.b * c.a + 127u) / 255u)};
+    pattern[0] = __builtin_shufflevector(channels, channels, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0);
+    pattern[1] = __builtin_shufflevector(channels, channels, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1);
+    pattern[2] = __builtin_shufflevector(channels, channels, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2);
     for (int k = 0; k < 8; ++k) invs[k] = inv;
   }
-  static constexpr int kPattern = 48 + 16;
+  // Calls f(i, bytes) for the vectors at 0, 16, ... that start before `end`, three at a time.
+  template <class F>
+  void eachVector(int end, F&& f) const {
+    int i = 0;
+    for (; i + 32 < end; i += 48) {
+      f(i, pattern[0]);
+      f(i + 16, pattern[1]);
+      f(i + 32, pattern[2]);
+    }
+    for (int k = 0; i < end; i += 16, ++k) f(i, pattern[k]);
+  }
   uint32_t a;
   uint16_t inv;
-  uint8_t perByte[kPattern];
-  Words8 invs;  // inv in every lane
+  Bytes16 pattern[3];  // by the channel a run starts on
+  Words8 invs;         // inv in every lane
 };
 
 // Pixels [xs, xe) of a row in the paint: sixteen bytes at a time, the last sixteen overlapping
@@ -524,21 +536,19 @@ void fillSpan(uint8_t* row, int xs, int xe, const Paint& p) {
   const int bytes = (xe - xs) * 3;
   if (bytes < 16) {
     for (int i = 0; i < bytes; ++i)
-      d[i] = p.a == 255 ? p.perByte[i] : static_cast<uint8_t>(p.perByte[i] + ((d[i] * uint32_t{p.inv}) >> 8));
+      d[i] = p.a == 255 ? p.pattern[0][i] : static_cast<uint8_t>(p.pattern[0][i] + ((d[i] * uint32_t{p.inv}) >> 8));
     return;
   }
   const int last = bytes - 16;
+  const Bytes16& tailPattern = p.pattern[Ink::phaseOf(last)];
   if (p.a == 255) {
-    for (int i = 0, phase = 0; i < last; i += 16, phase = phase == 32 ? 0 : phase + 16)
-      store16(d + i, load16(p.perByte + phase));
-    store16(d + last, load16(p.perByte + last % 48));
+    p.eachVector(last, [&](int i, const Bytes16& v) { store16(d + i, v); });
+    store16(d + last, tailPattern);
     return;
   }
-  const auto over = [&](int i, int phase) {
-    return scale(load16(d + i), p.invs, p.invs) + load16(p.perByte + phase);
-  };
-  const Bytes16 tail = over(last, last % 48);
-  for (int i = 0, phase = 0; i < last; i += 16, phase = phase == 32 ? 0 : phase + 16) store16(d + i, over(i, phase));
+  const auto over = [&](int i, const Bytes16& v) { return scale(load16(d + i), p.invs, p.invs) + v; };
+  const Bytes16 tail = over(last, tailPattern);
+  p.eachVector(last, [&](int i, const Bytes16& v) { store16(d + i, over(i, v)); });
   store16(d + last, tail);
 }
 
@@ -625,14 +635,17 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
           blendRunBright(fb.row(y) + xs * 3, tex.rgbRow(texY) + col * 3, tex.alpha3Row(texY) + col * 3, n, ink.t);
         }
       } else if (col == 0 && n == tex.width()) {
-        // The whole of every row, mostly one texel row a pixel row down (or up): then no row
-        // index needs keeping inside the texture.
+        // The whole of every row, mostly one texel row a pixel row down (or up): when the
+        // fraction of the texel coordinate stays within one texel over all the rows, the rows
+        // follow each other and none needs keeping inside the texture.
         const int64_t first = vf >> 32, rows = ye - ys;
-        const bool unit = (vStep == kUnitStep || vStep == -kUnitStep) && first >= 0 && first < tex.height() &&
-                          first + (rows - 1) * (vStep >> 32) >= 0 && first + (rows - 1) * (vStep >> 32) < tex.height();
+        const int step = vStep < 0 ? -1 : 1;
+        const int64_t drift = vStep - step * kUnitStep, fraction = vf - first * kUnitStep;
+        const int64_t lastFraction = fraction + (rows - 1) * drift, lastRow = first + (rows - 1) * step;
+        const bool unit = std::abs(drift) < kUnitStep && lastFraction >= 0 && lastFraction < kUnitStep && first >= 0 &&
+                          first < tex.height() && lastRow >= 0 && lastRow < tex.height();
         const auto each = [&](auto&& row) {
           if (unit) {
-            const int step = static_cast<int>(vStep >> 32);
             for (int y = ys, texY = static_cast<int>(first); y < ye; ++y, texY += step) row(fb.row(y), texY);
           } else {
             for (int y = ys; y < ye; ++y, vf += vStep) row(fb.row(y), texRow(vf));
