@@ -68,6 +68,19 @@ inline void put(uint8_t* d, Rgba8 s, const Tint& t) {
   blend(d, r, g, b, a);
 }
 
+// The target's lookahead, kept in registers over one draw's rows and handed back at the end.
+struct Ahead {
+  explicit Ahead(const RasterTarget& fb) : home(fb.ahead), at(home ? *home : Lookahead{}) {}
+  ~Ahead() {
+    if (home) *home = at;
+  }
+  Ahead(const Ahead&) = delete;
+  Ahead& operator=(const Ahead&) = delete;
+  void fetch() { at.fetch(); }
+  Lookahead* home;
+  Lookahead at;
+};
+
 int clampInt(double v) {
   constexpr double lim = 1 << 30;
   return static_cast<int>(std::clamp(v, -lim, lim));
@@ -601,6 +614,7 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
   centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, y0, y1);
   centreRange(minX, maxX, 0, fb.width, x0, x1);
   if (y0 > y1 || x0 > x1) return;
+  Ahead ahead(fb);
   // Rounding noise of an unturned sprite: a cross term that moves a texel coordinate by less
   // than a thousandth of a texel over the whole box counts as none.
   if (std::fabs(ib) * (maxY - minY + 1) < 1e-3) ib = 0;
@@ -630,7 +644,7 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
       const int col = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width() - 1);
       const int n = std::min(xe - xs, tex.width() - col);
       if (!ink.vector) {
-        for (int y = ys; y < ye; ++y, vf += vStep) {
+        for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch()) {
           const int texY = texRow(vf);
           blendRunBright(fb.row(y) + xs * 3, tex.rgbRow(texY) + col * 3, tex.alpha3Row(texY) + col * 3, n, ink.t);
         }
@@ -646,25 +660,29 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
                           first < tex.height() && lastRow >= 0 && lastRow < tex.height();
         const auto each = [&](auto&& row) {
           if (unit) {
-            for (int y = ys, texY = static_cast<int>(first); y < ye; ++y, texY += step) row(fb.row(y), texY);
+            for (int y = ys, texY = static_cast<int>(first); y < ye; ++y, texY += step, ahead.fetch())
+              row(fb.row(y), texY);
           } else {
-            for (int y = ys; y < ye; ++y, vf += vStep) row(fb.row(y), texRow(vf));
+            for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch()) row(fb.row(y), texRow(vf));
           }
         };
         if (ink.white) each([&](uint8_t* dst, int texY) { rowWhole<true>(dst, tex, texY, xs, ink); });
         else each([&](uint8_t* dst, int texY) { rowWhole<false>(dst, tex, texY, xs, ink); });
       } else if (ink.white) {
-        for (int y = ys; y < ye; ++y, vf += vStep) rowExact<true>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
+        for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch())
+          rowExact<true>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
       } else {
-        for (int y = ys; y < ye; ++y, vf += vStep) rowExact<false>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
+        for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch())
+          rowExact<false>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
       }
       return;
     }
-    for (int y = ys; y < ye; ++y, vf += vStep) drawRow(fb.row(y), tex, texRow(vf), d.wrap, xs, xe, u, ia, ink);
+    for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch())
+      drawRow(fb.row(y), tex, texRow(vf), d.wrap, xs, xe, u, ia, ink);
     return;
   }
   const Ink ink(d.tint);
-  for (int y = y0; y <= y1; ++y) {
+  for (int y = y0; y <= y1; ++y, ahead.fetch()) {
     const double uA = uBase + ib * y, vA = vBase + ie * y;
     int xs = x0, xe = x1 + 1;
     clipSpan(uA, ia, eu, xs, xe);
@@ -687,7 +705,8 @@ KESTRANE_PIXEL_LOOPS void fillRect(const RasterTarget& fb, float x0, float y0, f
   centreRange(std::min(x0, x1), std::max(x0, x1) - 1e-4f, 0, fb.width, xs, xe);
   if (ys > ye || xs > xe) return;
   const Paint p(color);
-  for (int y = ys; y <= ye; ++y) fillSpan(fb.row(y), xs, xe + 1, p);
+  Ahead ahead(fb);
+  for (int y = ys; y <= ye; ++y, ahead.fetch()) fillSpan(fb.row(y), xs, xe + 1, p);
 }
 
 namespace {
@@ -712,7 +731,8 @@ void forEachConvexSpan(const RasterTarget& fb, const Vector2* pts, int n, Span&&
   }
   int ys, ye;
   centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, ys, ye);
-  for (int y = ys; y <= ye; ++y) {
+  Ahead ahead(fb);
+  for (int y = ys; y <= ye; ++y, ahead.fetch()) {
     const float yc = y + 0.5f;
     float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
     for (int i = 0; i < m; ++i) {
@@ -764,7 +784,8 @@ static void fillRing(const RasterTarget& fb, Vector2 c, float outer, float inner
   int ys, ye;
   centreRange(c.y - outer, c.y + outer, fb.rowBegin, fb.rowEnd, ys, ye);
   const Paint p(color);
-  for (int y = ys; y <= ye; ++y) {
+  Ahead ahead(fb);
+  for (int y = ys; y <= ye; ++y, ahead.fetch()) {
     const float dy = y + 0.5f - c.y;
     const float o2 = outer * outer - dy * dy;
     if (o2 < 0) continue;
