@@ -177,15 +177,17 @@ inline void load32(const uint8_t* p, Bytes32& v) { std::memcpy(&v, p, 32); }
 inline void store32(uint8_t* p, const Bytes32& v) { std::memcpy(p, &v, 32); }
 inline void wideWords(const Bytes32& v, Words16& lo, Words16& hi) {
   const Bytes32 z{};
-  lo = reinterpret_cast<Words16>(__builtin_shufflevector(v, z, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37, 6, 38, 7, 39,
-                                                         16, 48, 17, 49, 18, 50, 19, 51, 20, 52, 21, 53, 22, 54, 23, 55));
-  hi = reinterpret_cast<Words16>(__builtin_shufflevector(v, z, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13, 45, 14, 46, 15,
-                                                         47, 24, 56, 25, 57, 26, 58, 27, 59, 28, 60, 29, 61, 30, 62, 31, 63));
+  lo = reinterpret_cast<Words16>(__builtin_shufflevector(v, z, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37, 6, 38, 7,
+                                                         39, 16, 48, 17, 49, 18, 50, 19, 51, 20, 52, 21, 53, 22, 54,
+                                                         23, 55));
+  hi = reinterpret_cast<Words16>(__builtin_shufflevector(v, z, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13, 45, 14, 46,
+                                                         15, 47, 24, 56, 25, 57, 26, 58, 27, 59, 28, 60, 29, 61, 30,
+                                                         62, 31, 63));
 }
 inline void wideHighBytes(const Words16& lo, const Words16& hi, Bytes32& out) {
-  out = __builtin_shufflevector(reinterpret_cast<Bytes32>(lo), reinterpret_cast<Bytes32>(hi), 1, 3, 5, 7, 9, 11, 13, 15,
-                                33, 35, 37, 39, 41, 43, 45, 47, 17, 19, 21, 23, 25, 27, 29, 31, 49, 51, 53, 55, 57, 59,
-                                61, 63);
+  out = __builtin_shufflevector(reinterpret_cast<Bytes32>(lo), reinterpret_cast<Bytes32>(hi), 1, 3, 5, 7, 9, 11, 13,
+                                15, 33, 35, 37, 39, 41, 43, 45, 47, 17, 19, 21, 23, 25, 27, 29, 31, 49, 51, 53, 55, 57,
+                                59, 61, 63);
 }
 inline void wideScale(const Bytes32& a, const Words16& mLo, const Words16& mHi, Bytes32& out) {
   Words16 lo, hi;

@@ -148,9 +148,8 @@ void RenderSystem::drawBlocks(int first, int end) {
     const int begin = block * kBandRows, last = std::min(begin + kBandRows, frame_.height());
     frame_.clearRows(background_, begin, last);
     RasterTarget target(frame_, begin, last);
-    const int nextEnd = std::min(last + kBandRows, frame_.height());
-    ahead = block + 1 < end ? Lookahead{frame_.row(last), frame_.row(last) + frame_.stride() * static_cast<size_t>(nextEnd - last)}
-                            : Lookahead{};
+    const size_t nextRows = static_cast<size_t>(std::min(last + kBandRows, frame_.height()) - last);
+    ahead = block + 1 < end ? Lookahead{frame_.row(last), frame_.row(last) + frame_.stride() * nextRows} : Lookahead{};
     target.ahead = &ahead;
     for (int i = 0; i < listsUsed_; ++i) lists_[static_cast<size_t>(i)].execute(target);
     blockCost_[static_cast<size_t>(block)] = nanosecondsSince(t0);
