@@ -13,6 +13,22 @@ const TypeInfo& FsmStateAction::Type() {
   return t;
 }
 
+FsmStateAction::~FsmStateAction() { MachineArena::release(cells_); }
+
+// A subclass's constructor may set rows of its own after its base's: the base's record goes, and
+// the subclass's binds every parameter again, the base's too.
+void FsmStateAction::setRows(const FsmPassRows& rows) {
+  rows_ = &rows;
+  MachineArena::release(cells_);
+  cells_ = nullptr;
+  if (rows.makeCells) {
+    cells_ = rows.makeCells(*this);
+    cells_->machine = fsm_;
+  }
+}
+
+bool FsmStateAction::runsFromCells() const { return cells_ && *rows_->type == typeid(*this); }
+
 void FsmStateAction::Finish() {
   if (finished_) return;
   finished_ = true;

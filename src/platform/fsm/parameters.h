@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fsm/pass_cells.h"
 #include "platform/fsm/variables.h"
 
 namespace kestrane {
@@ -52,13 +53,26 @@ class FsmVar {
   }
   void makeNone() { *this = FsmVar(); }
 
+  // A pass that runs the action from its cells (pass_cells.h) keeps this parameter's cell in
+  // `c`: from now on every binding of the parameter is copied there too. A copy of the
+  // parameter does not take the mirror along; an assignment keeps the target's.
+  void mirrorTo(FsmCell<T>& c) {
+    static_assert(!std::is_same_v<T, Ref<GameObject>>, "an object cell tells subscribers: write it through the parameter");
+    mirror_ = &c;
+    c.cell = cell_;
+  }
+
  private:
-  void bindCell() { cell_ = var_ ? &var_->value : &own_; }
+  void bindCell() {
+    cell_ = var_ ? &var_->value : &own_;
+    if (mirror_) mirror_->cell = cell_;
+  }
   // The cell read and written: the variable's value, or the parameter's own.
   T* cell_ = &own_;
   Variable<T>* var_ = nullptr;
   T own_{};
   bool none_ = true;
+  FsmCell<T>* mirror_ = nullptr;
 };
 
 using FsmFloat = FsmVar<float>;

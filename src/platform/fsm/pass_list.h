@@ -60,7 +60,7 @@ class FsmPassList {
   void leave(Fsm& m);
   void clear(Fsm& m);
   void set(Fsm& m, uint32_t index, FsmStateAction& a);
-  void remove(Fsm& m, const FsmStateAction& a);
+  void remove(Fsm& m, FsmStateAction& a);
   void setFinishedCheck(Fsm& m);
   // A machine that stops running while the walk runs it: its slot is emptied after the walk.
   void clearAfterWalk(Fsm& m);
