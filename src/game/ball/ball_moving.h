@@ -20,6 +20,7 @@ class BallMoving : public FsmStateAction {
   bool everyFrame = false;
   FsmOwnerDefault gameObject;  // accepted with the data, read by no step
 
+  static void* operator new(size_t size) { return allocateApart(size); }
   BallMoving() {
     setPasses(kUpdatePass);
     setRows(kRows);

@@ -36,8 +36,11 @@ class FsmStateAction : public Describable {
   FsmPassList::Row rowFor(FsmPass p) const;
   void* passTarget() { return runsFromCells() ? static_cast<void*>(cells_) : this; }
 
-  // Actions come from the machines' arena, in the order they are made.
-  static void* operator new(size_t size) {
+  // Actions come from the machines' arena, next to the variables made with them, which the
+  // passes read with them. A type that runs from cells (pass_cells.h) puts its actions out of
+  // the passes' way instead:  static void* operator new(size_t size) { return allocateApart(size); }
+  static void* operator new(size_t size) { return MachineArena::allocate(size, alignof(std::max_align_t)); }
+  static void* allocateApart(size_t size) {
     return MachineArena::allocate(size, alignof(std::max_align_t), MachineArena::Stream::Actions);
   }
   static void operator delete(void* p) noexcept { MachineArena::release(p); }

@@ -1,7 +1,8 @@
 #pragma once
 // Where machines keep what their passes read. Pieces come from two shared streams, each in the
 // order they are made: one for the values of variables and the cells the passes keep next to
-// their rows (pass_cells.h), one for the actions themselves. A scene's machines are made one
+// their rows (pass_cells.h) and the actions the passes read, one for the actions that run from
+// cells. A scene's machines are made one
 // after the other, so a pass that walks them in order reads each stream in order, instead of
 // hopping between allocations scattered among everything else the scene made; and a pass that
 // runs a row from its cells alone streams only the values, not the actions between them.

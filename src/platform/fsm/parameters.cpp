@@ -9,6 +9,22 @@ namespace kestrane {
 
 // ---- variable parameters --------------------------------------------------------------
 
+namespace parameter_mirrors {
+namespace {
+// Never freed: parameters of machines that live until the program ends leave it then.
+std::unordered_map<const void*, void**>& mirrors() {
+  static auto* const m = new std::unordered_map<const void*, void**>;
+  return *m;
+}
+}  // namespace
+void add(const void* parameter, void** cell) { mirrors()[parameter] = cell; }
+void update(const void* parameter, void* cell) {
+  auto it = mirrors().find(parameter);
+  if (it != mirrors().end()) *it->second = cell;
+}
+void remove(const void* parameter) { mirrors().erase(parameter); }
+}  // namespace parameter_mirrors
+
 bool FsmVarCodecBase::isBinding(const json& j) {
   return j.is_object() && j.size() == 1 && (j.contains("var") || j.contains("global"));
 }

@@ -11,6 +11,13 @@ namespace kestrane {
 
 class Fsm;
 
+// Where the passes keep copies of parameters' cells (FsmVar::mirrorTo).
+namespace parameter_mirrors {
+void add(const void* parameter, void** cell);
+void update(const void* parameter, void* cell);
+void remove(const void* parameter);
+}  // namespace parameter_mirrors
+
 template <class T>
 class FsmVar {
  public:
@@ -55,24 +62,29 @@ class FsmVar {
 
   // A pass that runs the action from its cells (pass_cells.h) keeps this parameter's cell in
   // `c`: from now on every binding of the parameter is copied there too. A copy of the
-  // parameter does not take the mirror along; an assignment keeps the target's.
+  // parameter does not take the mirror along; an assignment keeps the target's. Few parameters
+  // have a mirror, so it is found by the parameter's address rather than kept in every one.
   void mirrorTo(FsmCell<T>& c) {
     static_assert(!std::is_same_v<T, Ref<GameObject>>, "an object cell tells subscribers: write it through the parameter");
-    mirror_ = &c;
     c.cell = cell_;
+    mirrored_ = true;
+    parameter_mirrors::add(this, reinterpret_cast<void**>(&c.cell));
+  }
+  ~FsmVar() {
+    if (mirrored_) parameter_mirrors::remove(this);
   }
 
  private:
   void bindCell() {
     cell_ = var_ ? &var_->value : &own_;
-    if (mirror_) mirror_->cell = cell_;
+    if (mirrored_) parameter_mirrors::update(this, cell_);
   }
   // The cell read and written: the variable's value, or the parameter's own.
   T* cell_ = &own_;
   Variable<T>* var_ = nullptr;
   T own_{};
   bool none_ = true;
-  FsmCell<T>* mirror_ = nullptr;
+  bool mirrored_ = false;
 };
 
 using FsmFloat = FsmVar<float>;

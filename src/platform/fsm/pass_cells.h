@@ -9,6 +9,7 @@
 // A type opts in (see pass_rows.h) with:
 //   struct Cells : FsmPassCells { FsmCell<Vector3> someParameter; ... };
 //   (in the constructor, after setPasses)  setRows(kRows);
+//   static void* operator new(size_t size) { return allocateApart(size); }
 //   void bindCells(Cells& c);   // someParameter.mirrorTo(c.someParameter); ...
 //   static void UpdateFrom(Cells& c);   // and/or FixedUpdateFrom, LateUpdateFrom
 // and writes its step once, as a template over the action itself or its Cells, which name the
