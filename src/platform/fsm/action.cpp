@@ -15,19 +15,18 @@ const TypeInfo& FsmStateAction::Type() {
 
 FsmStateAction::~FsmStateAction() { MachineArena::release(cells_); }
 
-// A subclass's constructor may set rows of its own after its base's: the base's record goes, and
-// the subclass's binds every parameter again, the base's too.
+// A subclass's constructor may set rows of its own after its base's. Rows without cells keep the
+// base's record (its working values live there); rows with cells replace it, and the subclass's
+// Cells extend the base's and its bindCells binds the base's parameters too.
 void FsmStateAction::setRows(const FsmPassRows& rows) {
   rows_ = &rows;
+  if (!rows.makeCells) return;
   MachineArena::release(cells_);
-  cells_ = nullptr;
-  if (rows.makeCells) {
-    cells_ = rows.makeCells(*this);
-    cells_->machine = fsm_;
-  }
+  cells_ = rows.makeCells(*this);
+  cells_->machine = fsm_;
 }
 
-bool FsmStateAction::runsFromCells() const { return cells_ && *rows_->type == typeid(*this); }
+bool FsmStateAction::runsFromCells() const { return cells_ && rows_->makeCells && *rows_->type == typeid(*this); }
 
 void FsmStateAction::Finish() {
   if (finished_) return;

@@ -11,16 +11,20 @@ namespace kestrane {
 
 namespace parameter_mirrors {
 namespace {
+struct Mirror {
+  void* at;
+  Write write;
+};
 // Never freed: parameters of machines that live until the program ends leave it then.
-std::unordered_map<const void*, void**>& mirrors() {
-  static auto* const m = new std::unordered_map<const void*, void**>;
+std::unordered_map<const void*, Mirror>& mirrors() {
+  static auto* const m = new std::unordered_map<const void*, Mirror>;
   return *m;
 }
 }  // namespace
-void add(const void* parameter, void** cell) { mirrors()[parameter] = cell; }
+void add(const void* parameter, void* mirror, Write write) { mirrors()[parameter] = {mirror, write}; }
 void update(const void* parameter, void* cell) {
   auto it = mirrors().find(parameter);
-  if (it != mirrors().end()) *it->second = cell;
+  if (it != mirrors().end()) it->second.write(it->second.at, cell);
 }
 void remove(const void* parameter) { mirrors().erase(parameter); }
 }  // namespace parameter_mirrors

@@ -13,7 +13,9 @@ class Fsm;
 
 // Where the passes keep copies of parameters' cells (FsmVar::mirrorTo).
 namespace parameter_mirrors {
-void add(const void* parameter, void** cell);
+// Writes a cell pointer (as void*) into the mirror (an FsmCell<T>, as void*).
+using Write = void (*)(void* mirror, void* cell);
+void add(const void* parameter, void* mirror, Write write);
 void update(const void* parameter, void* cell);
 void remove(const void* parameter);
 }  // namespace parameter_mirrors
@@ -68,7 +70,9 @@ class FsmVar {
     static_assert(!std::is_same_v<T, Ref<GameObject>>, "an object cell tells subscribers: write it through the parameter");
     c.cell = cell_;
     mirrored_ = true;
-    parameter_mirrors::add(this, reinterpret_cast<void**>(&c.cell));
+    parameter_mirrors::add(this, &c, [](void* mirror, void* cell) {
+      static_cast<FsmCell<T>*>(mirror)->cell = static_cast<T*>(cell);
+    });
   }
   ~FsmVar() {
     if (mirrored_) parameter_mirrors::remove(this);
@@ -77,7 +81,7 @@ class FsmVar {
  private:
   void bindCell() {
     cell_ = var_ ? &var_->value : &own_;
-    if (mirrored_) parameter_mirrors::update(this, cell_);
+    if (mirrored_) parameter_mirrors::update(this, static_cast<void*>(cell_));
   }
   // The cell read and written: the variable's value, or the parameter's own.
   T* cell_ = &own_;
