@@ -21,6 +21,7 @@ class BallMoving : public FsmStateAction {
   FsmOwnerDefault gameObject;  // accepted with the data, read by no step
 
   static void* operator new(size_t size) { return allocateApart(size); }
+  static void operator delete(void* p) noexcept { releaseApart(p); }
   BallMoving() {
     setPasses(kUpdatePass);
     setRows(kRows);

@@ -38,12 +38,14 @@ class FsmStateAction : public Describable {
 
   // Actions come from the machines' arena, next to the variables made with them, which the
   // passes read with them. A type that runs from cells (pass_cells.h) puts its actions out of
-  // the passes' way instead:  static void* operator new(size_t size) { return allocateApart(size); }
+  // the passes' way instead, with an operator new and delete that call allocateApart and
+  // releaseApart.
   static void* operator new(size_t size) { return MachineArena::allocate(size, alignof(std::max_align_t)); }
+  static void operator delete(void* p) noexcept { MachineArena::release(p); }
   static void* allocateApart(size_t size) {
     return MachineArena::allocate(size, alignof(std::max_align_t), MachineArena::Stream::Actions);
   }
-  static void operator delete(void* p) noexcept { MachineArena::release(p); }
+  static void releaseApart(void* p) noexcept { MachineArena::release(p); }
 
   // Editor defaults; called once when the action is made, before content values are read.
   virtual void Reset() {}

@@ -10,6 +10,7 @@
 //   struct Cells : FsmPassCells { FsmCell<Vector3> someParameter; ... };
 //   (in the constructor, after setPasses)  setRows(kRows);
 //   static void* operator new(size_t size) { return allocateApart(size); }
+//   static void operator delete(void* p) noexcept { releaseApart(p); }
 //   void bindCells(Cells& c);   // someParameter.mirrorTo(c.someParameter); ...
 //   static void UpdateFrom(Cells& c);   // and/or FixedUpdateFrom, LateUpdateFrom
 // and writes its step once, as a template over the action itself or its Cells, which name the
