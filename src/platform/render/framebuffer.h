@@ -17,6 +17,20 @@ Rgba8 toRgba8(Color c);
 
 class Framebuffer;
 
+// Rows that the drawing thread clears next, fetched into the cache a few lines at a time while
+// the rows before them are drawn: clearing them then does not wait for memory, which it
+// otherwise does for as long as the drawing takes.
+struct Lookahead {
+  const uint8_t* next = nullptr;
+  const uint8_t* end = nullptr;
+  void fetch() {
+    if (next >= end) return;
+    for (int k = 0; k < kLines; ++k) __builtin_prefetch(next + 64 * k, 1, 3);
+    next += 64 * kLines;
+  }
+  static constexpr int kLines = 2;  // for each row drawn
+};
+
 // Where rasterising writes: a whole frame, or the band of its rows [rowBegin, rowEnd) that
 // one worker owns while the frame is drawn in parallel.
 struct RasterTarget {
@@ -27,6 +41,7 @@ struct RasterTarget {
   int width, height;
   size_t stride;
   int rowBegin, rowEnd;
+  Lookahead* ahead = nullptr;  // fetched from as rows are drawn, when set
 };
 
 class Framebuffer {

@@ -1,6 +1,7 @@
 #include "platform/render/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,13 +12,32 @@
 // the fuzzing targets, does not take the two attributes together.)
 #if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
 #define KESTRANE_PIXEL_LOOPS __attribute__((target_clones("avx2", "default"), flatten))
+#define KESTRANE_PIXEL_CLONES 1
 #else
 #define KESTRANE_PIXEL_LOOPS
+#define KESTRANE_PIXEL_CLONES 0
 #endif
 
 namespace kestrane {
 
 namespace {
+
+bool wideAllowed = true;
+
+// Whether long runs go thirty-two bytes at a time. That holds exactly where the loader picks
+// the 32-byte build of the pixel loops, so the other build never runs its wide loops (it
+// carries them only because both are made from one source).
+bool wideVectors() {
+#if KESTRANE_PIXEL_CLONES
+  static const bool atHand = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return atHand && wideAllowed;
+#else
+  return false;
+#endif
+}
 
 uint32_t step256(float v, float max) { return static_cast<uint32_t>(std::clamp(v, 0.0f, max) * 256.0f + 0.5f); }
 
@@ -48,6 +68,19 @@ inline void put(uint8_t* d, Rgba8 s, const Tint& t) {
   blend(d, r, g, b, a);
 }
 
+// The target's lookahead, kept in registers over one draw's rows and handed back at the end.
+struct Ahead {
+  explicit Ahead(const RasterTarget& fb) : home(fb.ahead), at(home ? *home : Lookahead{}) {}
+  ~Ahead() {
+    if (home) *home = at;
+  }
+  Ahead(const Ahead&) = delete;
+  Ahead& operator=(const Ahead&) = delete;
+  void fetch() { at.fetch(); }
+  Lookahead* home;
+  Lookahead at;
+};
+
 int clampInt(double v) {
   constexpr double lim = 1 << 30;
   return static_cast<int>(std::clamp(v, -lim, lim));
@@ -77,11 +110,15 @@ inline int wrapIndex(int64_t v, int n) {
 }
 
 constexpr double kFixedOne = 4294967296.0;  // 32.32 fixed point for texel stepping
+constexpr int64_t kUnitStep = int64_t{1} << 32;
 
-// Texels drawn texel for pixel are blended sixteen bytes at a time (five pixels and a third):
-// the channels of a byte row repeat every 48 bytes, so a tint is a pattern of 48 multipliers.
+// Texels drawn texel for pixel are blended sixteen bytes at a time (five pixels and a third).
+// A byte's channel is its place modulo 3, so a tint comes in three patterns of sixteen
+// multipliers, one for each channel a run of sixteen bytes can start on; the next sixteen
+// bytes start one channel further on.
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
-using Words16 = uint16_t __attribute__((vector_size(32)));
+using Words8 = uint16_t __attribute__((vector_size(16)));
+static_assert(std::endian::native == std::endian::little, "words are built from bytes low byte first");
 
 inline Bytes16 load16(const uint8_t* p) {
   Bytes16 v;
@@ -90,98 +127,277 @@ inline Bytes16 load16(const uint8_t* p) {
 }
 inline void store16(uint8_t* p, Bytes16 v) { std::memcpy(p, &v, 16); }
 
+// Sixteen bytes as two vectors of eight words, and back. The arithmetic of a byte times a
+// multiplier of at most 256, shifted down by 8, is done in words; the result is the high byte
+// of each product, which is how it is narrowed (written this way, both instruction sets get
+// one unpack a half and one pack, with nothing to mask).
+inline Words8 lowWords(Bytes16 v) {
+  return reinterpret_cast<Words8>(
+      __builtin_shufflevector(v, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+inline Words8 highWords(Bytes16 v) {
+  return reinterpret_cast<Words8>(
+      __builtin_shufflevector(v, Bytes16{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+inline Bytes16 highBytes(Words8 lo, Words8 hi) {
+  return __builtin_shufflevector(reinterpret_cast<Bytes16>(lo), reinterpret_cast<Bytes16>(hi), 1, 3, 5, 7, 9, 11,
+                                 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+}
+// (a * m) >> 8 for each byte a and its multiplier (m <= 256).
+inline Bytes16 scale(Bytes16 a, Words8 mLo, Words8 mHi) { return highBytes(lowWords(a) * mLo, highWords(a) * mHi); }
+
+// What is left of the pixel behind a premultiplied texel of alpha a: 256 - a - a / 128 (256
+// for a = 0, 0 for a = 255).
+struct Inverse {
+  explicit Inverse(Bytes16 a) {
+    const Words8 l = lowWords(a), h = highWords(a);
+    lo = 256 - l - (l >> 7);
+    hi = 256 - h - (h >> 7);
+  }
+  Words8 lo, hi;
+};
+
+// Sixteen multipliers in words, as the low and high halves of a run of sixteen bytes.
+struct Multipliers {
+  Words8 lo, hi;
+};
+
+// Thirty-two bytes at a time, for long runs where the processor has the vectors. Their words
+// are unpacked within each sixteen-byte half: the low words are bytes 0-7 and 16-23, the high
+// words bytes 8-15 and 24-31, and multipliers are laid out the same way. They go by reference
+// only, since passing them by value differs between the two builds.
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+using Words16 = uint16_t __attribute__((vector_size(32)));
+
+struct WideMultipliers {
+  Words16 lo, hi;
+};
+
+inline void load32(const uint8_t* p, Bytes32& v) { std::memcpy(&v, p, 32); }
+inline void store32(uint8_t* p, const Bytes32& v) { std::memcpy(p, &v, 32); }
+inline void wideWords(const Bytes32& v, Words16& lo, Words16& hi) {
+  const Bytes32 z{};
+  lo = reinterpret_cast<Words16>(__builtin_shufflevector(v, z, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37, 6, 38, 7,
+                                                         39, 16, 48, 17, 49, 18, 50, 19, 51, 20, 52, 21, 53, 22, 54,
+                                                         23, 55));
+  hi = reinterpret_cast<Words16>(__builtin_shufflevector(v, z, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13, 45, 14, 46,
+                                                         15, 47, 24, 56, 25, 57, 26, 58, 27, 59, 28, 60, 29, 61, 30,
+                                                         62, 31, 63));
+}
+inline void wideHighBytes(const Words16& lo, const Words16& hi, Bytes32& out) {
+  out = __builtin_shufflevector(reinterpret_cast<Bytes32>(lo), reinterpret_cast<Bytes32>(hi), 1, 3, 5, 7, 9, 11, 13,
+                                15, 33, 35, 37, 39, 41, 43, 45, 47, 17, 19, 21, 23, 25, 27, 29, 31, 49, 51, 53, 55, 57,
+                                59, 61, 63);
+}
+inline void wideScale(const Bytes32& a, const Words16& mLo, const Words16& mHi, Bytes32& out) {
+  Words16 lo, hi;
+  wideWords(a, lo, hi);
+  lo *= mLo;
+  hi *= mHi;
+  wideHighBytes(lo, hi, out);
+}
+inline void wideInverse(const Bytes32& a, Words16& lo, Words16& hi) {
+  wideWords(a, lo, hi);
+  lo = 256 - lo - (lo >> 7);
+  hi = 256 - hi - (hi >> 7);
+}
+
 // What one texture draw writes with, worked out once per draw rather than per row.
 struct Ink {
-  explicit Ink(const Tint& tint) : t(tint), white(tint.white()) {
+  explicit Ink(const Tint& tint) : t(tint), white(tint.white()), wide(wideVectors()) {
     // Sixteen bits hold a channel times its tint only up to a tint of 1; brighter tints (a
     // light above 1) take the pixel by pixel way.
     vector = t.r <= 256 && t.g <= 256 && t.b <= 256;
+    channel[0] = t.r;
+    channel[1] = t.g;
+    channel[2] = t.b;
     if (white) return;  // white rows read none of what follows
-    perByte[0] = static_cast<uint16_t>(t.r);
-    perByte[1] = static_cast<uint16_t>(t.g);
-    perByte[2] = static_cast<uint16_t>(t.b);
-    for (int k = 3; k < kPattern; k *= 2) std::memcpy(perByte + k, perByte, sizeof(perByte[0]) * static_cast<size_t>(std::min(k, kPattern - k)));
-    for (int k = 0; k < 16; ++k) alpha[k] = static_cast<uint16_t>(t.a);
+    uint16_t pattern[3 + 15];
+    for (int k = 0; k < 3; ++k) pattern[k] = static_cast<uint16_t>(channel[k]);
+    for (int k = 3; k < 3 + 15; ++k) pattern[k] = pattern[k - 3];
+    for (int phase = 0; phase < kPhases; ++phase) {
+      std::memcpy(&tints[phase].lo, pattern + phase % 3, sizeof(Words8));
+      std::memcpy(&tints[phase].hi, pattern + phase % 3 + 8, sizeof(Words8));
+    }
+    for (int k = 0; k < 8; ++k) alpha[k] = static_cast<uint16_t>(t.a);
+    if (!wide) return;
+    // A wide vector's second half starts 16 bytes on, one channel further.
+    for (int phase = 0; phase < kWidePhases; ++phase) {
+      WideMultipliers& w = wideTints[phase];
+      std::memcpy(&w.lo, &tints[phase % 3].lo, sizeof(Words8));
+      std::memcpy(reinterpret_cast<char*>(&w.lo) + sizeof(Words8), &tints[phase % 3 + 1].lo, sizeof(Words8));
+      std::memcpy(&w.hi, &tints[phase % 3].hi, sizeof(Words8));
+      std::memcpy(reinterpret_cast<char*>(&w.hi) + sizeof(Words8), &tints[phase % 3 + 1].hi, sizeof(Words8));
+    }
+    for (int k = 0; k < 16; ++k) wideAlpha[k] = static_cast<uint16_t>(t.a);
   }
-  // The multipliers of the sixteen bytes from a byte whose place in the pattern is `phase`.
-  void tintAt(int phase, Words16& w) const { std::memcpy(&w, perByte + phase, sizeof w); }
-  static constexpr int kPattern = 48 + 16;
+  // The channel a run that starts at byte i of a row starts on.
+  static int phaseOf(int i) { return static_cast<int>(static_cast<unsigned>(i) % 3u); }
+  // Calls f(i, multipliers) for the vectors at from, from + 16, ... that start before `end`,
+  // three at a time: their multipliers follow each other in `tints`.
+  template <class F>
+  void eachVector(int from, int end, F&& f) const {
+    const Multipliers* m = tints + phaseOf(from);
+    int i = from;
+    for (; i + 32 < end; i += 48) {
+      f(i, m[0]);
+      f(i + 16, m[1]);
+      f(i + 32, m[2]);
+    }
+    for (int k = 0; i < end; i += 16, ++k) f(i, m[k]);
+  }
+  // The same for wide vectors from `from`, 32 bytes apart: each starts two channels on.
+  template <class F>
+  void eachWideVector(int from, int end, F&& f) const {
+    const WideMultipliers* m = wideTints + phaseOf(from);
+    int i = from;
+    for (; i + 64 < end; i += 96) {
+      f(i, m[0]);
+      f(i + 32, m[2]);
+      f(i + 64, m[4]);
+    }
+    for (int k = 0; i < end; i += 32, k += 2) f(i, m[k]);
+  }
+  static constexpr int kPhases = 5;      // a run's channel and the two after it
+  static constexpr int kWidePhases = 7;  // a run's channel and the next two runs'
   Tint t;
-  bool white, vector;
-  uint16_t perByte[kPattern];  // byte k's channel tint
-  Words16 alpha;               // the tint's alpha in every lane
+  bool white, wide, vector;
+  uint32_t channel[3];                   // r, g, b tint
+  Multipliers tints[kPhases];            // by the channel a run starts on
+  Words8 alpha;                          // the tint's alpha in every lane
+  WideMultipliers wideTints[kWidePhases];
+  Words16 wideAlpha;
 };
 
 // Premultiplied texels over the frame, the same arithmetic as put() without its branches: a
 // texel of alpha 0 leaves the pixel as it was (inverse 256, nothing added), an opaque one
 // replaces it (inverse 0).
 inline Bytes16 overWhite(Bytes16 d, Bytes16 s, Bytes16 a) {
-  const Words16 aw = __builtin_convertvector(a, Words16);
-  const Words16 inv = 256 - aw - (aw >> 7);
-  return __builtin_convertvector((__builtin_convertvector(d, Words16) * inv) >> 8, Bytes16) + s;
+  const Inverse inv(a);
+  return scale(d, inv.lo, inv.hi) + s;
 }
 
-// (Vectors of sixteen words go by reference: passing them by value would change with the
-// instruction set.)
-inline Bytes16 overTinted(Bytes16 d, Bytes16 s, Bytes16 a, const Words16& tint, const Words16& tintAlpha) {
-  const Words16 aw = (__builtin_convertvector(a, Words16) * tintAlpha) >> 8;
-  Words16 sw = (__builtin_convertvector(s, Words16) * tint) >> 8;
-  sw = sw < aw ? sw : aw;
-  const Words16 inv = 256 - aw - (aw >> 7);
-  return __builtin_convertvector(((__builtin_convertvector(d, Words16) * inv) >> 8) + sw, Bytes16);
+// The tinted texel is never brighter than its tinted alpha. An opaque tint leaves the alpha
+// as it is.
+template <bool kOpaque>
+inline Bytes16 overTinted(Bytes16 d, Bytes16 s, Bytes16 a, const Multipliers& tint, Words8 tintAlpha) {
+  if constexpr (!kOpaque) a = scale(a, tintAlpha, tintAlpha);
+  const Bytes16 sw = scale(s, tint.lo, tint.hi);
+  const Inverse inv(a);
+  return scale(d, inv.lo, inv.hi) + (sw < a ? sw : a);
+}
+
+inline void wideOverWhite(const Bytes32& d, const Bytes32& s, const Bytes32& a, Bytes32& out) {
+  Words16 lo, hi;
+  wideInverse(a, lo, hi);
+  wideScale(d, lo, hi, out);
+  out += s;
+}
+
+template <bool kOpaque>
+inline void wideOverTinted(const Bytes32& d, const Bytes32& s, const Bytes32& alpha, const WideMultipliers& tint,
+                           const Words16& tintAlpha, Bytes32& out) {
+  Bytes32 a = alpha;
+  if constexpr (!kOpaque) wideScale(alpha, tintAlpha, tintAlpha, a);
+  Bytes32 sw;
+  wideScale(s, tint.lo, tint.hi, sw);
+  Words16 lo, hi;
+  wideInverse(a, lo, hi);
+  wideScale(d, lo, hi, out);
+  out += sw < a ? sw : a;
 }
 
 // Bytes [from, to) of a row of texels (rgb, with each byte's alpha in alpha3) over the same
 // bytes of d; byte 0 is a pixel's first. The last sixteen bytes are worked out from the frame
 // as it was before the others are written, and stored last: so a run of any length of at least
 // sixteen bytes goes in whole vectors, without touching a byte beyond it.
-template <bool kWhite>
+template <bool kWhite, bool kOpaque>
 void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int from,
               int to, const Ink& ink) {
-  const auto over = [&](int i, int phase) {
+  const auto over = [&](int i, const Multipliers& m) {
     if constexpr (kWhite) return overWhite(load16(d + i), load16(rgb + i), load16(alpha3 + i));
-    else {
-      Words16 tint;
-      ink.tintAt(phase, tint);
-      return overTinted(load16(d + i), load16(rgb + i), load16(alpha3 + i), tint, ink.alpha);
-    }
+    else return overTinted<kOpaque>(load16(d + i), load16(rgb + i), load16(alpha3 + i), m, ink.alpha);
   };
+  const auto at = [&](int i) -> const Multipliers& { return ink.tints[Ink::phaseOf(i)]; };
   if (to - from == 16) {  // the soft end of a row beside its opaque middle, mostly
-    store16(d + from, over(from, from % 48));
+    store16(d + from, over(from, at(from)));
     return;
   }
   if (to - from < 16) {
     for (int i = from; i < to; ++i) {
       const uint32_t a = kWhite ? alpha3[i] : (alpha3[i] * ink.t.a) >> 8;
-      const uint32_t c = kWhite ? rgb[i] : std::min((rgb[i] * uint32_t{ink.perByte[i % 3]}) >> 8, a);
+      const uint32_t c = kWhite ? rgb[i] : std::min((rgb[i] * ink.channel[i % 3]) >> 8, a);
       d[i] = static_cast<uint8_t>(c + ((d[i] * (256 - (a + (a >> 7)))) >> 8));
     }
     return;
   }
+  if (ink.wide && to - from >= 32) {
+    const auto wideOver = [&](int i, const WideMultipliers& m, Bytes32& out) {
+      Bytes32 dv, sv, av;
+      load32(d + i, dv);
+      load32(rgb + i, sv);
+      load32(alpha3 + i, av);
+      if constexpr (kWhite) wideOverWhite(dv, sv, av, out);
+      else wideOverTinted<kOpaque>(dv, sv, av, m, ink.wideAlpha, out);
+    };
+    const int last = to - 32;
+    Bytes32 tail;
+    wideOver(last, ink.wideTints[Ink::phaseOf(last)], tail);
+    ink.eachWideVector(from, last, [&](int i, const WideMultipliers& m) {
+      Bytes32 v;
+      wideOver(i, m, v);
+      store32(d + i, v);
+    });
+    store32(d + last, tail);
+    return;
+  }
   const int last = to - 16;
-  const Bytes16 tail = over(last, last % 48);
-  for (int i = from, phase = from % 48; i < last; i += 16, phase = phase >= 32 ? phase - 32 : phase + 16)
-    store16(d + i, over(i, phase));
+  const Bytes16 tail = over(last, at(last));
+  ink.eachVector(from, last, [&](int i, const Multipliers& m) { store16(d + i, over(i, m)); });
   store16(d + last, tail);
+}
+
+template <bool kWhite>
+void blendRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, const uint8_t* __restrict alpha3, int from,
+              int to, const Ink& ink) {
+  if (kWhite) blendRun<true, true>(d, rgb, alpha3, from, to, ink);
+  else if (ink.t.opaque()) blendRun<false, true>(d, rgb, alpha3, from, to, ink);
+  else blendRun<false, false>(d, rgb, alpha3, from, to, ink);
 }
 
 // Bytes [from, to) of opaque texels (at least sixteen) put over d with an opaque tint: they
 // replace what is there, so nothing of d is read and the last vector may overlap the one
 // before it.
 void copyRun(uint8_t* __restrict d, const uint8_t* __restrict rgb, int from, int to, const Ink& ink) {
+  if (ink.wide && to - from >= 32) {
+    if (ink.white) {
+      Bytes32 v;
+      for (int i = from; i < to - 32; i += 32) {
+        load32(rgb + i, v);
+        store32(d + i, v);
+      }
+      load32(rgb + to - 32, v);
+      store32(d + to - 32, v);
+      return;
+    }
+    const auto tinted = [&](int i, const WideMultipliers& m) {
+      Bytes32 v, out;
+      load32(rgb + i, v);
+      wideScale(v, m.lo, m.hi, out);
+      store32(d + i, out);
+    };
+    ink.eachWideVector(from, to - 32, tinted);
+    tinted(to - 32, ink.wideTints[Ink::phaseOf(to - 32)]);
+    return;
+  }
   if (ink.white) {
     for (int i = from; i < to - 16; i += 16) store16(d + i, load16(rgb + i));
     store16(d + to - 16, load16(rgb + to - 16));
     return;
   }
-  const auto tinted = [&](int i) {
-    Words16 tint;
-    ink.tintAt(i % 48, tint);
-    const Words16 w = (__builtin_convertvector(load16(rgb + i), Words16) * tint) >> 8;
-    store16(d + i, __builtin_convertvector(w, Bytes16));
-  };
-  for (int i = from; i < to - 16; i += 16) tinted(i);
-  tinted(to - 16);
+  const auto tinted = [&](int i, const Multipliers& m) { store16(d + i, scale(load16(rgb + i), m.lo, m.hi)); };
+  ink.eachVector(from, to - 16, tinted);
+  tinted(to - 16, ink.tints[Ink::phaseOf(to - 16)]);
 }
 
 // Texels of a brighter tint, pixel by pixel.
@@ -210,6 +426,24 @@ inline void rowExact(uint8_t* dst, const Texture& tex, int texY, int col, int n,
     blendRun<kWhite>(d, rgb, alpha3, copyTo, bytes, ink);
   } else {
     blendRun<kWhite>(d, rgb, alpha3, 0, bytes, ink);
+  }
+}
+
+// The same for a row drawn whole, every texel column from pixel xs on: the texture has its
+// bytes worked out.
+template <bool kWhite>
+inline void rowWhole(uint8_t* dst, const Texture& tex, int texY, int xs, const Ink& ink) {
+  const Texture::RowBytes& r = tex.rowBytes(texY);
+  if (r.bytes == 0) return;
+  uint8_t* d = dst + xs * 3 + r.begin;
+  const uint8_t* rgb = tex.rgbRow(texY) + r.begin;
+  const uint8_t* alpha3 = tex.alpha3Row(texY) + r.begin;
+  if ((kWhite || ink.t.opaque()) && r.copyTo > r.copyFrom) {
+    blendRun<kWhite>(d, rgb, alpha3, 0, r.copyFrom, ink);
+    copyRun(d, rgb, r.copyFrom, r.copyTo, ink);
+    blendRun<kWhite>(d, rgb, alpha3, r.copyTo, r.bytes, ink);
+  } else {
+    blendRun<kWhite>(d, rgb, alpha3, 0, r.bytes, ink);
   }
 }
 
@@ -280,22 +514,33 @@ void centreRange(float lo, float hi, int begin, int end, int& first, int& last) 
   last = std::min(end - 1, clampInt(std::floor(static_cast<double>(hi) - 0.5)));
 }
 
-// A plain colour, premultiplied, ready to fill runs of pixels with: its bytes repeated in the
-// 48-byte pattern of sixteen pixels, and what is left of the pixel behind it.
+// A plain colour, premultiplied, ready to fill runs of pixels with: sixteen bytes of it for
+// each channel a run can start on, and what is left of the pixel behind it.
 struct Paint {
   explicit Paint(Rgba8 c) : a(c.a), inv(static_cast<uint16_t>(256 - (c.a + (c.a >> 7)))) {
-    const uint8_t channels[3] = {static_cast<uint8_t>((c.r * c.a + 127u) / 255u),
-                                 static_cast<uint8_t>((c.g * c.a + 127u) / 255u),
-                                 static_cast<uint8_t>((c.b * c.a + 127u) / 255u)};
-    std::memcpy(perByte, channels, 3);
-    for (int k = 3; k < kPattern; k *= 2) std::memcpy(perByte + k, perByte, static_cast<size_t>(std::min(k, kPattern - k)));
-    for (int k = 0; k < 16; ++k) invs[k] = inv;
+    const Bytes16 channels = {static_cast<uint8_t>((c.r * c.a + 127u) / 255u),
+                              static_cast<uint8_t>((c.g * c.a + 127u) / 255u),
+                              static_cast<uint8_t>((c.b * c.a + 127u) / 255u)};
+    pattern[0] = __builtin_shufflevector(channels, channels, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0);
+    pattern[1] = __builtin_shufflevector(channels, channels, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1);
+    pattern[2] = __builtin_shufflevector(channels, channels, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2);
+    for (int k = 0; k < 8; ++k) invs[k] = inv;
   }
-  static constexpr int kPattern = 48 + 16;
+  // Calls f(i, bytes) for the vectors at 0, 16, ... that start before `end`, three at a time.
+  template <class F>
+  void eachVector(int end, F&& f) const {
+    int i = 0;
+    for (; i + 32 < end; i += 48) {
+      f(i, pattern[0]);
+      f(i + 16, pattern[1]);
+      f(i + 32, pattern[2]);
+    }
+    for (int k = 0; i < end; i += 16, ++k) f(i, pattern[k]);
+  }
   uint32_t a;
   uint16_t inv;
-  uint8_t perByte[kPattern];
-  Words16 invs;  // inv in every lane
+  Bytes16 pattern[3];  // by the channel a run starts on
+  Words8 invs;         // inv in every lane
 };
 
 // Pixels [xs, xe) of a row in the paint: sixteen bytes at a time, the last sixteen overlapping
@@ -306,22 +551,19 @@ void fillSpan(uint8_t* row, int xs, int xe, const Paint& p) {
   const int bytes = (xe - xs) * 3;
   if (bytes < 16) {
     for (int i = 0; i < bytes; ++i)
-      d[i] = p.a == 255 ? p.perByte[i] : static_cast<uint8_t>(p.perByte[i] + ((d[i] * uint32_t{p.inv}) >> 8));
+      d[i] = p.a == 255 ? p.pattern[0][i] : static_cast<uint8_t>(p.pattern[0][i] + ((d[i] * uint32_t{p.inv}) >> 8));
     return;
   }
   const int last = bytes - 16;
+  const Bytes16& tailPattern = p.pattern[Ink::phaseOf(last)];
   if (p.a == 255) {
-    for (int i = 0, phase = 0; i < last; i += 16, phase = phase == 32 ? 0 : phase + 16)
-      store16(d + i, load16(p.perByte + phase));
-    store16(d + last, load16(p.perByte + last % 48));
+    p.eachVector(last, [&](int i, const Bytes16& v) { store16(d + i, v); });
+    store16(d + last, tailPattern);
     return;
   }
-  const auto over = [&](int i, int phase) {
-    return __builtin_convertvector((__builtin_convertvector(load16(d + i), Words16) * p.invs) >> 8, Bytes16) +
-           load16(p.perByte + phase);
-  };
-  const Bytes16 tail = over(last, last % 48);
-  for (int i = 0, phase = 0; i < last; i += 16, phase = phase == 32 ? 0 : phase + 16) store16(d + i, over(i, phase));
+  const auto over = [&](int i, const Bytes16& v) { return scale(load16(d + i), p.invs, p.invs) + v; };
+  const Bytes16 tail = over(last, tailPattern);
+  p.eachVector(last, [&](int i, const Bytes16& v) { store16(d + i, over(i, v)); });
   store16(d + last, tail);
 }
 
@@ -338,6 +580,8 @@ int rowOf(double v, const Texture& tex, bool wrap) {
 }
 
 }  // namespace
+
+void setWideVectors(bool allowed) { wideAllowed = allowed; }
 
 Tint tintOf(Color c) {
   const float a = std::clamp(c.a, 0.0f, 1.0f);
@@ -372,6 +616,7 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
   centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, y0, y1);
   centreRange(minX, maxX, 0, fb.width, x0, x1);
   if (y0 > y1 || x0 > x1) return;
+  Ahead ahead(fb);
   // Rounding noise of an unturned sprite: a cross term that moves a texel coordinate by less
   // than a thousandth of a texel over the whole box counts as none.
   if (std::fabs(ib) * (maxY - minY + 1) < 1e-3) ib = 0;
@@ -401,22 +646,45 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
       const int col = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width() - 1);
       const int n = std::min(xe - xs, tex.width() - col);
       if (!ink.vector) {
-        for (int y = ys; y < ye; ++y, vf += vStep) {
+        for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch()) {
           const int texY = texRow(vf);
           blendRunBright(fb.row(y) + xs * 3, tex.rgbRow(texY) + col * 3, tex.alpha3Row(texY) + col * 3, n, ink.t);
         }
+      } else if (col == 0 && n == tex.width()) {
+        // The whole of every row, mostly one texel row a pixel row down (or up): when the
+        // fraction of the texel coordinate stays within one texel over all the rows, the rows
+        // follow each other and none needs keeping inside the texture.
+        const int64_t first = vf >> 32, rows = ye - ys;
+        const int step = vStep < 0 ? -1 : 1;
+        const int64_t drift = vStep - step * kUnitStep, fraction = vf - first * kUnitStep;
+        const int64_t lastFraction = fraction + (rows - 1) * drift, lastRow = first + (rows - 1) * step;
+        const bool unit = std::abs(drift) < kUnitStep && lastFraction >= 0 && lastFraction < kUnitStep && first >= 0 &&
+                          first < tex.height() && lastRow >= 0 && lastRow < tex.height();
+        const auto each = [&](auto&& row) {
+          if (unit) {
+            for (int y = ys, texY = static_cast<int>(first); y < ye; ++y, texY += step, ahead.fetch())
+              row(fb.row(y), texY);
+          } else {
+            for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch()) row(fb.row(y), texRow(vf));
+          }
+        };
+        if (ink.white) each([&](uint8_t* dst, int texY) { rowWhole<true>(dst, tex, texY, xs, ink); });
+        else each([&](uint8_t* dst, int texY) { rowWhole<false>(dst, tex, texY, xs, ink); });
       } else if (ink.white) {
-        for (int y = ys; y < ye; ++y, vf += vStep) rowExact<true>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
+        for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch())
+          rowExact<true>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
       } else {
-        for (int y = ys; y < ye; ++y, vf += vStep) rowExact<false>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
+        for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch())
+          rowExact<false>(fb.row(y), tex, texRow(vf), col, n, xs, ink);
       }
       return;
     }
-    for (int y = ys; y < ye; ++y, vf += vStep) drawRow(fb.row(y), tex, texRow(vf), d.wrap, xs, xe, u, ia, ink);
+    for (int y = ys; y < ye; ++y, vf += vStep, ahead.fetch())
+      drawRow(fb.row(y), tex, texRow(vf), d.wrap, xs, xe, u, ia, ink);
     return;
   }
   const Ink ink(d.tint);
-  for (int y = y0; y <= y1; ++y) {
+  for (int y = y0; y <= y1; ++y, ahead.fetch()) {
     const double uA = uBase + ib * y, vA = vBase + ie * y;
     int xs = x0, xe = x1 + 1;
     clipSpan(uA, ia, eu, xs, xe);
@@ -439,7 +707,8 @@ KESTRANE_PIXEL_LOOPS void fillRect(const RasterTarget& fb, float x0, float y0, f
   centreRange(std::min(x0, x1), std::max(x0, x1) - 1e-4f, 0, fb.width, xs, xe);
   if (ys > ye || xs > xe) return;
   const Paint p(color);
-  for (int y = ys; y <= ye; ++y) fillSpan(fb.row(y), xs, xe + 1, p);
+  Ahead ahead(fb);
+  for (int y = ys; y <= ye; ++y, ahead.fetch()) fillSpan(fb.row(y), xs, xe + 1, p);
 }
 
 namespace {
@@ -464,7 +733,8 @@ void forEachConvexSpan(const RasterTarget& fb, const Vector2* pts, int n, Span&&
   }
   int ys, ye;
   centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, ys, ye);
-  for (int y = ys; y <= ye; ++y) {
+  Ahead ahead(fb);
+  for (int y = ys; y <= ye; ++y, ahead.fetch()) {
     const float yc = y + 0.5f;
     float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
     for (int i = 0; i < m; ++i) {
@@ -516,7 +786,8 @@ static void fillRing(const RasterTarget& fb, Vector2 c, float outer, float inner
   int ys, ye;
   centreRange(c.y - outer, c.y + outer, fb.rowBegin, fb.rowEnd, ys, ye);
   const Paint p(color);
-  for (int y = ys; y <= ye; ++y) {
+  Ahead ahead(fb);
+  for (int y = ys; y <= ye; ++y, ahead.fetch()) {
     const float dy = y + 0.5f - c.y;
     const float o2 = outer * outer - dy * dy;
     if (o2 < 0) continue;

@@ -37,6 +37,11 @@ struct TextureDraw {
 
 void drawTexture(const RasterTarget& fb, const TextureDraw& d);
 
+// Long runs of texels go 32 bytes at a time where the processor has the vectors for it, and
+// 16 bytes at a time when this is off; the picture is the same either way. Set it only while
+// nothing is being drawn.
+void setWideVectors(bool allowed);
+
 // Shapes in a plain colour with straight alpha.
 void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rgba8 color);
 // A convex polygon of at most kMaxConvexPoints points, in either winding.

@@ -139,13 +139,18 @@ void RenderSystem::emitChunk(int chunk) {
   chunkCost_[static_cast<size_t>(chunk)] = nanosecondsSince(t0);
 }
 
-// Each block of rows: the background, then every command that reaches into it.
+// Each block of rows: the background, then every command that reaches into it, fetching the
+// band's next block meanwhile.
 void RenderSystem::drawBlocks(int first, int end) {
+  Lookahead ahead;
   for (int block = first; block < end; ++block) {
     const auto t0 = Clock::now();
     const int begin = block * kBandRows, last = std::min(begin + kBandRows, frame_.height());
     frame_.clearRows(background_, begin, last);
-    const RasterTarget target(frame_, begin, last);
+    RasterTarget target(frame_, begin, last);
+    const size_t nextRows = static_cast<size_t>(std::min(last + kBandRows, frame_.height()) - last);
+    ahead = block + 1 < end ? Lookahead{frame_.row(last), frame_.row(last) + frame_.stride() * nextRows} : Lookahead{};
+    target.ahead = &ahead;
     for (int i = 0; i < listsUsed_; ++i) lists_[static_cast<size_t>(i)].execute(target);
     blockCost_[static_cast<size_t>(block)] = nanosecondsSince(t0);
   }

@@ -13,6 +13,7 @@ void Texture::build(const uint8_t* src) {
   rgb_.resize(n * 3);
   alpha3_.resize(n * 3);
   shapes_.assign(static_cast<size_t>(height_), RowShape{{0, 0}, {0, 0}});
+  rowBytes_.assign(static_cast<size_t>(height_), RowBytes{0, 0, 0, 0});
   for (size_t i = 0; i < n; ++i) {
     uint8_t a = src[i * 4 + 3];
     texels_[i] = {premultiply(src[i * 4], a), premultiply(src[i * 4 + 1], a), premultiply(src[i * 4 + 2], a), a};
@@ -38,6 +39,12 @@ void Texture::build(const uint8_t* src) {
       if (e - x > shape.opaque.end - shape.opaque.begin) shape.opaque = {x, e};
       x = e;
     }
+    const int bytes = (shape.visible.end - shape.visible.begin) * 3;
+    const int copyFrom = std::max((shape.opaque.begin - shape.visible.begin) * 3, kBlendEnd);
+    const int copyTo = std::min((shape.opaque.end - shape.visible.begin) * 3, bytes - kBlendEnd);
+    rowBytes_[static_cast<size_t>(y)] = copyTo - copyFrom >= kBlendEnd
+                                            ? RowBytes{shape.visible.begin * 3, bytes, copyFrom, copyTo}
+                                            : RowBytes{shape.visible.begin * 3, bytes, 0, 0};
   }
 }
 

@@ -20,6 +20,14 @@ class Texture {
   struct RowShape {
     Span visible, opaque;
   };
+  // The same for the whole row in bytes of the packed copy: where the part that shows starts
+  // and how long it is, and the part of that (from its start) that is copied rather than
+  // blended, which leaves at least kBlendEnd bytes blended at either end; empty when shorter
+  // than kBlendEnd.
+  static constexpr int kBlendEnd = 16;
+  struct RowBytes {
+    int begin, bytes, copyFrom, copyTo;
+  };
 
   // From straight-alpha RGBA (an Image with 4 channels; other images are refused).
   static bool fromImage(const Image& image, Texture& out);
@@ -34,6 +42,7 @@ class Texture {
   // Each texel's alpha three times, once for each byte of the packed copy.
   const uint8_t* alpha3Row(int y) const { return alpha3_.data() + static_cast<size_t>(y) * width_ * 3; }
   const RowShape& shape(int y) const { return shapes_[static_cast<size_t>(y)]; }
+  const RowBytes& rowBytes(int y) const { return rowBytes_[static_cast<size_t>(y)]; }
 
  private:
   void build(const uint8_t* straightRgba);
@@ -42,6 +51,7 @@ class Texture {
   std::vector<uint8_t> rgb_;
   std::vector<uint8_t> alpha3_;  // blending reads it byte for byte beside the packed copy
   std::vector<RowShape> shapes_;
+  std::vector<RowBytes> rowBytes_;
 };
 
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/png_io.h"
+#include "platform/render/rasterizer.h"
 #include "render_fixture.h"
 
 namespace kestrane::test {
@@ -63,9 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Tints, RampBlend,
                                          Tinted{"SeeThrough", {1, 0.8f, 0.6f, 0.5f}}),
                          [](const testing::TestParamInfo<Tinted>& i) { return std::string(i.param.name); });
 
-// Runs of texels drawn texel for pixel go sixteen bytes at a time, with an opaque middle copied:
-// a sprite with soft ends and an opaque middle, moved across a narrow screen a pixel at a time
-// (cut by either edge down to slivers of a pixel), under every kind of tint.
+// Runs of texels drawn texel for pixel go sixteen or thirty-two bytes at a time, with an opaque
+// middle copied: a sprite with soft ends and an opaque middle, moved across a narrow screen a
+// pixel at a time (cut by either edge down to slivers of a pixel), under every kind of tint,
+// with wide vectors and without.
 class RunBlend : public RenderTest, public testing::WithParamInterface<Tinted> {};
 
 TEST_P(RunBlend, RunsOfEveryLengthAndPlaceBlendByTheRule) {
@@ -86,22 +88,25 @@ TEST_P(RunBlend, RunsOfEveryLengthAndPlaceBlendByTheRule) {
   auto* s = object("Edged")->AddComponent<SpriteRenderer>();
   s->sprite.name = "edged";
   s->color = GetParam().color;
-  for (int shift = -kW - 4; shift <= kW + 4; ++shift) {
-    s->transform().setLocalPosition({shift * 0.01f, 0, 0});
-    draw();
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < kScreen; ++x) {
-        const int col = x - (kScreen - kW) / 2 - shift;
-        Rgba8 want = bg;
-        if (col >= 0 && col < kW) {
-          const uint8_t* p = &rgba[static_cast<size_t>((y * kW + col) * 4)];
-          want = {over(bg.r, p[0], p[3], static_cast<int>(t.r), static_cast<int>(t.a)),
-                  over(bg.g, p[1], p[3], static_cast<int>(t.g), static_cast<int>(t.a)),
-                  over(bg.b, p[2], p[3], static_cast<int>(t.b), static_cast<int>(t.a)), 255};
+  for (int shift = -kW - 4; shift <= kW + 4; ++shift)
+    for (bool wide : {true, false}) {
+      setWideVectors(wide);
+      s->transform().setLocalPosition({shift * 0.01f, 0, 0});
+      draw();
+      setWideVectors(true);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kScreen; ++x) {
+          const int col = x - (kScreen - kW) / 2 - shift;
+          Rgba8 want = bg;
+          if (col >= 0 && col < kW) {
+            const uint8_t* p = &rgba[static_cast<size_t>((y * kW + col) * 4)];
+            want = {over(bg.r, p[0], p[3], static_cast<int>(t.r), static_cast<int>(t.a)),
+                    over(bg.g, p[1], p[3], static_cast<int>(t.g), static_cast<int>(t.a)),
+                    over(bg.b, p[2], p[3], static_cast<int>(t.b), static_cast<int>(t.a)), 255};
+          }
+          ASSERT_EQ(px(x, y), want) << "shift " << shift << ", x " << x << " y " << y << (wide ? "" : ", narrow");
         }
-        ASSERT_EQ(px(x, y), want) << "shift " << shift << ", x " << x << " y " << y;
-      }
-  }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tints, RunBlend,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/render/png_io.h"
 #include "render_fixture.h"
 
@@ -112,6 +115,44 @@ TEST_F(RenderTest, PngSpriteMapsAtOneHundredPixelsPerUnitAndFlips) {
   EXPECT_EQ(box(kRed), (Box{4, 2, 10, 8}));
   EXPECT_EQ(box(kBlue), (Box{10, 2, 16, 8}));
 }
+
+// Texel for pixel, each screen row shows the texel row under its centre, for every fraction of
+// a pixel the sprite sits at, upright and flipped (its rows then run the other way).
+struct RowFraction {
+  const char* name;
+  bool flipY;
+};
+
+class TexelRows : public RenderTest, public testing::WithParamInterface<RowFraction> {};
+
+TEST_P(TexelRows, EachRowShowsTheTexelRowUnderItsCentre) {
+  constexpr int kRows = 8, kScreenRows = 16;
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), {uint8_t(30 * y), uint8_t(255 - 30 * y), uint8_t(x * 60), 255});
+  std::string error;
+  ASSERT_TRUE(writePng(contentDir() + "/sprites/rows.png", rgba.data(), 4, kRows, 4, error)) << error;
+  // 100 pixels per unit: the sprite's top edge is at row 4 when it sits at the centre.
+  screen(8, kScreenRows, 0.08f);
+  auto* s = object("Rows")->AddComponent<SpriteRenderer>();
+  s->sprite.name = "rows";
+  s->flipY = GetParam().flipY;
+  for (int k = 0; k < 24; ++k) {
+    const float up = k / 8.0f + 1 / 16.0f;  // pixels, never on a pixel centre's edge
+    s->transform().setLocalPosition({0, up / 100, 0});
+    draw();
+    const float top = 4 - up;
+    for (int y = 0; y < kScreenRows; ++y) {
+      const int row = static_cast<int>(std::floor(y + 0.5f - top));
+      const int texel = GetParam().flipY ? kRows - 1 - row : row;
+      const Rgba8 want = row >= 0 && row < kRows ? Rgba8{uint8_t(30 * texel), uint8_t(255 - 30 * texel), 60, 255} : kBlack;
+      ASSERT_EQ(px(3, y), want) << "up " << up << ", row " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flips, TexelRows, testing::Values(RowFraction{"Upright", false}, RowFraction{"Flipped", true}),
+                         [](const testing::TestParamInfo<RowFraction>& i) { return std::string(i.param.name); });
 
 TEST_F(RenderTest, MissingSpriteDrawsNothingAndWarnsOnce) {
   contentDir();
