@@ -81,9 +81,9 @@ void SyncMark::queue() { world_->markChanged(*this); }
 
 void Physics2DWorld::markChanged(SyncMark& m) {
   std::vector<uint8_t>& flags = m.body_ ? bodyChanged_ : colliderChanged_;
-  if (m.slot_ >= flags.size() || flags[m.slot_]) return;
-  flags[m.slot_] = 1;
-  ++(m.body_ ? changedBodies_ : changedColliders_);
+  if (m.slot_ >= flags.size() || (flags[m.slot_] & m.bit_)) return;
+  if (!flags[m.slot_]) ++(m.body_ ? changedBodies_ : changedColliders_);
+  flags[m.slot_] |= m.bit_;
 }
 
 void Physics2DWorld::changed(Collider2D& c) {
@@ -101,7 +101,8 @@ void Physics2DWorld::dirtyMass(Rigidbody2D& rb) {
 
 // The marks follow their components' places in the lists, and the flags with them.
 void Physics2DWorld::renumber() {
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->link_.mark.slot_ = static_cast<uint32_t>(i);
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    bodies_[i]->link_.mark.slot_ = bodies_[i]->link_.motionMark.slot_ = static_cast<uint32_t>(i);
   for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->link_.mark.slot_ = static_cast<uint32_t>(i);
 }
 
@@ -120,9 +121,12 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
   everything_ = true;
   if (rb.link_.registered) return;
   rb.link_.registered = true;
-  rb.link_.mark.world_ = this;
-  rb.link_.mark.body_ = true;
-  rb.link_.mark.slot_ = static_cast<uint32_t>(bodies_.size());
+  for (SyncMark* m : {&rb.link_.mark, &rb.link_.motionMark}) {
+    m->world_ = this;
+    m->body_ = true;
+    m->slot_ = static_cast<uint32_t>(bodies_.size());
+  }
+  rb.link_.motionMark.bit_ = kMotionChanged;
   bodies_.push_back(&rb);
   bodyChanged_.push_back(0);
   waiting_.push_back(&rb);
@@ -151,7 +155,7 @@ void Physics2DWorld::forget(Rigidbody2D& rb) {
   bodyChanged_.erase(bodyChanged_.begin() + static_cast<std::ptrdiff_t>(slot));
   waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &rb), waiting_.end());
   rb.link_.registered = false;
-  rb.link_.mark.world_ = nullptr;
+  rb.link_.mark.world_ = rb.link_.motionMark.world_ = nullptr;
   renumber();
 }
 
@@ -238,7 +242,8 @@ void Physics2DWorld::syncChanged() {
     }
   if (changedBodies_ > 0)
     for (size_t i = 0; i < bodies_.size(); ++i) {
-      if (!bodyChanged_[i]) continue;
+      const uint8_t what = bodyChanged_[i];
+      if (!what) continue;
       bodyChanged_[i] = 0;
       --changedBodies_;
       Rigidbody2D& rb = *bodies_[i];
@@ -251,7 +256,9 @@ void Physics2DWorld::syncChanged() {
         everything_ = true;
         continue;
       }
-      syncBody(rb, false);
+      // Only its velocities written, as the ball actions do every step: nothing else to compare.
+      if (what == kMotionChanged) pushMotion(rb);
+      else syncBody(rb, false);
     }
 }
 
@@ -374,7 +381,13 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
     if (std::isfinite(rb.gravityScale)) b->SetGravityScale(l.gravityScale = rb.gravityScale);
     else rb.gravityScale.raw() = l.gravityScale;
   }
-  // A value Box2D cannot hold is never given to it: the body keeps the last one it had.
+  pushMotion(rb);
+}
+
+// A value Box2D cannot hold is never given to it: the body keeps the last one it had.
+void Physics2DWorld::pushMotion(Rigidbody2D& rb) {
+  BodyLink& l = rb.link_;
+  b2Body* b = l.body;
   if (rb.velocity != l.velocity) {
     if (withinReach(rb.velocity)) {
       l.velocity = rb.velocity;
@@ -684,6 +697,7 @@ void Physics2DWorld::purgeDestroyed() {
     if (!rb->alive()) {
       if (rb->link_.body) destroyBody(*rb);
       rb->link_.registered = false;
+      rb->link_.motionMark.world_ = nullptr;
       any = true;
     }
   if (!any) return;

@@ -85,6 +85,7 @@ class Physics2DWorld : public EngineSystem {
   void removeFixtures(Collider2D& c);
   void reconcileBodyType(Rigidbody2D& rb);
   void pushBodyState(Rigidbody2D& rb);
+  void pushMotion(Rigidbody2D& rb);
   void pushBodyPose(Rigidbody2D& rb);
   void pushOwnBodyPose(Collider2D& c);
   void applyMass(Rigidbody2D& rb);
@@ -102,7 +103,9 @@ class Physics2DWorld : public EngineSystem {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Rigidbody2D*> waiting_;  // registered, without a Box2D body: new or switched off
   std::vector<Collider2D*> colliders_;
-  // Per body and collider, in the lists' order: written since the last sync.
+  // Per body and collider, in the lists' order: written since the last sync, as the marks'
+  // bits say (a body's velocities alone, or anything).
+  static constexpr uint8_t kMotionChanged = 2;
   std::vector<uint8_t> bodyChanged_, colliderChanged_;
   size_t changedBodies_ = 0, changedColliders_ = 0;
   bool everything_ = true;       // the next sync looks at every body and collider

@@ -23,7 +23,8 @@ class Rigidbody2D;
 struct BodyLink {
   b2Body* body = nullptr;
   bool registered = false;
-  SyncMark mark;  // the body's fields report their writes here
+  SyncMark mark;  // the body's fields report their writes here ...
+  SyncMark motionMark;  // ... but for its velocities, which the ball actions write every step
   bool massDirty = false;
   // Set by each sync when colliders of other objects (children) hang on the body, for writing
   // the next step's outcome back; cleared there.
