@@ -61,6 +61,8 @@ class ContactDispatch : public b2ContactListener {
   void tellReceiver(Collider2D& receiver, Collider2D& a, Collider2D& b, Call&& call);
   // Whether a listener of the receiver's objects acts on contacts of this kind.
   bool heardBy(Collider2D& receiver, ContactKinds kind);
+  // Every kind a listener of the receiver's objects acts on.
+  ContactKinds kindsHeardBy(Collider2D& receiver);
 
   std::vector<Recorded> recorded_;
   ContactPairs pairs_;

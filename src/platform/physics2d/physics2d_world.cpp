@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/destroy_requests.h"
+#include "platform/engine/structure_changes.h"
 #include "platform/engine/field_writes.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/fixture_builder.h"
@@ -367,6 +368,7 @@ void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
   }
   world_->DestroyBody(b);
   rb.link_.body = motionOf(rb).body = nullptr;
+  structureChanged();  // colliders left without their body
   boundsValid_ = false;
 }
 
@@ -535,6 +537,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   ColliderLink& l = c.link_;
   GameObject& o = c.gameObject();
   l.rigidbody = rb;
+  structureChanged();  // the collider's body, and with it who hears its contacts
   if (rb) {
     l.body = rb->link_.body;
     l.ownsBody = false;
@@ -649,6 +652,7 @@ void Physics2DWorld::removeFixtures(Collider2D& c) {
   l.ownsBody = false;
   l.rigidbody = nullptr;
   l.built = false;
+  structureChanged();
   boundsValid_ = false;
 }
 
