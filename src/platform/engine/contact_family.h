@@ -125,8 +125,8 @@ class ContactReceiver {
 
  protected:
   void setHeardKinds(ContactKinds kinds) {
+    if (kinds.bits != heard_.bits) structureChanged();
     heard_ = kinds;
-    structureChanged();
   }
 
  private:

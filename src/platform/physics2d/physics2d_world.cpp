@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/engine/destroy_requests.h"
-#include "platform/engine/structure_changes.h"
 #include "platform/engine/field_writes.h"
+#include "platform/engine/structure_changes.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/fixture_builder.h"
 #include "platform/physics2d/physics_values.h"
