@@ -136,5 +136,27 @@ TEST_F(BallMovingTest, NoneInputsStartFromRestEachFrame) {
   EXPECT_EQ(current->value, (Vector3{0, 2, 0}));
 }
 
+// The frame pass runs the action from copies of its parameters' cells: a parameter bound anew
+// while the state runs is read and written where it now points, and a copy of a parameter
+// rebound elsewhere leaves the action alone.
+TEST_F(BallMovingTest, AParameterBoundAnewWhileRunningIsUsedFromTheNextFrame) {
+  velocity->value = {1, 0, 0};
+  frame();
+  EXPECT_EQ(current->value, (Vector3{1, 0, 0}));
+  Variable<Vector3>* other = fsm->variables.add<Vector3>("other", {0, 2, 0});
+  action->newVelocityFsm = FsmVector3::of(other);
+  action->CurrentVelocityFsm = FsmVector3::none();
+  FsmVector3 copy = action->nextFrameForce;
+  copy = FsmVector3::of(velocity);
+  impulse->value = {3, 0, 0};
+  frame();
+  EXPECT_EQ(current->value, (Vector3{1, 0, 0})) << "no longer the output";
+  EXPECT_EQ(action->CurrentVelocityFsm.value(), (Vector3{3, 2, 0})) << "its own cell is";
+  EXPECT_EQ(v2->value, (Vector2{3, 2}));
+  EXPECT_EQ(impulse->value, Vector3{}) << "the impulse is still the variable's";
+  EXPECT_EQ(velocity->value, (Vector3{1, 0, 0}));
+  EXPECT_EQ(action->type().dump(action)["Velocity"], CodecFor<Vector3>::get().dump(&action->CurrentVelocityFsm.value()));
+}
+
 }  // namespace
 }  // namespace kestrane

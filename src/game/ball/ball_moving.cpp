@@ -15,7 +15,7 @@ KESTRANE_DESCRIBE(BallMoving, Action) {
       .field("newVelocityFsm", &BallMoving::newVelocityFsm)
       .field("CurrentVelocityFsm", &BallMoving::CurrentVelocityFsm)
       .field("CurrentVelocityFsmVector2", &BallMoving::CurrentVelocityFsmVector2)
-      .field("Velocity", &BallMoving::Velocity)
+      .fieldAt("Velocity", [](BallMoving& a) -> Vector3& { return a.Velocity(); })
       .field("VelocityV2", &BallMoving::VelocityV2)
       .field("noFriction", &BallMoving::noFriction)
       .field("cantMove", &BallMoving::cantMove)
@@ -31,14 +31,31 @@ void BallMoving::OnEnter() {
   if (!everyFrame) Finish();
 }
 
-void BallMoving::OnUpdate() {
-  const Vector3 v = frameVelocity(newVelocityFsm, nextFrameForce, noFriction, Friction, velocityMagnitude,
-                                  cantMove, Time::deltaTime());
-  Velocity = v;
-  VelocityV2.setValue(v.xy());
-  CurrentVelocityFsm.setValue(v);
+template <class Parameters>
+void BallMoving::update(Parameters& p, Vector3& velocity) {
+  const Vector3 v = frameVelocity(p.newVelocityFsm, p.nextFrameForce, p.noFriction, p.Friction,
+                                  p.velocityMagnitude, p.cantMove, Time::deltaTime());
+  velocity = v;
+  p.VelocityV2.setValue(v.xy());
+  p.CurrentVelocityFsm.setValue(v);
   // What the three-component output now holds is v itself (a cell holds what it was given).
-  CurrentVelocityFsmVector2.setValue(v.xy());
+  p.CurrentVelocityFsmVector2.setValue(v.xy());
 }
+
+void BallMoving::OnUpdate() { update(*this, Velocity()); }
+
+void BallMoving::bindCells(Cells& c) {
+  newVelocityFsm.mirrorTo(c.newVelocityFsm);
+  nextFrameForce.mirrorTo(c.nextFrameForce);
+  CurrentVelocityFsm.mirrorTo(c.CurrentVelocityFsm);
+  noFriction.mirrorTo(c.noFriction);
+  cantMove.mirrorTo(c.cantMove);
+  Friction.mirrorTo(c.Friction);
+  velocityMagnitude.mirrorTo(c.velocityMagnitude);
+  VelocityV2.mirrorTo(c.VelocityV2);
+  CurrentVelocityFsmVector2.mirrorTo(c.CurrentVelocityFsmVector2);
+}
+
+void BallMoving::UpdateFrom(Cells& c) { update(c, c.Velocity); }
 
 }  // namespace kestrane

@@ -8,8 +8,6 @@ namespace kestrane {
 class BallMoving : public FsmStateAction {
   KESTRANE_TYPE(BallMoving)
  public:
-  // The content's order of these fields is the description's; here the ones every update
-  // reads come first, so that they share as few cache lines as possible.
   FsmVector3 newVelocityFsm;
   FsmVector3 nextFrameForce;
   FsmBool noFriction;
@@ -19,10 +17,11 @@ class BallMoving : public FsmStateAction {
   FsmVector2 VelocityV2;
   FsmVector3 CurrentVelocityFsm;
   FsmVector2 CurrentVelocityFsmVector2;
-  Vector3 Velocity;  // working value, overwritten at the start of every update
   bool everyFrame = false;
   FsmOwnerDefault gameObject;  // accepted with the data, read by no step
 
+  static void* operator new(size_t size) { return allocateApart(size); }
+  static void operator delete(void* p) noexcept { releaseApart(p); }
   BallMoving() {
     setPasses(kUpdatePass);
     setRows(kRows);
@@ -30,7 +29,24 @@ class BallMoving : public FsmStateAction {
   void OnEnter() override;
   void OnUpdate() override;
 
+  // The parameters every update reads and writes, as the frame pass keeps them (pass_cells.h),
+  // and the working value `Velocity`, overwritten at the start of every update.
+  struct Cells : FsmPassCells {
+    FsmCell<Vector3> newVelocityFsm, nextFrameForce, CurrentVelocityFsm;
+    FsmCell<bool> noFriction, cantMove;
+    FsmCell<float> Friction, velocityMagnitude;
+    FsmCell<Vector2> VelocityV2, CurrentVelocityFsmVector2;
+    Vector3 Velocity;
+  };
+  void bindCells(Cells& c);
+  static void UpdateFrom(Cells& c);
+  Vector3& Velocity() { return cells().Velocity; }
+
  private:
+  Cells& cells() const { return *static_cast<Cells*>(passCells()); }
+  // One frame's step, on the action's parameters or on their cells.
+  template <class Parameters>
+  static void update(Parameters& p, Vector3& velocity);
   static const FsmPassRows kRows;
 };
 

@@ -2,14 +2,16 @@
 // The per-frame velocity update the ball's actions share: start from the input velocity, add the
 // one-shot impulse and set it back to zero, flatten onto the plane of play, take friction × Δt
 // of speed away (unless told not to), publish the speed, and pin the ball when it cannot move.
-// Each parameter is read at the step that names it.
+// Each parameter is read at the step that names it. The parameters are the action's own or the
+// cells a pass keeps of them (pass_cells.h): both read and write the same cells.
 #include "game/core/ball_math.h"
 #include "platform/fsm/parameters.h"
 
 namespace kestrane {
 
-inline Vector3 frameVelocity(const FsmVector3& input, FsmVector3& impulse, const FsmBool& noFriction,
-                             const FsmFloat& friction, FsmFloat& speed, const FsmBool& cantMove, float dt) {
+template <class Vector3Cell, class BoolCell, class FloatCell>
+inline Vector3 frameVelocity(const Vector3Cell& input, Vector3Cell& impulse, const BoolCell& noFriction,
+                             const FloatCell& friction, FloatCell& speed, const BoolCell& cantMove, float dt) {
   // Reads first, then writes: a variable has one kind, so the only writes that could reach a read
   // are the impulse's (a Vector3, after both Vector3 reads) and the speed's (a float, after the
   // friction's read), and the steps' order is kept.

@@ -304,6 +304,15 @@ class TypeBuilder {
                                   flags});
     return *this;
   }
+  // A field kept outside the object, reached through `get` (C& -> F&): a working value that a
+  // pass keeps next to its rows.
+  template <class Get>
+  TypeBuilder& fieldAt(const char* name, Get get, uint32_t flags = kFieldDefault) {
+    using F = std::remove_reference_t<std::invoke_result_t<Get, C&>>;
+    t_.fields.push_back(FieldInfo{name, &CodecFor<F>::get(),
+                                  [get](Describable* d) -> void* { return &get(*static_cast<C*>(d)); }, flags});
+    return *this;
+  }
   // A part of the object that a codec of its own reads and dumps, given the whole object (the
   // states of a machine, which need the machine).
   TypeBuilder& part(const char* name, const FieldCodec& codec, uint32_t flags = kFieldDefault) {

@@ -13,6 +13,21 @@ const TypeInfo& FsmStateAction::Type() {
   return t;
 }
 
+FsmStateAction::~FsmStateAction() { MachineArena::release(cells_); }
+
+// A subclass's constructor may set rows of its own after its base's. Rows without cells keep the
+// base's record (its working values live there); rows with cells replace it, and the subclass's
+// Cells extend the base's and its bindCells binds the base's parameters too.
+void FsmStateAction::setRows(const FsmPassRows& rows) {
+  rows_ = &rows;
+  if (!rows.makeCells) return;
+  MachineArena::release(cells_);
+  cells_ = rows.makeCells(*this);
+  cells_->machine = fsm_;
+}
+
+bool FsmStateAction::runsFromCells() const { return cells_ && rows_->makeCells && *rows_->type == typeid(*this); }
+
 void FsmStateAction::Finish() {
   if (finished_) return;
   finished_ = true;

@@ -21,6 +21,7 @@ class FsmStateAction : public Describable {
  public:
   static const TypeInfo& Type();
   const TypeInfo& type() const override { return Type(); }
+  ~FsmStateAction() override;
 
   // Content may switch an action off; a disabled action counts as finished at once.
   bool enabled = true;
@@ -30,12 +31,21 @@ class FsmStateAction : public Describable {
   enum Pass : uint8_t { kUpdatePass = 1, kFixedUpdatePass = 2, kLateUpdatePass = 4, kEveryPass = 7 };
   bool worksIn(Pass p) const { return (passes_ & p) != 0; }
   bool worksIn(FsmPass p) const { return (passes_ & (1u << static_cast<unsigned>(p))) != 0; }
-  // How the pass lists run this action in pass p.
+  // How the pass lists run this action in pass p, and what its entries there hold: the action,
+  // or the cells its direct rows run from (pass_cells.h).
   FsmPassList::Row rowFor(FsmPass p) const;
+  void* passTarget() { return runsFromCells() ? static_cast<void*>(cells_) : this; }
 
-  // Actions come from the machines' arena, next to the variables made with them.
+  // Actions come from the machines' arena, next to the variables made with them, which the
+  // passes read with them. A type that runs from cells (pass_cells.h) puts its actions out of
+  // the passes' way instead, with an operator new and delete that call allocateApart and
+  // releaseApart.
   static void* operator new(size_t size) { return MachineArena::allocate(size, alignof(std::max_align_t)); }
   static void operator delete(void* p) noexcept { MachineArena::release(p); }
+  static void* allocateApart(size_t size) {
+    return MachineArena::allocate(size, alignof(std::max_align_t), MachineArena::Stream::Actions);
+  }
+  static void releaseApart(void* p) noexcept { MachineArena::release(p); }
 
   // Editor defaults; called once when the action is made, before content values are read.
   virtual void Reset() {}
@@ -75,17 +85,22 @@ class FsmStateAction : public Describable {
  protected:
   void setPasses(uint8_t passes) { passes_ = passes; }
   // Hooks the passes may call directly, a row of actions of the type at a time (pass_rows.h).
-  void setRows(const FsmPassRows& rows) { rows_ = &rows; }
+  // A type that runs from cells (pass_cells.h) gets its record here, in its constructor.
+  void setRows(const FsmPassRows& rows);
+  FsmPassCells* passCells() const { return cells_; }
 
  private:
   friend class Fsm;
   friend class FsmState;
+  // The record is used by the rows of exactly its type; a subclass runs through the virtual table.
+  bool runsFromCells() const;
   Fsm* fsm_ = nullptr;
   FsmState* state_ = nullptr;
   bool active_ = false;
   bool finished_ = false;
   uint8_t passes_ = kEveryPass;
   const FsmPassRows* rows_ = nullptr;
+  FsmPassCells* cells_ = nullptr;
 };
 
 // The common shape of a standard action: its work once on enter, then, with `everyFrame`,

@@ -219,6 +219,7 @@ FsmState* Fsm::findState(const std::string& stateName) const {
 void Fsm::adopt(FsmState* s, std::unique_ptr<FsmStateAction> a) {
   a->fsm_ = this;
   a->state_ = s;
+  if (a->cells_) a->cells_->machine = this;
   for (size_t p = 0; p < kFsmPasses; ++p)
     if (a->worksIn(static_cast<FsmPass>(p))) s->passActions_[p].push_back(a.get());
   s->actions.push_back(std::move(a));

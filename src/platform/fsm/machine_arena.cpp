@@ -16,7 +16,7 @@ namespace kestrane {
 
 #ifdef KESTRANE_ARENA_CHECKED
 
-void* MachineArena::allocate(size_t size, size_t align) {
+void* MachineArena::allocate(size_t size, size_t align, Stream) {
   if (align < alignof(std::max_align_t)) align = alignof(std::max_align_t);
   void* p = std::aligned_alloc(align, (size + align) / align * align);  // a whole number of alignments, never 0
   if (!p) throw std::bad_alloc();
@@ -39,8 +39,12 @@ struct Chunk {
   size_t live = 0;  // pieces not yet released
 };
 
-Chunk* current = nullptr;  // the chunk pieces are cut from
-size_t used = 0;           // bytes of it taken
+// Each stream cuts its pieces from a chunk of its own.
+struct Cutting {
+  Chunk* current = nullptr;  // the chunk pieces are cut from
+  size_t used = 0;           // bytes of it taken
+};
+Cutting streams[2];
 size_t chunks = 0;
 
 Chunk* chunkOf(void* piece) {
@@ -56,37 +60,39 @@ Chunk* newChunk(size_t bytes) {
 
 }  // namespace
 
-void* MachineArena::allocate(size_t size, size_t align) {
+void* MachineArena::allocate(size_t size, size_t align, Stream s) {
   if (align == 0 || align > kMaxAlign || (align & (align - 1)) != 0) throw std::bad_alloc();
   if (size > kChunkBytes - kHeaderBytes) {
     Chunk* own = newChunk((kHeaderBytes + size + kChunkBytes - 1) / kChunkBytes * kChunkBytes);
     own->live = 1;
     return reinterpret_cast<std::byte*>(own) + kHeaderBytes;
   }
-  size_t at = (used + align - 1) / align * align;
-  if (!current || at + size > kChunkBytes) {
+  Cutting& c = streams[static_cast<size_t>(s)];
+  size_t at = (c.used + align - 1) / align * align;
+  if (!c.current || at + size > kChunkBytes) {
     // The chunk being left is freed by the last release of a piece in it.
-    if (current && current->live == 0) {
-      current->~Chunk();
-      std::free(current);
+    if (c.current && c.current->live == 0) {
+      c.current->~Chunk();
+      std::free(c.current);
       --chunks;
     }
-    current = newChunk(kChunkBytes);
+    c.current = newChunk(kChunkBytes);
     at = kHeaderBytes;
   }
-  used = at + size;
-  ++current->live;
-  return reinterpret_cast<std::byte*>(current) + at;
+  c.used = at + size;
+  ++c.current->live;
+  return reinterpret_cast<std::byte*>(c.current) + at;
 }
 
 void MachineArena::release(void* piece) noexcept {
   if (!piece) return;
   Chunk* c = chunkOf(piece);
   if (--c->live != 0) return;
-  if (c == current) {
-    used = kHeaderBytes;  // empty again: cut from its start
-    return;
-  }
+  for (Cutting& s : streams)
+    if (c == s.current) {
+      s.used = kHeaderBytes;  // empty again: cut from its start
+      return;
+    }
   c->~Chunk();
   std::free(c);
   --chunks;

@@ -4,11 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/fsm/pass_cells.h"
 #include "platform/fsm/variables.h"
 
 namespace kestrane {
 
 class Fsm;
+
+// Where the passes keep copies of parameters' cells (FsmVar::mirrorTo).
+namespace parameter_mirrors {
+// Writes a cell pointer (as void*) into the mirror (an FsmCell<T>, as void*).
+using Write = void (*)(void* mirror, void* cell);
+void add(const void* parameter, void* mirror, Write write);
+void update(const void* parameter, void* cell);
+void remove(const void* parameter);
+}  // namespace parameter_mirrors
 
 template <class T>
 class FsmVar {
@@ -52,13 +62,33 @@ class FsmVar {
   }
   void makeNone() { *this = FsmVar(); }
 
+  // A pass that runs the action from its cells (pass_cells.h) keeps this parameter's cell in
+  // `c`: from now on every binding of the parameter is copied there too. A copy of the
+  // parameter does not take the mirror along; an assignment keeps the target's. Few parameters
+  // have a mirror, so it is found by the parameter's address rather than kept in every one.
+  void mirrorTo(FsmCell<T>& c) {
+    static_assert(!std::is_same_v<T, Ref<GameObject>>, "an object cell tells subscribers: write it through the parameter");
+    c.cell = cell_;
+    mirrored_ = true;
+    parameter_mirrors::add(this, &c, [](void* mirror, void* cell) {
+      static_cast<FsmCell<T>*>(mirror)->cell = static_cast<T*>(cell);
+    });
+  }
+  ~FsmVar() {
+    if (mirrored_) parameter_mirrors::remove(this);
+  }
+
  private:
-  void bindCell() { cell_ = var_ ? &var_->value : &own_; }
+  void bindCell() {
+    cell_ = var_ ? &var_->value : &own_;
+    if (mirrored_) parameter_mirrors::update(this, static_cast<void*>(cell_));
+  }
   // The cell read and written: the variable's value, or the parameter's own.
   T* cell_ = &own_;
   Variable<T>* var_ = nullptr;
   T own_{};
   bool none_ = true;
+  bool mirrored_ = false;
 };
 
 using FsmFloat = FsmVar<float>;

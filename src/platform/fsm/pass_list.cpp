@@ -87,13 +87,14 @@ void FsmPassList::clear(Fsm& m) {
 
 void FsmPassList::set(Fsm& m, uint32_t index, FsmStateAction& a) {
   const Slot& s = slot(m);
-  entries_[s.begin + index] = {&a, a.rowFor(pass_)};
+  entries_[s.begin + index] = {a.passTarget(), a.rowFor(pass_)};
 }
 
-void FsmPassList::remove(Fsm& m, const FsmStateAction& a) {
+void FsmPassList::remove(Fsm& m, FsmStateAction& a) {
   const Slot& s = slot(m);
+  const void* target = a.passTarget();
   for (size_t i = s.begin; i < s.begin + s.capacity; ++i)
-    if (entries_[i].target == &a) entries_[i] = {nullptr, &emptyRow};
+    if (entries_[i].target == target) entries_[i] = {nullptr, &emptyRow};
 }
 
 void FsmPassList::setFinishedCheck(Fsm& m) {

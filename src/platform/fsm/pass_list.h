@@ -12,7 +12,8 @@
 //
 // Neighbouring entries of one action type form a row, which one call runs: types whose hooks are
 // hot have rows that call them directly (see pass_rows.h), the others call them through the
-// virtual table.
+// virtual table; types whose hooks read few of their fields run from cells kept next to the rows
+// (pass_cells.h).
 //
 // What may happen while a pass walks its list, and how it stays exact:
 // - a machine changes state: its slot is rewritten at once. The walk reaches the new entries of a
@@ -45,7 +46,7 @@ class FsmPassList {
   // after the last one it ran. It stops early when the list asks for attention.
   using Row = size_t (*)(FsmPassList& list, size_t at);
   struct Entry {
-    void* target;  // an action, a machine (its finished check), or nothing
+    void* target;  // an action, the cells it runs from (pass_cells.h), a machine (its finished check), or nothing
     Row row;
   };
   static constexpr uint32_t kNoSlot = UINT32_MAX;
@@ -60,7 +61,7 @@ class FsmPassList {
   void leave(Fsm& m);
   void clear(Fsm& m);
   void set(Fsm& m, uint32_t index, FsmStateAction& a);
-  void remove(Fsm& m, const FsmStateAction& a);
+  void remove(Fsm& m, FsmStateAction& a);
   void setFinishedCheck(Fsm& m);
   // A machine that stops running while the walk runs it: its slot is emptied after the walk.
   void clearAfterWalk(Fsm& m);

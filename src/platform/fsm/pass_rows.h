@@ -5,8 +5,10 @@
 //   header:  static const FsmPassRows kRows;   and in the constructor: setRows(kRows);
 //   source:  const FsmPassRows BallMoving::kRows = FsmPassRows::of<BallMoving>();
 // A row is only used for actions of exactly its type; others (a subclass) are run through the
-// virtual table.
+// virtual table. A type that keeps its parameters' cells next to the rows (pass_cells.h) has rows
+// that run from those cells: the list's entries then hold the records, not the actions.
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 
@@ -67,17 +69,67 @@ template <FsmPass P, class T, bool Direct>
   return i;
 }
 
+template <class T>
+concept HasCells = requires { typename T::Cells; };
+
+// A pass without a hook of its own on the cells calls the action's.
+template <FsmPass P, class T>
+[[gnu::always_inline]] inline void cellHook(typename T::Cells& c) {
+  if constexpr (P == FsmPass::Update && requires { T::UpdateFrom(c); }) T::UpdateFrom(c);
+  else if constexpr (P == FsmPass::FixedUpdate && requires { T::FixedUpdateFrom(c); }) T::FixedUpdateFrom(c);
+  else if constexpr (P == FsmPass::LateUpdate && requires { T::LateUpdateFrom(c); }) T::LateUpdateFrom(c);
+  else hook<P>(*static_cast<T*>(c.action));
+}
+
+// The records of neighbouring entries lie side by side, and so do the values they point at: the
+// walk reads both in order and needs no prefetching.
+template <FsmPass P, class T>
+[[gnu::flatten]] size_t cellRow(FsmPassList& list, size_t at) {
+  using Cells = typename T::Cells;
+  const FsmPassList::Entry* e = list.entries();
+  const size_t end = list.walkEnd();
+  const FsmPassList::Row self = e[at].row;
+  size_t i = at;
+  do {
+    Cells& c = *static_cast<Cells*>(e[i].target);
+    list.runs(c.machine, i);
+    cellHook<P, T>(c);
+    ++i;
+    if (list.attention()) break;
+  } while (i < end && e[i].row == self);
+  return i;
+}
+
+template <class T>
+FsmPassCells* makeCells(FsmStateAction& a) {
+  using Cells = typename T::Cells;
+  static_assert(std::is_base_of_v<FsmPassCells, Cells> && std::is_trivially_destructible_v<Cells>,
+                "cells are released without being destroyed");
+  auto* c = new (MachineArena::allocate(sizeof(Cells), alignof(Cells))) Cells{};
+  c->action = &a;
+  static_cast<T&>(a).bindCells(*c);
+  return c;
+}
+
 }  // namespace pass_rows
 
 struct FsmPassRows {
   const std::type_info* type;
   FsmPassList::Row rows[kFsmPasses];
+  // Types that run from cells: makes an action's record, in its constructor.
+  FsmPassCells* (*makeCells)(FsmStateAction&) = nullptr;
 
   template <class T>
   static FsmPassRows of() {
-    return {&typeid(T),
-            {&pass_rows::row<FsmPass::Update, T, true>, &pass_rows::row<FsmPass::FixedUpdate, T, true>,
-             &pass_rows::row<FsmPass::LateUpdate, T, true>}};
+    if constexpr (pass_rows::HasCells<T>)
+      return {&typeid(T),
+              {&pass_rows::cellRow<FsmPass::Update, T>, &pass_rows::cellRow<FsmPass::FixedUpdate, T>,
+               &pass_rows::cellRow<FsmPass::LateUpdate, T>},
+              &pass_rows::makeCells<T>};
+    else
+      return {&typeid(T),
+              {&pass_rows::row<FsmPass::Update, T, true>, &pass_rows::row<FsmPass::FixedUpdate, T, true>,
+               &pass_rows::row<FsmPass::LateUpdate, T, true>}};
   }
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+// Cells a pass keeps next to its rows. An action type that runs on many machines every step may
+// keep the cells of its parameters in a record of their own, made with the action from the
+// stream the variables' values come from, so that a pass running a row of such actions reads the
+// records and the values one after the other and never the actions (hundreds of bytes each, of
+// which a step reads a few). The record holds a copy of each parameter's cell pointer, which the
+// parameter keeps equal whenever it is bound anew (FsmVar::mirrorTo), so it is never stale.
+//
+// A type opts in (see pass_rows.h) with:
+//   struct Cells : FsmPassCells { FsmCell<Vector3> someParameter; ... };
+//   (in the constructor, after setPasses)  setRows(kRows);
+//   static void* operator new(size_t size) { return allocateApart(size); }
+//   static void operator delete(void* p) noexcept { releaseApart(p); }
+//   void bindCells(Cells& c);   // someParameter.mirrorTo(c.someParameter); ...
+//   static void UpdateFrom(Cells& c);   // and/or FixedUpdateFrom, LateUpdateFrom
+// and writes its step once, as a template over the action itself or its Cells, which name the
+// parameters alike.
+
+namespace kestrane {
+
+class Fsm;
+class FsmStateAction;
+
+// Where a parameter reads and writes: its variable's value or its own.
+template <class T>
+struct FsmCell {
+  T* cell = nullptr;
+  const T& value() const { return *cell; }
+  void setValue(const T& v) { *cell = v; }
+};
+
+// The start of every record: whose it is.
+struct FsmPassCells {
+  FsmStateAction* action = nullptr;
+  Fsm* machine = nullptr;
+};
+
+}  // namespace kestrane
