@@ -26,6 +26,7 @@
 #include <type_traits>
 
 #include "platform/engine/describe.h"
+#include "platform/engine/structure_changes.h"
 
 namespace kestrane {
 
@@ -123,7 +124,10 @@ class ContactReceiver {
   ContactKinds heardKinds() const { return heard_; }
 
  protected:
-  void setHeardKinds(ContactKinds kinds) { heard_ = kinds; }
+  void setHeardKinds(ContactKinds kinds) {
+    if (kinds.bits != heard_.bits) structureChanged();
+    heard_ = kinds;
+  }
 
  private:
   ContactKinds heard_ = ContactKinds::every();

@@ -6,6 +6,7 @@
 
 #include "platform/engine/destroy_requests.h"
 #include "platform/engine/references.h"
+#include "platform/engine/structure_changes.h"
 
 namespace kestrane {
 
@@ -350,6 +351,7 @@ void Engine::freeDestroyed() {
       if (end == cs.end()) continue;
       cs.erase(end, cs.end());
       ++o->componentsVersion_;
+      structureChanged();
     }
     // Objects: leave a surviving parent, then free.
     for (GameObject* o : live_) {

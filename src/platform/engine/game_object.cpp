@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/structure_changes.h"
 
 namespace kestrane {
 
@@ -47,6 +48,7 @@ void GameObject::setParent(GameObject* p) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = p;
+  structureChanged();
   if (p) p->children_.push_back(this);
   // A watched transform moves in the world with its new parent, which is watched from now on.
   if (transform_.watched_) {
@@ -72,6 +74,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   components_.push_back(std::move(c));
   ++componentsVersion_;
+  structureChanged();
   engine().componentAdded(raw);
   return raw;
 }

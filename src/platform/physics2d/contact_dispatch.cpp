@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/destroy_requests.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/structure_changes.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 
@@ -194,14 +196,35 @@ bool ContactDispatch::heardBy(Collider2D& receiver, ContactKinds kind) {
   return false;
 }
 
+ContactKinds ContactDispatch::kindsHeardBy(Collider2D& receiver) {
+  ContactKinds kinds;
+  GameObject& own = receiver.gameObject();
+  for (const ContactListeners::Entry& e : receiver.link_.ownListeners.of(own)) kinds |= e.listener->heardKinds();
+  Rigidbody2D* rb = receiver.attachedRigidbody();
+  if (rb && rb->alive() && &rb->gameObject() != &own)
+    for (const ContactListeners::Entry& e : receiver.link_.bodyListeners.of(rb->gameObject()))
+      kinds |= e.listener->heardKinds();
+  return kinds;
+}
+
 void ContactDispatch::deliver(const Report& r) {
+  // Bodies at rest against each other report a stay every step, which few listeners act on.
+  // Who listens to a pair is worked out again only once the scene's structure has changed, and
+  // a pair nobody listens to is passed by without reaching its colliders.
+  const ContactKinds kind = kindOf(r.trigger, static_cast<uint8_t>(r.phase));
+  ContactPair& pair = pairs_[r.pair];
+  const uint64_t structure = structureChanges() + destroyRequests();
+  if (pair.heardAt == structure && !pair.heard.any(kind)) return;
   Collider2D* a = live(r.a);
   Collider2D* b = live(r.b);
   if (!a || !b) return;
   if (r.phase == Phase::Stay && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled())) return;
-  // Bodies at rest against each other report a stay every step, which few listeners act on.
-  const ContactKinds kind = kindOf(r.trigger, static_cast<uint8_t>(r.phase));
-  if (!heardBy(*a, kind) && !heardBy(*b, kind)) return;
+  if (pair.heardAt != structure) {
+    pair.heard = kindsHeardBy(*a);
+    pair.heard |= kindsHeardBy(*b);
+    pair.heardAt = structure;
+  }
+  if (!pair.heard.any(kind)) return;
   if (r.trigger) {
     deliverTrigger(*a, *b, r.phase, *a, *b);
     deliverTrigger(*b, *a, r.phase, *a, *b);
@@ -210,7 +233,7 @@ void ContactDispatch::deliver(const Report& r) {
   ContactCapture atoB;
   mergedCount_ = 0;
   if (r.phase == Phase::Enter) {
-    atoB = pairs_[r.pair].capture;
+    atoB = pair.capture;
     for (int i = 0; i < atoB.count; ++i)
       merged_[mergedCount_++] = {atoB.points[i], atoB.normal, atoB.separations[i]};
   } else {

@@ -11,6 +11,10 @@
 // A pair that, when it begins to touch, has no listener on either side for any phase of its
 // kind (collision or trigger) is dropped in the callback, before any record is made: a listener
 // that arrives while it touches hears of it from its next beginning on.
+//
+// Which kinds the listeners of a followed pair act on is kept with the pair and worked out again
+// only once the scene's structure has changed (structure_changes.h), so that the stays of
+// bodies resting against each other cost next to nothing when nobody acts on them.
 #include <box2d/box2d.h>
 
 #include <vector>
@@ -61,6 +65,8 @@ class ContactDispatch : public b2ContactListener {
   void tellReceiver(Collider2D& receiver, Collider2D& a, Collider2D& b, Call&& call);
   // Whether a listener of the receiver's objects acts on contacts of this kind.
   bool heardBy(Collider2D& receiver, ContactKinds kind);
+  // Every kind a listener of the receiver's objects acts on.
+  ContactKinds kindsHeardBy(Collider2D& receiver);
 
   std::vector<Recorded> recorded_;
   ContactPairs pairs_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/contact_family.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 
@@ -29,6 +30,9 @@ struct ContactPair {
   bool began = false;            // began to touch since the last dispatch
   bool trigger = false;          // kind at the latest begin
   ContactCapture capture;
+  // The kinds that a listener of either side acts on, as of the scene's structure at heardAt.
+  ContactKinds heard;
+  uint64_t heardAt = ~uint64_t{0};
 };
 
 class ContactPairs {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/destroy_requests.h"
 #include "platform/engine/field_writes.h"
+#include "platform/engine/structure_changes.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/fixture_builder.h"
 #include "platform/physics2d/physics_values.h"
@@ -81,9 +82,9 @@ void SyncMark::queue() { world_->markChanged(*this); }
 
 void Physics2DWorld::markChanged(SyncMark& m) {
   std::vector<uint8_t>& flags = m.body_ ? bodyChanged_ : colliderChanged_;
-  if (m.slot_ >= flags.size() || flags[m.slot_]) return;
-  flags[m.slot_] = 1;
-  ++(m.body_ ? changedBodies_ : changedColliders_);
+  if (m.slot_ >= flags.size() || (flags[m.slot_] & m.bit_)) return;
+  if (!flags[m.slot_]) ++(m.body_ ? changedBodies_ : changedColliders_);
+  flags[m.slot_] |= m.bit_;
 }
 
 void Physics2DWorld::changed(Collider2D& c) {
@@ -94,6 +95,8 @@ void Physics2DWorld::changed(Collider2D& c) {
 // A body's enabled flag may be among the fields written: what hangs on it may change.
 void Physics2DWorld::changed(Rigidbody2D&) { changed(); }
 
+BodyMotion& Physics2DWorld::motionOf(const Rigidbody2D& rb) { return motion_[rb.link_.mark.slot_]; }
+
 void Physics2DWorld::dirtyMass(Rigidbody2D& rb) {
   rb.link_.massDirty = true;
   rb.link_.mark.touch();
@@ -101,7 +104,8 @@ void Physics2DWorld::dirtyMass(Rigidbody2D& rb) {
 
 // The marks follow their components' places in the lists, and the flags with them.
 void Physics2DWorld::renumber() {
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->link_.mark.slot_ = static_cast<uint32_t>(i);
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    bodies_[i]->link_.mark.slot_ = bodies_[i]->link_.motionMark.slot_ = static_cast<uint32_t>(i);
   for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->link_.mark.slot_ = static_cast<uint32_t>(i);
 }
 
@@ -120,10 +124,16 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
   everything_ = true;
   if (rb.link_.registered) return;
   rb.link_.registered = true;
-  rb.link_.mark.world_ = this;
-  rb.link_.mark.body_ = true;
-  rb.link_.mark.slot_ = static_cast<uint32_t>(bodies_.size());
+  for (SyncMark* m : {&rb.link_.mark, &rb.link_.motionMark}) {
+    m->world_ = this;
+    m->body_ = true;
+    m->slot_ = static_cast<uint32_t>(bodies_.size());
+  }
+  rb.link_.motionMark.bit_ = kMotionChanged;
   bodies_.push_back(&rb);
+  motion_.push_back({});
+  motion_.back().rb = &rb;
+  motion_.back().transform = &rb.transform();
   bodyChanged_.push_back(0);
   waiting_.push_back(&rb);
 }
@@ -148,10 +158,11 @@ void Physics2DWorld::forget(Rigidbody2D& rb) {
   const size_t slot = rb.link_.mark.slot_;
   if (bodyChanged_[slot]) --changedBodies_;
   bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(slot));
+  motion_.erase(motion_.begin() + static_cast<std::ptrdiff_t>(slot));
   bodyChanged_.erase(bodyChanged_.begin() + static_cast<std::ptrdiff_t>(slot));
   waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &rb), waiting_.end());
   rb.link_.registered = false;
-  rb.link_.mark.world_ = nullptr;
+  rb.link_.mark.world_ = rb.link_.motionMark.world_ = nullptr;
   renumber();
 }
 
@@ -199,7 +210,8 @@ void Physics2DWorld::sync() {
     createWantedBodies();
     for (Collider2D* c : colliders_) syncCollider(*c);
     nestedBodies_ = 0;
-    for (Rigidbody2D* rb : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+      Rigidbody2D* rb = bodies_[i];
       BodyLink& l = rb->link_;
       if (!l.body) continue;
       if (!wantsBody(*rb)) {
@@ -208,7 +220,8 @@ void Physics2DWorld::sync() {
         continue;
       }
       syncBody(*rb, true);
-      if (rb->gameObject().parent()) ++nestedBodies_;
+      motion_[i].nested = rb->gameObject().parent() != nullptr;
+      if (motion_[i].nested) ++nestedBodies_;
     }
     std::fill(bodyChanged_.begin(), bodyChanged_.end(), 0);
     std::fill(colliderChanged_.begin(), colliderChanged_.end(), 0);
@@ -238,7 +251,9 @@ void Physics2DWorld::syncChanged() {
     }
   if (changedBodies_ > 0)
     for (size_t i = 0; i < bodies_.size(); ++i) {
-      if (!bodyChanged_[i]) continue;
+      if (i + kAhead < bodies_.size() && bodyChanged_[i + kAhead]) prefetchMotion(i + kAhead, false);
+      const uint8_t what = bodyChanged_[i];
+      if (!what) continue;
       bodyChanged_[i] = 0;
       --changedBodies_;
       Rigidbody2D& rb = *bodies_[i];
@@ -251,7 +266,9 @@ void Physics2DWorld::syncChanged() {
         everything_ = true;
         continue;
       }
-      syncBody(rb, false);
+      // Only its velocities written, as the ball actions do every step: nothing else to compare.
+      if (what == kMotionChanged) pushMotion(rb, motion_[i]);
+      else syncBody(rb, false);
     }
 }
 
@@ -312,8 +329,13 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   def.fixedRotation = rb.freezeRotation;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   l.body = world_->CreateBody(&def);
-  l.pose = pose;
-  l.transformKey = transformChainKey(o);
+  BodyMotion& m = motionOf(rb);
+  m.body = l.body;
+  m.pose = pose;
+  m.transformKey = transformChainKey(o);
+  m.velocity = rb.velocity;
+  m.angularVelocity = rb.angularVelocity;
+  m.awake = true;
   l.type = rb.bodyType;
   l.isKinematic = rb.isKinematic;
   l.mass = rb.mass;
@@ -321,10 +343,7 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   l.angularDrag = rb.angularDrag;
   l.gravityScale = rb.gravityScale;
   l.freezeRotation = rb.freezeRotation;
-  l.velocity = rb.velocity;
-  l.angularVelocity = rb.angularVelocity;
   l.massDirty = true;
-  l.awake = true;
 }
 
 void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
@@ -348,7 +367,8 @@ void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
     }
   }
   world_->DestroyBody(b);
-  rb.link_.body = nullptr;
+  rb.link_.body = motionOf(rb).body = nullptr;
+  structureChanged();  // colliders left without their body
   boundsValid_ = false;
 }
 
@@ -374,42 +394,48 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
     if (std::isfinite(rb.gravityScale)) b->SetGravityScale(l.gravityScale = rb.gravityScale);
     else rb.gravityScale.raw() = l.gravityScale;
   }
-  // A value Box2D cannot hold is never given to it: the body keeps the last one it had.
-  if (rb.velocity != l.velocity) {
+  pushMotion(rb, motionOf(rb));
+}
+
+// A value Box2D cannot hold is never given to it: the body keeps the last one it had.
+void Physics2DWorld::pushMotion(Rigidbody2D& rb, BodyMotion& m) {
+  b2Body* b = m.body;
+  if (rb.velocity != m.velocity) {
     if (withinReach(rb.velocity)) {
-      l.velocity = rb.velocity;
+      m.velocity = rb.velocity;
       b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
     } else {
-      warnOutOfReach(rb.gameObject(), l.warnedOutOfReach);
-      rb.velocity.setRaw(l.velocity);
+      warnOutOfReach(rb.gameObject(), rb.link_.warnedOutOfReach);
+      rb.velocity.setRaw(m.velocity);
     }
   }
-  if (rb.angularVelocity != l.angularVelocity) {
+  if (rb.angularVelocity != m.angularVelocity) {
     if (withinReach(rb.angularVelocity)) {
-      l.angularVelocity = rb.angularVelocity;
+      m.angularVelocity = rb.angularVelocity;
       b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
     } else {
-      warnOutOfReach(rb.gameObject(), l.warnedOutOfReach);
-      rb.angularVelocity.raw() = l.angularVelocity;
+      warnOutOfReach(rb.gameObject(), rb.link_.warnedOutOfReach);
+      rb.angularVelocity.raw() = m.angularVelocity;
     }
   }
 }
 
 void Physics2DWorld::pushBodyPose(Rigidbody2D& rb) {
   BodyLink& l = rb.link_;
+  BodyMotion& m = motionOf(rb);
   uint64_t key = transformChainKey(rb.gameObject());
-  if (key == l.transformKey) return;
-  l.transformKey = key;
+  if (key == m.transformKey) return;
+  m.transformKey = key;
   PlanarPose p = planarPose(rb.gameObject().transform());
-  if (p == l.pose) return;
+  if (p == m.pose) return;
   if (!withinReach(p)) {
-    keepInReach(rb.gameObject(), p, l.pose, l.warnedOutOfReach);
-    l.transformKey = transformChainKey(rb.gameObject());
+    keepInReach(rb.gameObject(), p, m.pose, l.warnedOutOfReach);
+    m.transformKey = transformChainKey(rb.gameObject());
     return;
   }
   l.body->SetTransform({p.x, p.y}, p.angle);
   if (l.body->GetType() != b2_staticBody) l.body->SetAwake(true);
-  l.pose = p;
+  m.pose = p;
   boundsValid_ = false;
 }
 
@@ -460,7 +486,7 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
     return;
   }
   if (l.built && l.rigidbody != rb) removeFixtures(c);
-  if (rb && !onOwnObject) rb->link_.carriesChildColliders = true;
+  if (rb && !onOwnObject) motionOf(*rb).carriesChildColliders = true;
   if (!l.built) {
     buildFixtures(c, rb);
     return;
@@ -469,7 +495,7 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
   uint64_t key = transformChainKey(o);
   // On its body's own object, untouched since the physics last wrote the body's pose to it:
   // the collider moved with the body and sits where it sat on it.
-  if (onOwnObject && key == rb->link_.transformKey) l.transformKey = key;
+  if (onOwnObject && key == motionOf(*rb).transformKey) l.transformKey = key;
   if (!rebuild && key != l.transformKey) {
     l.transformKey = key;
     if (l.ownsBody) {
@@ -511,6 +537,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   ColliderLink& l = c.link_;
   GameObject& o = c.gameObject();
   l.rigidbody = rb;
+  structureChanged();  // the collider's body, and with it who hears its contacts
   if (rb) {
     l.body = rb->link_.body;
     l.ownsBody = false;
@@ -625,51 +652,69 @@ void Physics2DWorld::removeFixtures(Collider2D& c) {
   l.ownsBody = false;
   l.rigidbody = nullptr;
   l.built = false;
+  structureChanged();
   boundsValid_ = false;
 }
 
+// A body's Box2D body, component and transform lie apart from the next body's: asked for a few
+// bodies ahead of a walk over them, their loads overlap.
+void Physics2DWorld::prefetchMotion(size_t i, bool transform) const {
+  if (i >= motion_.size()) return;
+  const BodyMotion& m = motion_[i];
+  const char* b = reinterpret_cast<const char*>(m.body);
+  __builtin_prefetch(b);
+  __builtin_prefetch(b + kBodyHotBytes - 1);
+  __builtin_prefetch(&m.rb->velocity);
+  if (transform) __builtin_prefetch(m.transform);
+  else __builtin_prefetch(&m.rb->enabled);
+}
+
 void Physics2DWorld::pullBodies() {
-  for (Rigidbody2D* rb : bodies_) {
-    BodyLink& l = rb->link_;
-    b2Body* b = l.body;
+  const size_t n = motion_.size();
+  for (size_t i = 0; i < n; ++i) {
+    prefetchMotion(i + kAhead, true);
+    BodyMotion& m = motion_[i];
+    b2Body* b = m.body;
     if (!b) continue;
+    Rigidbody2D& rb = *m.rb;
     // Only bodies Box2D moved have anything new to say: a body asleep since the last step (and
     // whose velocity the game has not written since) is where it was, at the speed it had.
     const bool awake = b->IsAwake();
-    if (!awake && !l.awake && rb->velocity == l.velocity && rb->angularVelocity == l.angularVelocity) {
-      l.carriesChildColliders = false;
+    if (!awake && !m.awake && rb.velocity == m.velocity && rb.angularVelocity == m.angularVelocity) {
+      m.carriesChildColliders = false;
       continue;
     }
-    l.awake = awake;
+    m.awake = awake;
     const b2Vec2& p = b->GetPosition();
     PlanarPose now{p.x, p.y, b->GetAngle()};
-    if (now != l.pose) {
-      writePlanarPose(rb->gameObject().transform(), l.pose, now);
-      l.pose = now;
-      l.transformKey = transformChainKey(rb->gameObject());
+    if (now != m.pose) {
+      writePlanarPose(*m.transform, m.pose, now, !m.nested);
+      m.pose = now;
+      m.transformKey = m.nested ? nestedTransformChainKey(rb.gameObject()) : rootTransformKey(*m.transform);
       // The body's colliders moved with it and still sit where they sat on it. Those on the
       // body's own object see that from the body's key at the next sync; those on children
       // take the chain as it is now.
-      if (l.carriesChildColliders) {
+      if (m.carriesChildColliders) {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
           Collider2D* c = colliderOf(f);
           if (!c) continue;
           GameObject& o = c->gameObject();
-          if (&o != &rb->gameObject()) c->link_.transformKey = transformChainKey(o);
+          if (&o != &rb.gameObject()) c->link_.transformKey = transformChainKey(o);
         }
       }
     }
-    l.carriesChildColliders = false;
-    rb->velocity.setRaw({b->GetLinearVelocity().x, b->GetLinearVelocity().y});
-    rb->angularVelocity.raw() = b->GetAngularVelocity() * kRad2Deg;
-    l.velocity = rb->velocity;
-    l.angularVelocity = rb->angularVelocity;
+    m.carriesChildColliders = false;
+    const b2Vec2& v = b->GetLinearVelocity();
+    rb.velocity.setRaw({v.x, v.y});
+    rb.angularVelocity.raw() = b->GetAngularVelocity() * kRad2Deg;
+    m.velocity = rb.velocity;
+    m.angularVelocity = rb.angularVelocity;
   }
   // Moving one body's object moves the objects below it: bodies further down the hierarchy take
   // the placement that all the writes left them.
   if (nestedBodies_ == 0) return;
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->link_.body && rb->gameObject().parent()) rb->link_.transformKey = transformChainKey(rb->gameObject());
+  for (BodyMotion& m : motion_)
+    if (m.body && m.nested) m.transformKey = nestedTransformChainKey(m.rb->gameObject());
 }
 
 void Physics2DWorld::purgeDestroyed() {
@@ -684,6 +729,7 @@ void Physics2DWorld::purgeDestroyed() {
     if (!rb->alive()) {
       if (rb->link_.body) destroyBody(*rb);
       rb->link_.registered = false;
+      rb->link_.motionMark.world_ = nullptr;
       any = true;
     }
   if (!any) return;
@@ -703,6 +749,7 @@ void Physics2DWorld::purgeDestroyed() {
     flags.resize(kept);
   };
   compact(colliders_, colliderChanged_, changedColliders_);
+  std::erase_if(motion_, [](const BodyMotion& m) { return !m.rb->link_.registered; });
   compact(bodies_, bodyChanged_, changedBodies_);
   auto gone = [](Rigidbody2D* rb) { return !rb->link_.registered; };
   waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), gone), waiting_.end());
@@ -717,6 +764,7 @@ void Physics2DWorld::clear() {
   for (Rigidbody2D* rb : bodies_) rb->link_ = BodyLink{};
   for (Collider2D* c : colliders_) c->link_ = ColliderLink{};
   bodies_.clear();
+  motion_.clear();
   waiting_.clear();
   colliders_.clear();
   bodyChanged_.clear();

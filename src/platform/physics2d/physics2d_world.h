@@ -17,6 +17,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/physics2d/contact_dispatch.h"
+#include "platform/physics2d/physics_links.h"
 #include "platform/physics2d/synced_field.h"
 
 namespace kestrane {
@@ -85,10 +86,17 @@ class Physics2DWorld : public EngineSystem {
   void removeFixtures(Collider2D& c);
   void reconcileBodyType(Rigidbody2D& rb);
   void pushBodyState(Rigidbody2D& rb);
+  void pushMotion(Rigidbody2D& rb, BodyMotion& m);
+  BodyMotion& motionOf(const Rigidbody2D& rb);
   void pushBodyPose(Rigidbody2D& rb);
   void pushOwnBodyPose(Collider2D& c);
   void applyMass(Rigidbody2D& rb);
   void pullBodies();
+  // Asks for what a sync (transform false) or a write-back (true) reads of body i.
+  void prefetchMotion(size_t i, bool transform) const;
+  static constexpr size_t kAhead = 6;
+  // The part of a Box2D body they read: type, flags, pose, velocities.
+  static constexpr size_t kBodyHotBytes = 80;
   void purgeDestroyed();
   bool needsFullSync() const;
   void syncChanged();
@@ -100,9 +108,12 @@ class Physics2DWorld : public EngineSystem {
 
   std::unique_ptr<b2World> world_;
   std::vector<Rigidbody2D*> bodies_;
+  std::vector<BodyMotion> motion_;  // per body, in the order of bodies_
   std::vector<Rigidbody2D*> waiting_;  // registered, without a Box2D body: new or switched off
   std::vector<Collider2D*> colliders_;
-  // Per body and collider, in the lists' order: written since the last sync.
+  // Per body and collider, in the lists' order: written since the last sync, as the marks'
+  // bits say (a body's velocities alone, or anything).
+  static constexpr uint8_t kMotionChanged = 2;
   std::vector<uint8_t> bodyChanged_, colliderChanged_;
   size_t changedBodies_ = 0, changedColliders_ = 0;
   bool everything_ = true;       // the next sync looks at every body and collider

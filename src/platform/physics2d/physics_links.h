@@ -23,25 +23,37 @@ class Rigidbody2D;
 struct BodyLink {
   b2Body* body = nullptr;
   bool registered = false;
-  SyncMark mark;  // the body's fields report their writes here
+  SyncMark mark;  // the body's fields report their writes here ...
+  SyncMark motionMark;  // ... but for its velocities, which the ball actions write every step
   bool massDirty = false;
-  // Set by each sync when colliders of other objects (children) hang on the body, for writing
-  // the next step's outcome back; cleared there.
-  bool carriesChildColliders = false;
-  bool awake = true;  // as of the last write-back: the first step after falling asleep still writes
-  PlanarPose pose;            // the body's pose when last read from or given to Box2D
-  uint64_t transformKey = 0;  // the transform chain when transform and body last agreed
-  // What Box2D was last given or last reported.
+  // What Box2D was last given or last reported (the velocities and the pose: in BodyMotion).
   RigidbodyType2D type = RigidbodyType2D::Dynamic;
   bool isKinematic = false;
   float mass = 0, drag = 0, angularDrag = 0, gravityScale = 0;
   bool freezeRotation = false;
-  Vector2 velocity;
-  float angularVelocity = 0;
   // Colliders that hang on this body without a fixture (a shape without extent): Box2D does
   // not know them, so they are told of the body's end by the world.
   uint32_t shapelessColliders = 0;
   bool warnedOutOfReach = false;  // the one warning for values Box2D could not be given
+};
+
+// What every step reads and writes of a body to send it its velocities and to write back where
+// Box2D moved it. The world keeps these side by side, in the order of its bodies, so that a
+// step walks them in memory order and reaches neither the component's other fields nor its
+// object for a body that only moves.
+struct BodyMotion {
+  Rigidbody2D* rb = nullptr;
+  b2Body* body = nullptr;  // BodyLink::body
+  Transform* transform = nullptr;  // the body's object's
+  PlanarPose pose;            // the body's pose when last read from or given to Box2D
+  uint64_t transformKey = 0;  // the transform chain when transform and body last agreed
+  Vector2 velocity;           // the velocities Box2D was last given or last reported
+  float angularVelocity = 0;
+  bool awake = true;  // as of the last write-back: the first step after falling asleep still writes
+  bool nested = false;  // the object has a parent, as of the last full sync
+  // Set by each sync when colliders of other objects (children) hang on the body, for writing
+  // the next step's outcome back; cleared there.
+  bool carriesChildColliders = false;
 };
 
 struct ColliderLink {

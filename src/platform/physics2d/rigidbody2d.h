@@ -22,8 +22,8 @@ class Rigidbody2D : public Component {
   Synced<float> angularDrag{link_.mark, 0.05f};
   Synced<float> gravityScale{link_.mark, 1};
   Synced<bool> freezeRotation{link_.mark, false};
-  Synced<Vector2> velocity{link_.mark};          // world units per second
-  Synced<float> angularVelocity{link_.mark, 0};  // degrees per second, counter-clockwise
+  Synced<Vector2> velocity{link_.motionMark};          // world units per second
+  Synced<float> angularVelocity{link_.motionMark, 0};  // degrees per second, counter-clockwise
 
   // Where the body is (the transform's place until the physics has made the body).
   Vector2 position() const;

@@ -32,6 +32,7 @@ class SyncMark {
   Physics2DWorld* world_ = nullptr;
   uint32_t slot_ = 0;
   bool body_ = false;
+  uint8_t bit_ = 1;  // what the mark says changed, in the world's per-component flags
 };
 
 // Where a field finds the mark of the component it is a member of: a fixed distance away

@@ -42,8 +42,12 @@ PlanarPose planarPose(const Transform& t) {
 }
 
 void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to) {
+  writePlanarPose(t, from, to, !t.gameObject().parent());
+}
+
+void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root) {
   if (to.x != from.x || to.y != from.y) {
-    if (!t.gameObject().parent()) {
+    if (root) {
       t.setLocalPosition({to.x, to.y, t.localPosition().z});  // the world's place is the local one
     } else {
       Vector3 p = t.position();

@@ -20,14 +20,17 @@ uint64_t nestedTransformChainKey(const GameObject& o);
 // Changes whenever the object's transform or any ancestor's is written, or the chain of
 // ancestors changes; equal keys mean the world placement is unchanged. A root object's placement
 // is its own transform's alone: odd keys for those, even ones for chains.
+inline uint64_t rootTransformKey(const Transform& t) { return t.version() << 1 | 1; }
 inline uint64_t transformChainKey(const GameObject& o) {
-  return o.parent() ? nestedTransformChainKey(o) : o.transform().version() << 1 | 1;
+  return o.parent() ? nestedTransformChainKey(o) : rootTransformKey(o.transform());
 }
 
 PlanarPose planarPose(const Transform& t);
 
 // Moves the object to a simulated pose, keeping its z and any tilt out of the plane.
 void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to);
+// The same, told whether the object is a root one.
+void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root);
 
 // Maps the collider object's local x-y plane into the frame of the body on `bodyObject`.
 Affine2D localToBodyFrame(const GameObject& colliderObject, const GameObject& bodyObject);

@@ -2,6 +2,8 @@
 // as each party sees them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/tag_test.h"
@@ -77,6 +79,48 @@ TEST_F(Contacts, PairsNobodyHearsAreNotFollowed) {
   EXPECT_EQ(count("Quiet", "CollisionEnter"), 1u);
   EXPECT_GE(count("Quiet", "CollisionStay"), 1u);
   EXPECT_EQ(Physics2DWorld::instance().contacts().pairCount(), 2u);
+}
+
+// A listener that acts on collision enters alone, until told to act on every kind.
+class EnterLog : public ContactLog {
+ public:
+  EnterLog() { setHeard(kCollisionEnter); }
+  void hearEverything() { setHeard(kEveryContact); }
+};
+
+// Which kinds a followed pair's listeners act on is kept between steps: a change of who listens
+// while the pair touches (the kinds a listener acts on, a listener added to either party)
+// counts from the next report on.
+TEST_F(Contacts, StaysOfAFollowedPairReachListenersThatStartActingOnThem) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject* floor, EnterLog* log)> change;
+    bool floorHears;  // else the ball's own listener
+  };
+  const Case cases[] = {
+      {"the listener's kinds", [](GameObject*, EnterLog* log) { log->hearEverything(); }, false},
+      {"a listener on the other party", [this](GameObject* floor, EnterLog*) { listen(floor); }, true},
+  };
+  std::vector<std::pair<std::string, std::string>> names;
+  std::vector<GameObject*> floors;
+  std::vector<EnterLog*> logs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string n = std::to_string(i);
+    const float x = 20.0f * static_cast<float>(i);
+    floors.push_back(box("Floor" + n, {x, -0.5f}, {10, 1}));
+    logs.push_back(ball("Ball" + n, {x, 0.3f}, 0.25f)->AddComponent<EnterLog>());
+    logs.back()->out = &heard;
+    names.push_back({"Floor" + n, "Ball" + n});
+  }
+  steps(10);
+  // One change at a time, so that no case's change stands in for another's.
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(count(names[i].second, "CollisionEnter"), 1u);
+    ASSERT_EQ(count(names[i].second, "CollisionStay"), 0u);
+    cases[i].change(floors[i], logs[i]);
+    steps(5);
+    EXPECT_EQ(count(cases[i].floorHears ? names[i].first : names[i].second, "CollisionStay"), 5u) << cases[i].name;
+  }
 }
 
 TEST_F(Contacts, TriggersCarryOnlyTheOtherCollider) {
