@@ -116,6 +116,29 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// A quoted key or name that holds a line break or another control character is shown escaped:
+// every error stays on a line of its own, in `check` and in `run` alike.
+TEST(CheckErrors, ControlCharactersInQuotedNamesAreEscaped) {
+  TempContent c;
+  c.write("project.json", R"({"firstScene": "Main"})");
+  c.write("scenes/Main.json", R"({"format": 1, "objects": [{"name": "A", "compon\nts": []},
+      {"name": "B", "components": [{"type": "Wa\u0001it"}]},
+      {"name": "C", "components": [{"type": "Fsm", "states": [{"name": "Go"}], "start": "G\r\to"}]}]})");
+  const std::string main = c.path("scenes/Main.json") + ": ";
+  CommandResult check = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(check.status, 2);
+  EXPECT_EQ(std::count(check.err.begin(), check.err.end(), '\n'), 3) << check.err;
+  for (const std::string& told :
+       {main + "objects[0][\"compon\\nts\"]: expected a key of an object (unknown key \"compon\\nts\";",
+        main + "objects[1].components[0].type: expected a component type (unknown type \"Wa\\u0001it\"",
+        main + "objects[2].components[0].start: expected the name of a state of the machine (\"G\\r\\to\" is none)"})
+    EXPECT_NE(check.err.find(told), std::string::npos) << told << "\n" << check.err;
+  CommandResult run = kestraneCommand({"run", "--content", c.dir(), "--frames", "1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("compon\\nts"), std::string::npos) << run.err;
+}
+
 TEST(CheckErrors, EveryErrorOfEverySceneIsToldInOneRun) {
   TempContent c;
   c.write("project.json", R"({"firstScene": "Main"})");

@@ -66,7 +66,8 @@ std::string ContentLoadContext::located(const std::string& expected) const {
   return file_ + ": " + path_.str() + ": expected " + expected;
 }
 
-void ContentLoadContext::keep(const std::string& message) {
+void ContentLoadContext::keep(const std::string& told) {
+  const std::string message = oneLine(told);
   // One broken piece can be met twice (a check deferred on it), but is told once.
   for (const std::string& e : errors_)
     if (e == message) return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/closest_name.h"
+#include "platform/engine/one_line.h"
 
 namespace kestrane {
 
@@ -37,10 +38,10 @@ class Describable {
   virtual void checkLoaded(LoadContext& /*ctx*/) const {}
 };
 
-// Bad content: thrown while loading only, caught by the loader, reported once.
+// Bad content: thrown while loading only, caught by the loader, reported once, on one line.
 class ContentError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ContentError(const std::string& message) : std::runtime_error(oneLine(message)) {}
 };
 
 // What a field codec may ask of the loader while it reads a value.
