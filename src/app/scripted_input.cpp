@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "platform/engine/input.h"
+#include "platform/engine/one_line.h"
 
 namespace kestrane {
 
@@ -16,7 +17,7 @@ namespace {
 using json = nlohmann::json;
 
 [[noreturn]] void fail(const std::string& file, size_t line, const std::string& what) {
-  throw UsageError("--input " + file + ":" + std::to_string(line) + ": " + what);
+  throw UsageError(oneLine("--input " + file + ":" + std::to_string(line) + ": " + what));
 }
 
 int readButton(const json& v, const std::string& key, const std::string& file, size_t line) {

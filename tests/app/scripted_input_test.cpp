@@ -60,6 +60,7 @@ TEST(ScriptedInput, BadLinesAreRefusedWithTheFileAndLine) {
       {"{\"frame\": 1, \"press\": 3}\n", "x.jsonl:1: expected \"press\" to be a button number"},
       {"{\"frame\": 1, \"pointer\": [1]}\n", "x.jsonl:1: expected \"pointer\" to be [x, y]"},
       {"{\"frame\": 1, \"tap\": 0}\n", "x.jsonl:1: unknown key \"tap\""},
+      {"{\"frame\": 1, \"t\\nap\": 0}\n", "x.jsonl:1: unknown key \"t\\nap\""},  // told on one line
   };
   for (const Case& k : cases) {
     try {
