@@ -7,7 +7,7 @@
 
 namespace kestrane {
 
-// Every ball runs this every physics step: the passes call it directly.
+// Every ball runs this every physics step: the passes call it directly, from its cells.
 const FsmPassRows BallVelocityFriction::kRows = FsmPassRows::of<BallVelocityFriction>();
 
 KESTRANE_DESCRIBE(BallVelocityFriction, Action) {
@@ -32,34 +32,68 @@ void BallVelocityFriction::Reset() {
 
 void BallVelocityFriction::Init() { fsm().handleFixedUpdate(); }
 
+void BallVelocityFriction::bindCells(Cells& c) {
+  nextFrameForce.mirrorTo(c.nextFrameForce);
+  CurrentVelocityV3.mirrorTo(c.CurrentVelocityV3);
+  speed.mirrorTo(c.speed);
+  Friction.mirrorTo(c.Friction);
+  FloatToMultiply.mirrorTo(c.FloatToMultiply);
+  noFriction.mirrorTo(c.noFriction);
+  cantMove.mirrorTo(c.cantMove);
+  CurrentVelocityV2.mirrorTo(c.CurrentVelocityV2);
+}
+
 void BallVelocityFriction::OnEnter() {
-  DoSetVelocity();
+  Cells& c = cells();
+  c.everyFrame = everyFrame;
+  c.ownerTarget = gameObject.isOwner();
+  if (Rigidbody2D* rb = body()) drive(*this, *rb);
   if (!everyFrame) Finish();
 }
 
 void BallVelocityFriction::OnFixedUpdate() {
-  DoSetVelocity();
+  if (Rigidbody2D* rb = body()) drive(*this, *rb);
   if (!everyFrame) Finish();
+}
+
+// The own object's body, found before, without reaching the action; anything else (another
+// target, a body not found yet or gone) the action looks up.
+Rigidbody2D* BallVelocityFriction::body(Cells& c) {
+  if (c.ownerTarget)
+    if (Rigidbody2D* known = c.body.ownersComponent()) return known;
+  return static_cast<BallVelocityFriction*>(c.action)->body();
+}
+
+void BallVelocityFriction::FixedUpdateFrom(Cells& c) {
+  if (Rigidbody2D* rb = body(c)) drive(c, *rb);
+  if (!c.everyFrame) c.action->Finish();
+}
+
+// The line of the body that the step reads and writes (rigidbody2d.h keeps it together), and
+// the values of the variables it reads and writes.
+void BallVelocityFriction::prefetchAhead(const Cells& c) {
+  if (const Rigidbody2D* rb = c.body.component.last()) __builtin_prefetch(&rb->velocity);
+  __builtin_prefetch(c.nextFrameForce.cell);
+  __builtin_prefetch(c.FloatToMultiply.cell);
+  __builtin_prefetch(c.speed.cell);
+  __builtin_prefetch(c.CurrentVelocityV3.cell);
 }
 
 // The impulse goes in before the factor, so the factor scales it too; a target without a body
 // consumes neither.
-void BallVelocityFriction::DoSetVelocity() {
-  Rigidbody2D* rb = UpdateCache(gameObject);
-  if (!rb) return;
-  Rigidbody2D& body = *rb;
-  Vector3& v = Velocity;
-  v = Vector3{body.velocity.x, body.velocity.y, 0};
-  v += nextFrameForce.value();
-  nextFrameForce.setValue(Vector3{});
-  v *= FloatToMultiply.value();
-  FloatToMultiply.setValue(1);
+template <class Parameters>
+void BallVelocityFriction::drive(Parameters& p, Rigidbody2D& body) {
+  Vector3 v{body.velocity.x, body.velocity.y, 0};
+  v += p.nextFrameForce.value();
+  p.nextFrameForce.setValue(Vector3{});
+  v *= p.FloatToMultiply.value();
+  p.FloatToMultiply.setValue(1);
   v.z = 0;
-  if (!noFriction.value()) v = applyFriction(v, Friction.value(), Time::deltaTime());
-  if (cantMove.value()) v = Vector3{};
-  speed.setValue(v.magnitude());
-  CurrentVelocityV2.setValue(v.xy());
-  CurrentVelocityV3.setValue(v);
+  if (!p.noFriction.value()) v = applyFriction(v, p.Friction.value(), Time::deltaTime());
+  if (p.cantMove.value()) v = Vector3{};
+  p.speed.setValue(v.magnitude());
+  p.CurrentVelocityV2.setValue(v.xy());
+  p.CurrentVelocityV3.setValue(v);
   body.velocity = v.xy();
   body.angularVelocity = 0;
 }

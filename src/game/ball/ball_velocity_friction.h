@@ -8,7 +8,7 @@
 
 namespace kestrane {
 
-class BallVelocityFriction : public ComponentAction<Rigidbody2D> {
+class BallVelocityFriction : public FsmStateAction {
   KESTRANE_TYPE(BallVelocityFriction)
  public:
   FsmOwnerDefault gameObject;
@@ -20,8 +20,10 @@ class BallVelocityFriction : public ComponentAction<Rigidbody2D> {
   FsmFloat FloatToMultiply;
   FsmVector2 CurrentVelocityV2;
   FsmVector3 CurrentVelocityV3;
-  bool everyFrame = false;
+  bool everyFrame = false;  // read when the state is entered
 
+  static void* operator new(size_t size) { return allocateApart(size); }
+  static void operator delete(void* p) noexcept { releaseApart(p); }
   BallVelocityFriction() {
     setPasses(kFixedUpdatePass);
     setRows(kRows);
@@ -31,9 +33,28 @@ class BallVelocityFriction : public ComponentAction<Rigidbody2D> {
   void OnEnter() override;
   void OnFixedUpdate() override;
 
+  // What every physics step reads and writes, as the pass keeps it (pass_cells.h): the body
+  // found on the target and the parameters' cells.
+  struct Cells : FsmPassCells {
+    ComponentCache<Rigidbody2D> body;
+    bool everyFrame = false;   // as of entering the state
+    bool ownerTarget = false;  // the target is the own object, as of entering the state
+    FsmCell<Vector3> nextFrameForce, CurrentVelocityV3;
+    FsmCell<float> speed, Friction, FloatToMultiply;
+    FsmCell<bool> noFriction, cantMove;
+    FsmCell<Vector2> CurrentVelocityV2;
+  };
+  void bindCells(Cells& c);
+  static void FixedUpdateFrom(Cells& c);
+  static void prefetchAhead(const Cells& c);
+
  private:
-  void DoSetVelocity();
-  Vector3 Velocity;  // working value, overwritten at the start of every update
+  Cells& cells() const { return *static_cast<Cells*>(passCells()); }
+  Rigidbody2D* body() { return cells().body.find(*this, gameObject); }
+  static Rigidbody2D* body(Cells& c);
+  // One step's work, on the action's parameters or on their cells.
+  template <class Parameters>
+  static void drive(Parameters& p, Rigidbody2D& body);
   static const FsmPassRows kRows;
 };
 

@@ -10,37 +10,48 @@
 
 namespace kestrane {
 
+// The component an action last found on its target. An action whose pass runs from a record
+// (pass_cells.h) keeps it there, next to its other cells.
 template <class C>
-class ComponentAction : public FsmStateAction {
- protected:
+struct ComponentCache {
   // The C of `target`, or none. The lookup runs again only when the target is another object
   // than last time or nothing was found last time; each lookup that finds nothing logs the
   // game's warning.
-  C* UpdateCache(GameObject* target) {
+  C* find(GameObject* target) {
     if (!target) return nullptr;
-    if (target->id() == cachedGameObject_)
-      if (C* known = cachedComponent_.get()) return known;
-    cachedGameObject_ = target->id();
+    if (target->id() == gameObject)
+      if (C* known = component.get()) return known;
+    gameObject = target->id();
     C* found = target->template GetComponent<C>();
-    cachedComponent_ = found;
+    component = found;
     if (!found) engine().log.warning("Missing component: " + C::Type().name + " on: " + target->name);
     return found;
   }
-  // The same for an owner target. The machine's own object stays the same for the action's
-  // whole life, so then the remembered component is used without looking at the object.
-  C* UpdateCache(const FsmOwnerDefault& target) {
-    if (target.isOwner() && cachedOwner_)
-      if (C* known = cachedComponent_.get()) return known;
-    GameObject* o = resolve(target);
-    C* found = UpdateCache(o);
-    cachedOwner_ = found && target.isOwner();
+  // The same for the target of `action`. The machine's own object stays the same for the
+  // action's whole life, so then the remembered component is used without looking at the object.
+  C* find(const FsmStateAction& action, const FsmOwnerDefault& target) {
+    if (target.isOwner())
+      if (C* known = ownersComponent()) return known;
+    C* found = find(action.resolve(target));
+    owner = found && target.isOwner();
     return found;
   }
+  // The remembered component when it is the own object's and still alive.
+  C* ownersComponent() const { return owner ? component.get() : nullptr; }
+
+  Id gameObject;
+  RememberedRef<C> component;
+  bool owner = false;  // the remembered component is the own object's
+};
+
+template <class C>
+class ComponentAction : public FsmStateAction {
+ protected:
+  C* UpdateCache(GameObject* target) { return cache_.find(target); }
+  C* UpdateCache(const FsmOwnerDefault& target) { return cache_.find(*this, target); }
 
  private:
-  Id cachedGameObject_;
-  RememberedRef<C> cachedComponent_;
-  bool cachedOwner_ = false;  // the remembered component is the own object's
+  ComponentCache<C> cache_;
 };
 
 }  // namespace kestrane

@@ -31,6 +31,10 @@ class HandleTable {
   // Grows whenever something named by a handle is freed: a pointer resolved while it stays the
   // same still points at what the handle names.
   uint64_t removals() const { return removals_; }
+  // Grows whenever something is freed or asked to be destroyed: a pointer found alive while it
+  // stays the same still points at the live thing.
+  uint64_t losses() const { return removals_ + destroyRequests_; }
+  void noteDestroyRequest() { ++destroyRequests_; }
 
  private:
   struct Slot {
@@ -40,6 +44,7 @@ class HandleTable {
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
   uint64_t removals_ = 0;
+  uint64_t destroyRequests_ = 0;
 };
 
 HandleTable& handles();
@@ -54,7 +59,10 @@ class Handled {
   Id id() const { return id_; }
   // Destroyed objects and components count as absent as soon as destruction is requested.
   bool alive() const { return !destroyRequested_; }
-  void markDestroyRequested() { destroyRequested_ = true; }
+  void markDestroyRequested() {
+    destroyRequested_ = true;
+    handles().noteDestroyRequest();
+  }
 
  private:
   Id id_;
@@ -86,27 +94,30 @@ class Ref {
 };
 
 // A reference that remembers what it last resolved to, for one used over and over (a component
-// an action works on every step): while nothing has been freed since, it skips the handle table.
-// It resolves exactly as a Ref does.
+// an action works on every step): while nothing has been freed or asked to be destroyed since,
+// it touches neither the handle table nor the thing itself. It resolves exactly as a Ref does.
 template <class T>
 class RememberedRef {
  public:
   RememberedRef() = default;
-  RememberedRef(T* p) : ref_(p), ptr_(p), removals_(handles().removals()) {}  // NOLINT
+  RememberedRef(T* p) : ref_(p), ptr_(p && p->alive() ? p : nullptr), seen_(handles().losses()) {}  // NOLINT
   T* get() const {
-    const uint64_t now = handles().removals();
-    if (now != removals_) {
-      ptr_ = static_cast<T*>(handles().resolve(ref_.id()));
-      removals_ = now;
+    const uint64_t now = handles().losses();
+    if (now != seen_) {
+      T* p = static_cast<T*>(handles().resolve(ref_.id()));
+      ptr_ = p && p->alive() ? p : nullptr;
+      seen_ = now;
     }
-    return ptr_ && ptr_->alive() ? ptr_ : nullptr;
+    return ptr_;
   }
+  // What get() gave last, without looking again: for asking for its memory ahead of use.
+  T* last() const { return ptr_; }
   Id id() const { return ref_.id(); }
 
  private:
   Ref<T> ref_;
   mutable T* ptr_ = nullptr;
-  mutable uint64_t removals_ = 0;
+  mutable uint64_t seen_ = 0;
 };
 
 }  // namespace kestrane

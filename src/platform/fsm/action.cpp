@@ -21,9 +21,11 @@ FsmStateAction::~FsmStateAction() { MachineArena::release(cells_); }
 void FsmStateAction::setRows(const FsmPassRows& rows) {
   rows_ = &rows;
   if (!rows.makeCells) return;
-  MachineArena::release(cells_);
+  // The base's parameters move their values from the old record to the new one.
+  FsmPassCells* old = cells_;
   cells_ = rows.makeCells(*this);
   cells_->machine = fsm_;
+  MachineArena::release(old);
 }
 
 bool FsmStateAction::runsFromCells() const { return cells_ && rows_->makeCells && *rows_->type == typeid(*this); }

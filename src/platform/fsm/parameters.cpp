@@ -22,9 +22,9 @@ std::unordered_map<const void*, Mirror>& mirrors() {
 }
 }  // namespace
 void add(const void* parameter, void* mirror, Write write) { mirrors()[parameter] = {mirror, write}; }
-void update(const void* parameter, void* cell) {
+void update(void* parameter) {
   auto it = mirrors().find(parameter);
-  if (it != mirrors().end()) it->second.write(it->second.at, cell);
+  if (it != mirrors().end()) it->second.write(it->second.at, parameter);
 }
 void remove(const void* parameter) { mirrors().erase(parameter); }
 }  // namespace parameter_mirrors

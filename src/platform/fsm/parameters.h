@@ -13,10 +13,10 @@ class Fsm;
 
 // Where the passes keep copies of parameters' cells (FsmVar::mirrorTo).
 namespace parameter_mirrors {
-// Writes a cell pointer (as void*) into the mirror (an FsmCell<T>, as void*).
-using Write = void (*)(void* mirror, void* cell);
+// Points the mirror (an FsmCell<T>, as void*) at the parameter's cell (an FsmVar<T>, as void*).
+using Write = void (*)(void* mirror, void* parameter);
 void add(const void* parameter, void* mirror, Write write);
-void update(const void* parameter, void* cell);
+void update(void* parameter);
 void remove(const void* parameter);
 }  // namespace parameter_mirrors
 
@@ -25,9 +25,9 @@ class FsmVar {
  public:
   FsmVar() = default;
   FsmVar(const T& constant) : own_(constant), none_(false) {}  // NOLINT: a constant typed in
-  FsmVar(const FsmVar& o) : var_(o.var_), own_(o.own_), none_(o.none_) { bindCell(); }
+  FsmVar(const FsmVar& o) : var_(o.var_), own_(o.ownValue()), none_(o.none_) { bindCell(); }
   FsmVar& operator=(const FsmVar& o) {
-    own_ = o.own_;
+    own_ = o.ownValue();
     var_ = o.var_;
     none_ = o.none_;
     bindCell();
@@ -63,16 +63,20 @@ class FsmVar {
   void makeNone() { *this = FsmVar(); }
 
   // A pass that runs the action from its cells (pass_cells.h) keeps this parameter's cell in
-  // `c`: from now on every binding of the parameter is copied there too. A copy of the
-  // parameter does not take the mirror along; an assignment keeps the target's. Few parameters
-  // have a mirror, so it is found by the parameter's address rather than kept in every one.
+  // `c`: from now on every binding of the parameter is copied there too. A parameter without a
+  // variable (a constant, or none) keeps its own value in `c` from then on, so that the pass
+  // finds it there, next to the other cells, and the parameter reads and writes it there too.
+  // A copy of the parameter does not take the mirror along; an assignment keeps the target's.
+  // Few parameters have a mirror, so it is found by the parameter's address rather than kept in
+  // every one.
   void mirrorTo(FsmCell<T>& c) {
     static_assert(!std::is_same_v<T, Ref<GameObject>>, "an object cell tells subscribers: write it through the parameter");
-    c.cell = cell_;
+    own_ = ownValue();  // a parameter mirrored before keeps its value in the old cells until now
     mirrored_ = true;
-    parameter_mirrors::add(this, &c, [](void* mirror, void* cell) {
-      static_cast<FsmCell<T>*>(mirror)->cell = static_cast<T*>(cell);
+    parameter_mirrors::add(this, &c, [](void* mirror, void* parameter) {
+      static_cast<FsmVar*>(parameter)->attach(*static_cast<FsmCell<T>*>(mirror));
     });
+    attach(c);
   }
   ~FsmVar() {
     if (mirrored_) parameter_mirrors::remove(this);
@@ -81,8 +85,17 @@ class FsmVar {
  private:
   void bindCell() {
     cell_ = var_ ? &var_->value : &own_;
-    if (mirrored_) parameter_mirrors::update(this, static_cast<void*>(cell_));
+    if (mirrored_) parameter_mirrors::update(this);
   }
+  void attach(FsmCell<T>& c) {
+    if (!var_) {
+      c.own = own_;
+      cell_ = &c.own;
+    }
+    c.cell = cell_;
+  }
+  // The value the parameter holds without a variable: in its own cell, or in its mirror's.
+  const T& ownValue() const { return var_ ? own_ : *cell_; }
   // The cell read and written: the variable's value, or the parameter's own.
   T* cell_ = &own_;
   Variable<T>* var_ = nullptr;

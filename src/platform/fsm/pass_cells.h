@@ -21,10 +21,12 @@ namespace kestrane {
 class Fsm;
 class FsmStateAction;
 
-// Where a parameter reads and writes: its variable's value or its own.
+// Where a parameter reads and writes: its variable's value, or `own`, where a parameter without
+// a variable keeps its value once it has a record.
 template <class T>
 struct FsmCell {
   T* cell = nullptr;
+  T own{};
   const T& value() const { return *cell; }
   void setValue(const T& v) { *cell = v; }
 };

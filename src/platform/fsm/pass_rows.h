@@ -82,15 +82,19 @@ template <FsmPass P, class T>
 }
 
 // The records of neighbouring entries lie side by side, and so do the values they point at: the
-// walk reads both in order and needs no prefetching.
+// walk reads both in order. What a record points at elsewhere (a component) a type may ask for
+// some entries ahead, with `static void prefetchAhead(const Cells&)`.
 template <FsmPass P, class T>
 [[gnu::flatten]] size_t cellRow(FsmPassList& list, size_t at) {
   using Cells = typename T::Cells;
+  constexpr size_t kAhead = 6;
   const FsmPassList::Entry* e = list.entries();
   const size_t end = list.walkEnd();
   const FsmPassList::Row self = e[at].row;
   size_t i = at;
   do {
+    if constexpr (requires(const Cells& c) { T::prefetchAhead(c); })
+      if (i + kAhead < end && e[i + kAhead].row == self) T::prefetchAhead(*static_cast<const Cells*>(e[i + kAhead].target));
     Cells& c = *static_cast<Cells*>(e[i].target);
     list.runs(c.machine, i);
     cellHook<P, T>(c);

@@ -105,7 +105,7 @@ void Physics2DWorld::dirtyMass(Rigidbody2D& rb) {
 // The marks follow their components' places in the lists, and the flags with them.
 void Physics2DWorld::renumber() {
   for (size_t i = 0; i < bodies_.size(); ++i)
-    bodies_[i]->link_.mark.slot_ = bodies_[i]->link_.motionMark.slot_ = static_cast<uint32_t>(i);
+    bodies_[i]->link_.mark.slot_ = bodies_[i]->motionMark_.slot_ = static_cast<uint32_t>(i);
   for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->link_.mark.slot_ = static_cast<uint32_t>(i);
 }
 
@@ -124,12 +124,12 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
   everything_ = true;
   if (rb.link_.registered) return;
   rb.link_.registered = true;
-  for (SyncMark* m : {&rb.link_.mark, &rb.link_.motionMark}) {
+  for (SyncMark* m : {&rb.link_.mark, &rb.motionMark_}) {
     m->world_ = this;
     m->body_ = true;
     m->slot_ = static_cast<uint32_t>(bodies_.size());
   }
-  rb.link_.motionMark.bit_ = kMotionChanged;
+  rb.motionMark_.bit_ = kMotionChanged;
   bodies_.push_back(&rb);
   motion_.push_back({});
   motion_.back().rb = &rb;
@@ -162,7 +162,7 @@ void Physics2DWorld::forget(Rigidbody2D& rb) {
   bodyChanged_.erase(bodyChanged_.begin() + static_cast<std::ptrdiff_t>(slot));
   waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &rb), waiting_.end());
   rb.link_.registered = false;
-  rb.link_.mark.world_ = rb.link_.motionMark.world_ = nullptr;
+  rb.link_.mark.world_ = rb.motionMark_.world_ = nullptr;
   renumber();
 }
 
@@ -257,7 +257,7 @@ void Physics2DWorld::syncChanged() {
       bodyChanged_[i] = 0;
       --changedBodies_;
       Rigidbody2D& rb = *bodies_[i];
-      if (!rb.link_.body) continue;
+      if (!motion_[i].body) continue;
       // Switching a body's object off or destroying it makes a full sync; only its own flag,
       // written past setEnabled, is left to see here. What hung on it is looked at next time.
       if (!rb.enabled) {
@@ -729,7 +729,7 @@ void Physics2DWorld::purgeDestroyed() {
     if (!rb->alive()) {
       if (rb->link_.body) destroyBody(*rb);
       rb->link_.registered = false;
-      rb->link_.motionMark.world_ = nullptr;
+      rb->motionMark_.world_ = nullptr;
       any = true;
     }
   if (!any) return;

@@ -23,8 +23,7 @@ class Rigidbody2D;
 struct BodyLink {
   b2Body* body = nullptr;
   bool registered = false;
-  SyncMark mark;  // the body's fields report their writes here ...
-  SyncMark motionMark;  // ... but for its velocities, which the ball actions write every step
+  SyncMark mark;  // the body's fields report their writes here, but for its velocities
   bool massDirty = false;
   // What Box2D was last given or last reported (the velocities and the pose: in BodyMotion).
   RigidbodyType2D type = RigidbodyType2D::Dynamic;

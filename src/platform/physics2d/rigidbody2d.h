@@ -14,7 +14,15 @@ class Rigidbody2D : public Component {
   KESTRANE_TYPE(Rigidbody2D)
  public:
   // Writes to these fields take effect at the next physics update; reads give the value last
-  // written, or what the last physics step left.
+  // written, or what the last physics step left. The velocities and the mark of their writes
+  // share one cache line, the one that the ball actions, the sync and the write-back of every
+  // physics step read and write.
+  alignas(64) Synced<Vector2> velocity{motionMark_};          // world units per second
+  Synced<float> angularVelocity{motionMark_, 0};  // degrees per second, counter-clockwise
+ private:
+  SyncMark motionMark_;  // the velocities' writes report here, the other fields' in link_.mark
+
+ public:
   Synced<RigidbodyType2D> bodyType{link_.mark, RigidbodyType2D::Dynamic};
   Synced<bool> isKinematic{link_.mark, false};  // bodyType is Kinematic; writing one changes the other
   Synced<float> mass{link_.mark, 1};
@@ -22,8 +30,6 @@ class Rigidbody2D : public Component {
   Synced<float> angularDrag{link_.mark, 0.05f};
   Synced<float> gravityScale{link_.mark, 1};
   Synced<bool> freezeRotation{link_.mark, false};
-  Synced<Vector2> velocity{link_.motionMark};          // world units per second
-  Synced<float> angularVelocity{link_.motionMark, 0};  // degrees per second, counter-clockwise
 
   // Where the body is (the transform's place until the physics has made the body).
   Vector2 position() const;
