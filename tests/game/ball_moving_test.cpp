@@ -158,34 +158,5 @@ TEST_F(BallMovingTest, AParameterBoundAnewWhileRunningIsUsedFromTheNextFrame) {
   EXPECT_EQ(action->type().dump(action)["Velocity"], CodecFor<Vector3>::get().dump(&action->CurrentVelocityFsm.value()));
 }
 
-// A parameter without a variable keeps its value where the pass reads it: a constant typed in,
-// written by the action's own code or assigned anew while the state runs is the one the next
-// frame uses, and a copy of it holds the value without taking the action's place.
-TEST_F(BallMovingTest, AConstantIsUsedAsWrittenWhileRunning) {
-  action->Friction = 1.0f;
-  velocity->value = {0, 5, 0};
-  frame();
-  EXPECT_EQ(speed->value, 4);
-  action->Friction = 2.0f;
-  frame();
-  EXPECT_EQ(speed->value, 3);
-  action->Friction.setValue(0.5f);
-  frame();
-  EXPECT_EQ(speed->value, 4.5f);
-  FsmFloat copy = action->Friction;
-  EXPECT_EQ(copy.value(), 0.5f);
-  copy = 4.0f;
-  copy.setValue(3.0f);
-  frame();
-  EXPECT_EQ(speed->value, 4.5f);
-  EXPECT_EQ(action->Friction.value(), 0.5f);
-  EXPECT_EQ(action->type().dump(action)["Friction"], 0.5f);
-  action->Friction = FsmFloat::of(friction);
-  friction->value = 5;
-  frame();
-  EXPECT_EQ(speed->value, 0);
-}
-
-
 }  // namespace
 }  // namespace kestrane

@@ -189,5 +189,28 @@ TEST_F(BallVelocityFrictionTest, TheBodyFollowsTheOwnerTargetToAnotherObject) {
   EXPECT_FALSE(engine().log.contains("Missing component"));
 }
 
+// A parameter without a variable keeps its value where the physics-step pass reads it: a
+// constant typed in, assigned anew or written by the action's own code while the state runs is
+// the one the next step uses, and a copy of it holds the value without taking the action's place.
+TEST_F(BallVelocityFrictionTest, AConstantIsUsedAsWrittenWhileRunning) {
+  action->everyFrame = true;
+  action->Friction = 1.0f;
+  frames(3);  // entered in the first frame (Δt 1/60), then two physics steps of 0.02 s
+  EXPECT_NEAR(speed->value, 5 - 1.0f / 60 - 2 * 0.02f, 1e-5);
+  action->Friction = 0.0f;
+  const float before = speed->value;
+  frames(3);
+  EXPECT_EQ(speed->value, before);
+  action->Friction.setValue(1000.0f);
+  FsmFloat copy = action->Friction;
+  EXPECT_EQ(copy.value(), 1000.0f);
+  copy = 0.0f;
+  copy.setValue(0.0f);
+  frames(2);
+  EXPECT_EQ(speed->value, 0);
+  EXPECT_EQ(rb->velocity, Vector2{});
+  EXPECT_EQ(action->type().dump(action)["Friction"], 1000.0f);
+}
+
 }  // namespace
 }  // namespace kestrane

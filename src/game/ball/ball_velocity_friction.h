@@ -40,9 +40,11 @@ class BallVelocityFriction : public FsmStateAction {
     bool everyFrame = false;   // as of entering the state
     bool ownerTarget = false;  // the target is the own object, as of entering the state
     FsmCell<Vector3> nextFrameForce, CurrentVelocityV3;
-    FsmCell<float> speed, Friction, FloatToMultiply;
-    FsmCell<bool> noFriction, cantMove;
-    FsmCell<Vector2> CurrentVelocityV2;
+    FsmCell<float> speed, FloatToMultiply;
+    // Often constants, or none: then their values live here too.
+    FsmOwnCell<float> Friction;
+    FsmOwnCell<bool> noFriction, cantMove;
+    FsmOwnCell<Vector2> CurrentVelocityV2;
   };
   void bindCells(Cells& c);
   static void FixedUpdateFrom(Cells& c);

@@ -63,20 +63,16 @@ class FsmVar {
   void makeNone() { *this = FsmVar(); }
 
   // A pass that runs the action from its cells (pass_cells.h) keeps this parameter's cell in
-  // `c`: from now on every binding of the parameter is copied there too. A parameter without a
-  // variable (a constant, or none) keeps its own value in `c` from then on, so that the pass
-  // finds it there, next to the other cells, and the parameter reads and writes it there too.
-  // A copy of the parameter does not take the mirror along; an assignment keeps the target's.
-  // Few parameters have a mirror, so it is found by the parameter's address rather than kept in
-  // every one.
+  // `c`: from now on every binding of the parameter is copied there too. Given an FsmOwnCell, a
+  // parameter without a variable (a constant, or none) keeps its own value there from then on,
+  // and reads and writes it there itself. A copy of the parameter does not take the mirror
+  // along; an assignment keeps the target's. Few parameters have a mirror, so it is found by
+  // the parameter's address rather than kept in every one.
   void mirrorTo(FsmCell<T>& c) {
-    static_assert(!std::is_same_v<T, Ref<GameObject>>, "an object cell tells subscribers: write it through the parameter");
-    own_ = ownValue();  // a parameter mirrored before keeps its value in the old cells until now
-    mirrored_ = true;
-    parameter_mirrors::add(this, &c, [](void* mirror, void* parameter) {
-      static_cast<FsmVar*>(parameter)->attach(*static_cast<FsmCell<T>*>(mirror));
-    });
-    attach(c);
+    mirror(c, [](void* m, void* p) { static_cast<FsmVar*>(p)->attach(*static_cast<FsmCell<T>*>(m)); });
+  }
+  void mirrorTo(FsmOwnCell<T>& c) {
+    mirror(c, [](void* m, void* p) { static_cast<FsmVar*>(p)->attach(*static_cast<FsmOwnCell<T>*>(m)); });
   }
   ~FsmVar() {
     if (mirrored_) parameter_mirrors::remove(this);
@@ -87,7 +83,17 @@ class FsmVar {
     cell_ = var_ ? &var_->value : &own_;
     if (mirrored_) parameter_mirrors::update(this);
   }
-  void attach(FsmCell<T>& c) {
+  template <class Cell>
+  void mirror(Cell& c, parameter_mirrors::Write write) {
+    static_assert(!std::is_same_v<T, Ref<GameObject>>, "an object cell tells subscribers: write it through the parameter");
+    own_ = ownValue();  // a parameter mirrored before may keep its value in the old record until now
+    cell_ = var_ ? &var_->value : &own_;
+    mirrored_ = true;
+    parameter_mirrors::add(this, &c, write);
+    attach(c);
+  }
+  void attach(FsmCell<T>& c) { c.cell = cell_; }
+  void attach(FsmOwnCell<T>& c) {
     if (!var_) {
       c.own = own_;
       cell_ = &c.own;

@@ -21,14 +21,19 @@ namespace kestrane {
 class Fsm;
 class FsmStateAction;
 
-// Where a parameter reads and writes: its variable's value, or `own`, where a parameter without
-// a variable keeps its value once it has a record.
+// Where a parameter reads and writes: its variable's value or its own.
 template <class T>
 struct FsmCell {
   T* cell = nullptr;
-  T own{};
   const T& value() const { return *cell; }
   void setValue(const T& v) { *cell = v; }
+};
+
+// The same for a parameter that is often a constant (or none): without a variable, it keeps its
+// value here, in the record, so that the pass reads it next to the other cells.
+template <class T>
+struct FsmOwnCell : FsmCell<T> {
+  T own{};
 };
 
 // The start of every record: whose it is.
