@@ -44,7 +44,7 @@ struct Cutting {
   Chunk* current = nullptr;  // the chunk pieces are cut from
   size_t used = 0;           // bytes of it taken
 };
-Cutting streams[2];
+Cutting streams[3];
 size_t chunks = 0;
 
 Chunk* chunkOf(void* piece) {

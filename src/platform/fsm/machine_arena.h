@@ -1,11 +1,11 @@
 #pragma once
-// Where machines keep what their passes read. Pieces come from two shared streams, each in the
-// order they are made: one for the values of variables and the cells the passes keep next to
-// their rows (pass_cells.h) and the actions the passes read, one for the actions that run from
-// cells. A scene's machines are made one
-// after the other, so a pass that walks them in order reads each stream in order, instead of
-// hopping between allocations scattered among everything else the scene made; and a pass that
-// runs a row from its cells alone streams only the values, not the actions between them.
+// Where machines keep what their passes read. Pieces come from three shared streams, each in the
+// order they are made: one for the values of variables and the actions the passes read, one for
+// the actions that run from cells, and one for those cells (pass_cells.h). A scene's machines
+// are made one after the other, so a pass that walks them in order reads each stream in order,
+// instead of hopping between allocations scattered among everything else the scene made; and a
+// pass that runs a row from its cells alone streams the records one after the other, and the
+// values they point at, not the actions between them.
 //
 // The arena hands out pieces of large chunks and never moves them. A chunk is given back when
 // every piece in it has been released; a piece released alone stays unused until then. Checked
@@ -17,7 +17,7 @@ namespace kestrane {
 
 class MachineArena {
  public:
-  enum class Stream { Values, Actions };
+  enum class Stream { Values, Actions, Cells };
   // Pieces are aligned as asked (a power of two, at most 64): small values sit side by side.
   static void* allocate(size_t size, size_t align, Stream s = Stream::Values);
   static void release(void* piece) noexcept;

@@ -109,7 +109,7 @@ FsmPassCells* makeCells(FsmStateAction& a) {
   using Cells = typename T::Cells;
   static_assert(std::is_base_of_v<FsmPassCells, Cells> && std::is_trivially_destructible_v<Cells>,
                 "cells are released without being destroyed");
-  auto* c = new (MachineArena::allocate(sizeof(Cells), alignof(Cells))) Cells{};
+  auto* c = new (MachineArena::allocate(sizeof(Cells), alignof(Cells), MachineArena::Stream::Cells)) Cells{};
   c->action = &a;
   static_cast<T&>(a).bindCells(*c);
   return c;
