@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRANE_ARENA_CHECKED 1
@@ -30,8 +31,11 @@ size_t MachineArena::chunkCount() { return 0; }
 namespace {
 
 // Chunks are aligned to their size, so a piece finds its chunk's header from its own address; a
-// piece too big for a chunk gets a chunk of its own, as many chunk sizes long as it needs.
-constexpr size_t kChunkBytes = size_t{64} << 10;
+// piece too big for a chunk gets a chunk of its own, as many chunk sizes long as it needs. A
+// chunk is one large page where the system gives them (a step over thousands of machines then
+// misses far less often in the address translation cache), at the price of a few megabytes
+// held by the chunks being cut from.
+constexpr size_t kChunkBytes = size_t{2} << 20;
 constexpr size_t kHeaderBytes = 64;
 constexpr size_t kMaxAlign = 64;
 
@@ -54,6 +58,7 @@ Chunk* chunkOf(void* piece) {
 Chunk* newChunk(size_t bytes) {
   void* p = std::aligned_alloc(kChunkBytes, bytes);
   if (!p) throw std::bad_alloc();
+  madvise(p, bytes, MADV_HUGEPAGE);  // only a wish: without large pages it stays as it was
   ++chunks;
   return new (p) Chunk;
 }
