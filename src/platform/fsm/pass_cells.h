@@ -3,8 +3,9 @@
 // keep the cells of its parameters in a record of their own, made with the action from a stream
 // of records (machine_arena.h), so that a pass running a row of such actions reads the records
 // one after the other, and the values they point at, and never the actions (hundreds of bytes
-// each, of which a step reads a few). The record holds a copy of each parameter's cell pointer, which the
-// parameter keeps equal whenever it is bound anew (FsmVar::mirrorTo), so it is never stale.
+// each, of which a step reads a few). The record holds a copy of each parameter's cell pointer,
+// which the parameter keeps equal whenever it is bound anew (FsmVar::mirrorTo), so it is never
+// stale.
 //
 // A type opts in (see pass_rows.h) with:
 //   struct Cells : FsmPassCells { FsmCell<Vector3> someParameter; ... };
