@@ -34,13 +34,14 @@ class BallVelocityFriction : public FsmStateAction {
   void OnFixedUpdate() override;
 
   // What every physics step reads and writes, as the pass keeps it (pass_cells.h): the body
-  // found on the target and the parameters' cells.
-  struct Cells : FsmPassCells {
+  // found on the target and the parameters' cells, on whole cache lines, the pointers the pass
+  // follows first in the first.
+  struct alignas(64) Cells : FsmPassCells {
+    FsmCell<Vector3> nextFrameForce, CurrentVelocityV3;
+    FsmCell<float> speed, FloatToMultiply;
     ComponentCache<Rigidbody2D> body;
     bool everyFrame = false;   // as of entering the state
     bool ownerTarget = false;  // the target is the own object, as of entering the state
-    FsmCell<Vector3> nextFrameForce, CurrentVelocityV3;
-    FsmCell<float> speed, FloatToMultiply;
     // Often constants, or none: then their values live here too.
     FsmOwnCell<float> Friction;
     FsmOwnCell<bool> noFriction, cantMove;

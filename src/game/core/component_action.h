@@ -39,9 +39,9 @@ struct ComponentCache {
   // The remembered component when it is the own object's and still alive.
   C* ownersComponent() const { return owner ? component.get() : nullptr; }
 
-  Id gameObject;
   RememberedRef<C> component;
   bool owner = false;  // the remembered component is the own object's
+  Id gameObject;       // last, as the one a step that knows its component never reads
 };
 
 template <class C>
