@@ -2,7 +2,10 @@
 // "2000" or "1000,8000"). Each ball's machine runs BallVelocityFriction every physics step and a
 // Collision2dEventkkk on the walls whose bounce vector the machine feeds back as the next impulse
 // (the shipped level's ball). Against it, in the same run, the same world in bare Box2D, stepped
-// by a loop that does the same velocity arithmetic and wall handling with Box2D's types alone.
+// by a loop that does the same velocity arithmetic and wall handling with Box2D's types alone:
+// the same bodies made in the same order, the same float operations, and a wall hit as the
+// machines hear of one. Both sides run the very same simulation (their bounce counts agree), so
+// Box2D has the same work to do on both.
 // The framework runs as the game does, at 30 frames a second with physics steps of 0.02 s, so
 // its time per physics step includes its share of the frame passes. Prints, for every count, the
 // time per physics step of both, their ratio, and the heap allocations per step after warm-up,
@@ -170,18 +173,6 @@ class BareWorld : public b2ContactListener {
  public:
   BareWorld(const std::vector<Start>& starts, float half) : world_({0, 0}) {
     world_.SetContactListener(this);
-    for (const Wall& w : walls(half)) {
-      b2BodyDef def;
-      def.position.Set(w.centre.x, w.centre.y);
-      b2Body* b = world_.CreateBody(&def);
-      b2PolygonShape box;
-      box.SetAsBox(w.size.x / 2, w.size.y / 2);
-      b2FixtureDef f;
-      f.shape = &box;
-      f.friction = 0;
-      f.density = 1;
-      b->CreateFixture(&f);
-    }
     balls_.reserve(starts.size());
     for (size_t i = 0; i < starts.size(); ++i) {
       b2BodyDef def;
@@ -189,77 +180,147 @@ class BareWorld : public b2ContactListener {
       def.position.Set(starts[i].position.x, starts[i].position.y);
       def.linearVelocity.Set(starts[i].velocity.x, starts[i].velocity.y);
       def.angularDamping = 0.05f;
+      def.gravityScale = 0;
       def.userData.pointer = i + 1;
+      balls_.push_back({world_.CreateBody(&def), {0, 0}});
+    }
+    size_t wallsMade = 0;
+    for (const Wall& w : walls(half)) {
+      b2BodyDef def;
+      def.position.Set(w.centre.x, w.centre.y);
       b2Body* b = world_.CreateBody(&def);
+      const float hx = w.size.x * 0.5f, hy = w.size.y * 0.5f;
+      b2Vec2 corners[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+      b2PolygonShape box;
+      box.Set(corners, 4);
+      b2FixtureDef f;
+      f.shape = &box;
+      f.friction = 0;
+      f.density = 1;
+      f.userData.pointer = ++wallsMade;
+      b->CreateFixture(&f);
+    }
+    for (BareBall& ball : balls_) {
       b2CircleShape circle;
       circle.m_radius = kRadius;
       b2FixtureDef f;
       f.shape = &circle;
       f.friction = 0;
       f.density = 1;
-      b->CreateFixture(&f);
-      b2MassData md;
-      b->GetMassData(&md);
-      md.I *= 1 / md.mass;  // a mass of 1, as the body component gives it
-      md.mass = 1;
-      b->SetMassData(&md);
-      balls_.push_back({b, {0, 0}});
+      ball.body->CreateFixture(&f);
     }
-    hits_.reserve(starts.size());
+    for (BareBall& ball : balls_) {
+      b2MassData md;
+      ball.body->GetMassData(&md);
+      md.I = md.I * (1 / md.mass);  // a mass of 1, as the body component gives it
+      md.center = (1 / md.mass) * (md.mass * md.center);
+      md.mass = 1;
+      ball.body->SetMassData(&md);
+    }
+    touches_.resize(starts.size());
+    marked_.resize(starts.size());
+    touched_.reserve(starts.size());
+  }
+
+  // The machines start in their moving state, whose action runs once as it is entered, in the
+  // first frame, before the first physics step.
+  void start() {
+    for (BareBall& b : balls_) update(b, 1.0f / kFrameRate);
   }
 
   void step() {
     world_.Step(kStep, 8, 3);
-    // A wall hit replaces the ball's velocity by the bounce of the velocity it had.
-    for (const Hit& h : hits_) {
-      BareBall& b = balls_[h.ball];
-      const b2Vec2 v = b.velocity;
-      const b2Vec2 r = v - 2.0f * b2Dot(h.normal, v) * h.normal;
-      const float length = r.Length();
-      b.impulse = length > 1e-5f ? (v.Length() / length) * r : b2Vec2(0, 0);
-      b.body->SetLinearVelocity({0, 0});
-      update(b);
-      ++bounces;
+    // A wall touched anew since the last step (not one touched throughout, even if Box2D lost
+    // and found the contact within the step) replaces the ball's velocity by the bounce of the
+    // velocity it had; walls in the order they were made.
+    for (uint32_t ball : touched_) {
+      marked_[ball] = 0;
+      for (WallTouch& t : touches_[ball]) {
+        const bool now = t.touching > 0;
+        if (!t.reported && (now || t.began)) {
+          if (t.points > 0) bounce(balls_[ball], t.normal);
+          t.reported = now;
+        } else if (t.reported && !now) {
+          t.reported = false;
+        }
+        t.began = false;
+      }
     }
-    hits_.clear();
+    touched_.clear();
     for (BareBall& b : balls_) update(b);
   }
 
   long long bounces = 0;
 
   void BeginContact(b2Contact* c) override {
-    size_t a = c->GetFixtureA()->GetBody()->GetUserData().pointer;
-    size_t b = c->GetFixtureB()->GetBody()->GetUserData().pointer;
-    if ((a == 0) == (b == 0)) return;  // ball against ball, or wall against wall
-    b2WorldManifold m;
-    c->GetWorldManifold(&m);
-    if (c->GetManifold()->pointCount == 0) return;
-    // The normal runs from A to B; the ball wants it from the wall towards itself.
-    hits_.push_back({(a ? a : b) - 1, a ? -m.normal : m.normal});
+    WallTouch* t = touchOf(c);
+    if (!t) return;
+    if (t->touching == 0) {
+      t->began = true;
+      b2WorldManifold m;
+      c->GetWorldManifold(&m);
+      t->normal = m.normal;
+      t->points = c->GetManifold()->pointCount;
+    }
+    ++t->touching;
+  }
+  void EndContact(b2Contact* c) override {
+    if (WallTouch* t = touchOf(c))
+      if (t->touching > 0) --t->touching;
   }
 
  private:
-  struct Hit {
-    size_t ball;
-    b2Vec2 normal;
+  // A ball's contact with one wall, as the machines hear of it.
+  struct WallTouch {
+    int touching = 0;       // Box2D's contacts now touching
+    bool began = false;     // began touching during this step
+    bool reported = false;  // touching as of the last step
+    b2Vec2 normal{0, 0};    // of the last beginning
+    int points = 0;
   };
+  // Balls carry their number + 1 on the body, walls theirs + 1 on the fixture.
+  WallTouch* touchOf(b2Contact* c) {
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    size_t a = fa->GetBody()->GetUserData().pointer, b = fb->GetBody()->GetUserData().pointer;
+    if ((a == 0) == (b == 0)) return nullptr;  // ball against ball, or wall against wall
+    const size_t ball = (a ? a : b) - 1, wall = (a ? fb : fa)->GetUserData().pointer - 1;
+    if (!marked_[ball]) {
+      marked_[ball] = 1;
+      touched_.push_back(static_cast<uint32_t>(ball));
+    }
+    return &touches_[ball][wall];
+  }
+  void bounce(BareBall& b, b2Vec2 n) {
+    const b2Vec2 v = b.velocity;
+    const float d = 2.0f * (v.x * n.x + v.y * n.y);
+    const b2Vec2 r(v.x - n.x * d, v.y - n.y * d);
+    const float length = std::sqrt(r.x * r.x + r.y * r.y), speed = std::sqrt(v.x * v.x + v.y * v.y);
+    b.impulse = length > 1e-5f ? b2Vec2(r.x / length * speed, r.y / length * speed) : b2Vec2(0, 0);
+    b.body->SetLinearVelocity({0, 0});
+    update(b);
+    ++bounces;
+  }
   // Adds the waiting impulse, scales, and takes off the linear friction of one step.
-  static void update(BareBall& b) {
+  static void update(BareBall& b, float dt = kStep) {
     b2Vec2 v = b.body->GetLinearVelocity() + b.impulse;
     b.impulse.SetZero();
     v *= b.factor;
     b.factor = 1;
-    const float s = v.Length();
-    const float l = std::max(0.0f, s - kFriction * kStep);
-    if (s * s > l * l) v = (l / s) * v;
-    b.speed = v.Length();
+    const float s = std::sqrt(v.x * v.x + v.y * v.y);
+    float l = s - kFriction * dt;
+    if (l < 0) l = 0;
+    if (s * s > l * l) v = b2Vec2(v.x / s * l, v.y / s * l);
+    b.speed = std::sqrt(v.x * v.x + v.y * v.y);
     b.velocity = v;
     b.body->SetLinearVelocity(v);
     b.body->SetAngularVelocity(0);
   }
   b2World world_;
   std::vector<BareBall> balls_;
-  std::vector<Hit> hits_;
+  std::vector<std::array<WallTouch, 4>> touches_;
+  std::vector<uint8_t> marked_;
+  std::vector<uint32_t> touched_;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -291,6 +352,7 @@ Figures measure(int balls) {
   const std::vector<Start> s = starts(balls);
   buildFramework(s, halfSize(balls));
   BareWorld bare(s, halfSize(balls));
+  bare.start();
 
   for (int i = 0; i < kWarmupFrames; ++i) engine().step();
   const int64_t warmupSteps = StepCounter::steps;
@@ -337,7 +399,8 @@ void print(const Figures& f) {
               static_cast<long long>(f.warmupSteps), static_cast<long long>(f.steps));
   std::printf("  physics step (median of rounds): framework %.3f ms, bare Box2D %.3f ms\n", f.framework * 1e3,
               f.bare * 1e3);
-  std::printf("  wall bounces while timed: framework %lld, bare Box2D %lld\n", f.frameworkBounces, f.bareBounces);
+  std::printf("  wall bounces while timed: framework %lld, bare Box2D %lld%s\n", f.frameworkBounces, f.bareBounces,
+              f.frameworkBounces == f.bareBounces ? "" : " (the two simulations have parted)");
   std::printf("  heap allocations per step (malloc and new, Box2D's own included): framework %.3f, bare Box2D %.3f;"
               " operator new alone, framework: %.3f\n",
               static_cast<double>(f.frameworkAllocs) / steps, static_cast<double>(f.bareAllocs) / steps,
