@@ -258,17 +258,21 @@ void Physics2DWorld::syncChanged() {
       --changedBodies_;
       Rigidbody2D& rb = *bodies_[i];
       if (!motion_[i].body) continue;
+      // Only its velocities written, as the ball actions do every step: nothing else to compare.
+      if (what == kMotionChanged) {
+        pushMotion(rb, motion_[i]);
+        continue;
+      }
       // Switching a body's object off or destroying it makes a full sync; only its own flag,
-      // written past setEnabled, is left to see here. What hung on it is looked at next time.
+      // written past setEnabled, is left to see here (or at the next full sync). What hung on it
+      // is looked at next time.
       if (!rb.enabled) {
         destroyBody(rb);
         waiting_.push_back(&rb);
         everything_ = true;
         continue;
       }
-      // Only its velocities written, as the ball actions do every step: nothing else to compare.
-      if (what == kMotionChanged) pushMotion(rb, motion_[i]);
-      else syncBody(rb, false);
+      syncBody(rb, false);
     }
 }
 
@@ -666,7 +670,6 @@ void Physics2DWorld::prefetchMotion(size_t i, bool transform) const {
   __builtin_prefetch(b + kBodyHotBytes - 1);
   __builtin_prefetch(&m.rb->velocity);
   if (transform) __builtin_prefetch(m.transform);
-  else __builtin_prefetch(&m.rb->enabled);
 }
 
 void Physics2DWorld::pullBodies() {
