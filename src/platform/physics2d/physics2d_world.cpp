@@ -667,6 +667,9 @@ void Physics2DWorld::prefetchMotion(size_t i, bool transform) const {
   const BodyMotion& m = motion_[i];
   const char* b = reinterpret_cast<const char*>(m.body);
   __builtin_prefetch(b);
+  // A body asleep at the last write-back most likely sleeps still: the write-back reads its
+  // flags alone.
+  if (transform && !m.awake) return;
   __builtin_prefetch(b + kBodyHotBytes - 1);
   __builtin_prefetch(&m.rb->velocity);
   if (transform) __builtin_prefetch(m.transform);
@@ -679,14 +682,15 @@ void Physics2DWorld::pullBodies() {
     BodyMotion& m = motion_[i];
     b2Body* b = m.body;
     if (!b) continue;
-    Rigidbody2D& rb = *m.rb;
-    // Only bodies Box2D moved have anything new to say: a body asleep since the last step (and
-    // whose velocity the game has not written since) is where it was, at the speed it had.
+    // Only bodies Box2D moved have anything new to say: a body asleep since the last step is
+    // where it was, at the speed it had. (Its component holds that speed too: the sync before
+    // the step gave Box2D every velocity the game wrote, and nothing writes one during the step.)
     const bool awake = b->IsAwake();
-    if (!awake && !m.awake && rb.velocity == m.velocity && rb.angularVelocity == m.angularVelocity) {
+    if (!awake && !m.awake) {
       m.carriesChildColliders = false;
       continue;
     }
+    Rigidbody2D& rb = *m.rb;
     m.awake = awake;
     const b2Vec2& p = b->GetPosition();
     PlanarPose now{p.x, p.y, b->GetAngle()};
