@@ -135,6 +135,7 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
   motion_.back().rb = &rb;
   motion_.back().transform = &rb.transform();
   bodyChanged_.push_back(0);
+  walkList_.reserve(bodies_.size());
   waiting_.push_back(&rb);
 }
 
@@ -249,31 +250,41 @@ void Physics2DWorld::syncChanged() {
       --changedColliders_;
       syncCollider(*colliders_[i]);
     }
-  if (changedBodies_ > 0)
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-      if (i + kAhead < bodies_.size() && bodyChanged_[i + kAhead]) prefetchMotion(i + kAhead, false);
-      const uint8_t what = bodyChanged_[i];
-      if (!what) continue;
-      bodyChanged_[i] = 0;
-      --changedBodies_;
-      Rigidbody2D& rb = *bodies_[i];
-      if (!motion_[i].body) continue;
-      // Only its velocities written, as the ball actions do every step: nothing else to compare.
-      if (what == kMotionChanged) {
-        pushMotion(rb, motion_[i]);
-        continue;
-      }
-      // Switching a body's object off or destroying it makes a full sync; only its own flag,
-      // written past setEnabled, is left to see here (or at the next full sync). What hung on it
-      // is looked at next time.
-      if (!rb.enabled) {
-        destroyBody(rb);
-        waiting_.push_back(&rb);
-        everything_ = true;
-        continue;
-      }
-      syncBody(rb, false);
+  if (changedBodies_ == 0) return;
+  // The marked bodies are a few among many: found first, so that the walk over them can ask for
+  // each one's memory a few marked bodies ahead, not a few bodies ahead (which is often the
+  // same one).
+  walkList_.clear();
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (bodyChanged_[i]) {
+      walkList_.push_back(static_cast<uint32_t>(i));
+      __builtin_prefetch(&motion_[i]);
     }
+  for (size_t k = 0; k < walkList_.size(); ++k) {
+    if (k + kAhead < walkList_.size()) prefetchMotion(walkList_[k + kAhead]);
+    const size_t i = walkList_[k];
+    const uint8_t what = bodyChanged_[i];
+    if (!what) continue;
+    bodyChanged_[i] = 0;
+    --changedBodies_;
+    Rigidbody2D& rb = *bodies_[i];
+    if (!motion_[i].body) continue;
+    // Only its velocities written, as the ball actions do every step: nothing else to compare.
+    if (what == kMotionChanged) {
+      pushMotion(rb, motion_[i]);
+      continue;
+    }
+    // Switching a body's object off or destroying it makes a full sync; only its own flag,
+    // written past setEnabled, is left to see here (or at the next full sync). What hung on it
+    // is looked at next time.
+    if (!rb.enabled) {
+      destroyBody(rb);
+      waiting_.push_back(&rb);
+      everything_ = true;
+      continue;
+    }
+    syncBody(rb, false);
+  }
 }
 
 void Physics2DWorld::syncBody(Rigidbody2D& rb, bool pose) {
@@ -662,36 +673,40 @@ void Physics2DWorld::removeFixtures(Collider2D& c) {
 
 // A body's Box2D body, component and transform lie apart from the next body's: asked for a few
 // bodies ahead of a walk over them, their loads overlap.
-void Physics2DWorld::prefetchMotion(size_t i, bool transform) const {
-  if (i >= motion_.size()) return;
+void Physics2DWorld::prefetchMotion(size_t i) const {
   const BodyMotion& m = motion_[i];
   const char* b = reinterpret_cast<const char*>(m.body);
   __builtin_prefetch(b);
-  // A body asleep at the last write-back most likely sleeps still: the write-back reads its
-  // flags alone.
-  if (transform && !m.awake) return;
   __builtin_prefetch(b + kBodyHotBytes - 1);
   __builtin_prefetch(&m.rb->velocity);
-  if (transform) __builtin_prefetch(m.transform);
 }
 
 void Physics2DWorld::pullBodies() {
+  // Only bodies Box2D moved have anything new to say: a body asleep since the last step is
+  // where it was, at the speed it had. (Its component holds that speed too: the sync before the
+  // step gave Box2D every velocity the game wrote, and nothing writes one during the step.)
+  // Those are found first, from Box2D's flags alone, and what their write-back reaches is asked
+  // for as each is found, so that it has arrived when the second walk comes to it.
   const size_t n = motion_.size();
+  walkList_.clear();
   for (size_t i = 0; i < n; ++i) {
-    prefetchMotion(i + kAhead, true);
+    if (i + kAhead < n) __builtin_prefetch(motion_[i + kAhead].body);
     BodyMotion& m = motion_[i];
-    b2Body* b = m.body;
+    const b2Body* b = m.body;
     if (!b) continue;
-    // Only bodies Box2D moved have anything new to say: a body asleep since the last step is
-    // where it was, at the speed it had. (Its component holds that speed too: the sync before
-    // the step gave Box2D every velocity the game wrote, and nothing writes one during the step.)
-    const bool awake = b->IsAwake();
-    if (!awake && !m.awake) {
+    if (!b->IsAwake() && !m.awake) {
       m.carriesChildColliders = false;
       continue;
     }
+    walkList_.push_back(static_cast<uint32_t>(i));
+    __builtin_prefetch(m.transform);
+    __builtin_prefetch(&m.rb->velocity);
+  }
+  for (const uint32_t i : walkList_) {
+    BodyMotion& m = motion_[i];
+    b2Body* b = m.body;
     Rigidbody2D& rb = *m.rb;
-    m.awake = awake;
+    m.awake = b->IsAwake();
     const b2Vec2& p = b->GetPosition();
     PlanarPose now{p.x, p.y, b->GetAngle()};
     if (now != m.pose) {

@@ -92,8 +92,8 @@ class Physics2DWorld : public EngineSystem {
   void pushOwnBodyPose(Collider2D& c);
   void applyMass(Rigidbody2D& rb);
   void pullBodies();
-  // Asks for what a sync (transform false) or a write-back (true) reads of body i.
-  void prefetchMotion(size_t i, bool transform) const;
+  // Asks for what a sync reads of body i.
+  void prefetchMotion(size_t i) const;
   static constexpr size_t kAhead = 6;
   // The part of a Box2D body they read: type, flags, pose, velocities.
   static constexpr size_t kBodyHotBytes = 80;
@@ -109,6 +109,7 @@ class Physics2DWorld : public EngineSystem {
   std::unique_ptr<b2World> world_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<BodyMotion> motion_;  // per body, in the order of bodies_
+  std::vector<uint32_t> walkList_;  // the bodies a sync or a write-back walks, in order
   std::vector<Rigidbody2D*> waiting_;  // registered, without a Box2D body: new or switched off
   std::vector<Collider2D*> colliders_;
   // Per body and collider, in the lists' order: written since the last sync, as the marks'
