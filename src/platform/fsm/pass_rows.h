@@ -93,8 +93,14 @@ template <FsmPass P, class T>
   const FsmPassList::Row self = e[at].row;
   size_t i = at;
   do {
-    if constexpr (requires(const Cells& c) { T::prefetchAhead(c); })
+    if constexpr (requires(const Cells& c) { T::prefetchAhead(c); }) {
+      // The record that will tell what to ask for, further ahead still.
+      if (i + 2 * kAhead < end) {
+        const uintptr_t r = reinterpret_cast<uintptr_t>(e[i + 2 * kAhead].target);
+        for (size_t k = 0; k < (sizeof(Cells) + 63) / 64; ++k) __builtin_prefetch(reinterpret_cast<const void*>(r + 64 * k));
+      }
       if (i + kAhead < end && e[i + kAhead].row == self) T::prefetchAhead(*static_cast<const Cells*>(e[i + kAhead].target));
+    }
     Cells& c = *static_cast<Cells*>(e[i].target);
     list.runs(c.machine, i);
     cellHook<P, T>(c);
