@@ -6,13 +6,14 @@
 
 #include "platform/engine/describe.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/object_arena.h"
 
 namespace kestrane {
 
 class GameObject;
 class Transform;
 
-class Component : public Handled, public Describable {
+class Component : public Handled, public Describable, public InObjectArena {
  public:
   Component() = default;
   GameObject& gameObject() const { return *owner_; }

@@ -11,7 +11,7 @@
 
 namespace kestrane {
 
-class GameObject : public Handled {
+class GameObject : public Handled, public InObjectArena {
  public:
   explicit GameObject(std::string name = "GameObject");
   ~GameObject() override;

@@ -3,15 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRANE_ARENA_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRANE_ARENA_CHECKED 1
-#endif
-#endif
+#include "platform/engine/object_arena.h"
 
 namespace kestrane {
 
@@ -35,7 +28,7 @@ namespace {
 // chunk is one large page where the system gives them (a step over thousands of machines then
 // misses far less often in the address translation cache), at the price of a few megabytes
 // held by the chunks being cut from.
-constexpr size_t kChunkBytes = size_t{2} << 20;
+constexpr size_t kChunkBytes = kLargePageBytes;
 constexpr size_t kHeaderBytes = 64;
 constexpr size_t kMaxAlign = 64;
 
@@ -56,9 +49,7 @@ Chunk* chunkOf(void* piece) {
 }
 
 Chunk* newChunk(size_t bytes) {
-  void* p = std::aligned_alloc(kChunkBytes, bytes);
-  if (!p) throw std::bad_alloc();
-  madvise(p, bytes, MADV_HUGEPAGE);  // only a wish: without large pages it stays as it was
+  void* p = allocateLargePages(bytes);
   ++chunks;
   return new (p) Chunk;
 }
