@@ -135,7 +135,7 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
   motion_.back().rb = &rb;
   motion_.back().transform = &rb.transform();
   bodyChanged_.push_back(0);
-  walkList_.reserve(bodies_.size());
+  if (walkList_.capacity() < bodies_.size()) walkList_.reserve(2 * bodies_.size());  // no step allocates
   waiting_.push_back(&rb);
 }
 
