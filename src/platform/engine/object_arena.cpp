@@ -18,8 +18,6 @@ void* allocateLargePages(size_t bytes) {
 namespace {
 
 constexpr size_t kLine = 64;
-// Larger pieces, or pieces aligned beyond a line, come from the heap: few objects are that big.
-constexpr size_t kLargestPiece = 32 * kLine;
 
 size_t heapBytes(size_t size, size_t align) { return (size + align - 1) / align * align; }
 size_t alignOf(size_t align) { return align < kLine ? kLine : align; }
@@ -40,6 +38,9 @@ size_t ObjectArena::chunkCount() { return 0; }
 #else
 
 namespace {
+
+// Larger pieces, or pieces aligned beyond a line, come from the heap: few objects are that big.
+constexpr size_t kLargestPiece = 32 * kLine;
 
 struct FreePiece {
   FreePiece* next;
