@@ -681,56 +681,63 @@ void Physics2DWorld::prefetchMotion(size_t i) const {
   __builtin_prefetch(&m.rb->velocity);
 }
 
+// One moved body's pose and speeds, into its transform and component.
+void Physics2DWorld::pullBody(BodyMotion& m) {
+  b2Body* b = m.body;
+  Rigidbody2D& rb = *m.rb;
+  m.awake = b->IsAwake();
+  const b2Vec2& p = b->GetPosition();
+  PlanarPose now{p.x, p.y, b->GetAngle()};
+  if (now != m.pose) {
+    writePlanarPose(*m.transform, m.pose, now, !m.nested);
+    m.pose = now;
+    m.transformKey = m.nested ? nestedTransformChainKey(rb.gameObject()) : rootTransformKey(*m.transform);
+    // The body's colliders moved with it and still sit where they sat on it. Those on the
+    // body's own object see that from the body's key at the next sync; those on children
+    // take the chain as it is now.
+    if (m.carriesChildColliders) {
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        Collider2D* c = colliderOf(f);
+        if (!c) continue;
+        GameObject& o = c->gameObject();
+        if (&o != &rb.gameObject()) c->link_.transformKey = transformChainKey(o);
+      }
+    }
+  }
+  m.carriesChildColliders = false;
+  const b2Vec2& v = b->GetLinearVelocity();
+  rb.velocity.setRaw({v.x, v.y});
+  rb.angularVelocity.raw() = b->GetAngularVelocity() * kRad2Deg;
+  m.velocity = rb.velocity;
+  m.angularVelocity = rb.angularVelocity;
+}
+
 void Physics2DWorld::pullBodies() {
   // Only bodies Box2D moved have anything new to say: a body asleep since the last step is
   // where it was, at the speed it had. (Its component holds that speed too: the sync before the
   // step gave Box2D every velocity the game wrote, and nothing writes one during the step.)
-  // Those are found first, from Box2D's flags alone, and what their write-back reaches is asked
-  // for as each is found, so that it has arrived when the second walk comes to it.
+  // Those are found from Box2D's flags alone, a batch at a time, and what their write-back
+  // reaches is asked for as each is found: it has arrived when the batch is written back, and a
+  // batch is small enough that it is still there.
   const size_t n = motion_.size();
-  walkList_.clear();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(motion_[i + kAhead].body);
-    BodyMotion& m = motion_[i];
-    const b2Body* b = m.body;
-    if (!b) continue;
-    if (!b->IsAwake() && !m.awake) {
-      m.carriesChildColliders = false;
-      continue;
-    }
-    walkList_.push_back(static_cast<uint32_t>(i));
-    __builtin_prefetch(m.transform);
-    __builtin_prefetch(&m.rb->velocity);
-  }
-  for (const uint32_t i : walkList_) {
-    BodyMotion& m = motion_[i];
-    b2Body* b = m.body;
-    Rigidbody2D& rb = *m.rb;
-    m.awake = b->IsAwake();
-    const b2Vec2& p = b->GetPosition();
-    PlanarPose now{p.x, p.y, b->GetAngle()};
-    if (now != m.pose) {
-      writePlanarPose(*m.transform, m.pose, now, !m.nested);
-      m.pose = now;
-      m.transformKey = m.nested ? nestedTransformChainKey(rb.gameObject()) : rootTransformKey(*m.transform);
-      // The body's colliders moved with it and still sit where they sat on it. Those on the
-      // body's own object see that from the body's key at the next sync; those on children
-      // take the chain as it is now.
-      if (m.carriesChildColliders) {
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-          Collider2D* c = colliderOf(f);
-          if (!c) continue;
-          GameObject& o = c->gameObject();
-          if (&o != &rb.gameObject()) c->link_.transformKey = transformChainKey(o);
-        }
+  size_t i = 0;
+  while (i < n) {
+    walkList_.clear();
+    for (; i < n && walkList_.size() < kPullBatch; ++i) {
+      if (i + kAhead < n) __builtin_prefetch(motion_[i + kAhead].body);
+      BodyMotion& m = motion_[i];
+      const b2Body* b = m.body;
+      if (!b) continue;
+      if (!b->IsAwake() && !m.awake) {
+        m.carriesChildColliders = false;
+        continue;
       }
+      walkList_.push_back(static_cast<uint32_t>(i));
+      __builtin_prefetch(reinterpret_cast<const char*>(b) + kBodyHotBytes - 1);
+      __builtin_prefetch(m.transform);
+      __builtin_prefetch(&m.rb->velocity);
     }
-    m.carriesChildColliders = false;
-    const b2Vec2& v = b->GetLinearVelocity();
-    rb.velocity.setRaw({v.x, v.y});
-    rb.angularVelocity.raw() = b->GetAngularVelocity() * kRad2Deg;
-    m.velocity = rb.velocity;
-    m.angularVelocity = rb.angularVelocity;
+    for (const uint32_t k : walkList_) pullBody(motion_[k]);
   }
   // Moving one body's object moves the objects below it: bodies further down the hierarchy take
   // the placement that all the writes left them.

@@ -92,9 +92,11 @@ class Physics2DWorld : public EngineSystem {
   void pushOwnBodyPose(Collider2D& c);
   void applyMass(Rigidbody2D& rb);
   void pullBodies();
+  void pullBody(BodyMotion& m);
   // Asks for what a sync reads of body i.
   void prefetchMotion(size_t i) const;
   static constexpr size_t kAhead = 6;
+  static constexpr size_t kPullBatch = 16;
   // The part of a Box2D body they read: type, flags, pose, velocities.
   static constexpr size_t kBodyHotBytes = 80;
   void purgeDestroyed();

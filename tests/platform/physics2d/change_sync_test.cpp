@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
@@ -128,6 +130,37 @@ TEST_F(ChangeSync, AnObjectDestroyedAfterAWriteIsGoneFromTheNextStep) {
   steps(30);
   EXPECT_GT(mover->transform().position().x, 5);
   EXPECT_NEAR(mover->GetComponent<Rigidbody2D>()->velocity.x, 10, 1e-4f) << "nothing was in the way";
+}
+
+// Many bodies, some woken among sleeping ones: each moving one's object and velocity field follow
+// its own body, and the sleepers stay where they are, wherever they sit in the world's list.
+TEST_F(ChangeSync, MovingBodiesAmongSleepersEachWriteBackTheirOwnMotion) {
+  engine().settings.gravity = {0, 0};
+  constexpr int kBalls = 50;
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < kBalls; ++i) balls.push_back(ball("Ball" + std::to_string(i), {2.0f * i, 0}));
+  steps(60);
+  for (GameObject* b : balls) ASSERT_TRUE(b->GetComponent<Rigidbody2D>()->IsSleeping());
+  auto moves = [](int i) { return i % 3 == 0 || i == 17 || i == 18; };
+  auto speed = [](int i) { return 1 + 0.1f * i; };
+  for (int i = 0; i < kBalls; ++i)
+    if (moves(i)) balls[i]->GetComponent<Rigidbody2D>()->velocity = {0, speed(i)};
+  constexpr int kSteps = 10;
+  steps(kSteps);
+  const float t = kSteps * engine().settings.fixedDeltaTime;
+  for (int i = 0; i < kBalls; ++i) {
+    SCOPED_TRACE(i);
+    auto* rb = balls[i]->GetComponent<Rigidbody2D>();
+    const Vector3 p = balls[i]->transform().position();
+    EXPECT_NEAR(p.x, 2.0f * i, 1e-4f);
+    if (moves(i)) {
+      EXPECT_NEAR(p.y, speed(i) * t, 1e-3f);
+      EXPECT_NEAR(rb->velocity.y, speed(i), 1e-4f);
+    } else {
+      EXPECT_EQ(p.y, 0.0f);
+      EXPECT_TRUE(rb->IsSleeping());
+    }
+  }
 }
 
 }  // namespace
