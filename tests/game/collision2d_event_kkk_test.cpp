@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "game/contacts/collision2d_event_kkk.h"
 #include "machine_fixture.h"
@@ -186,6 +188,30 @@ TEST_F(Collision2dEventkkkTest, APartyDestroyedEarlierInTheDispatchNoLongerCount
   reportContact(*fsm, ContactKind2D::CollisionEnter, contactOf(record({0, 1})));
   EXPECT_EQ(events, 0);
   EXPECT_EQ(stored->value.get(), nullptr);
+}
+
+// A tag typed in is the only party the machine needs to hear from; a tag in a variable may
+// change, and no tag takes any party.
+TEST_F(Collision2dEventkkkTest, TheMachineHearsOnlyFromPartiesOfATypedInTag) {
+  struct Case {
+    const char* what;
+    std::function<void(Collision2dEventkkk&, Fsm&)> tag;
+    bool hearsBalls;
+  } cases[] = {
+      {"typed in", [](Collision2dEventkkk& a, Fsm&) { a.collideTag = std::string("Wall"); }, false},
+      {"in a variable", [](Collision2dEventkkk& a, Fsm& m) { a.collideTag = FsmString::of(var<std::string>(&m, "tag", "Wall")); }, true},
+      {"none", [](Collision2dEventkkk&, Fsm&) {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* o = test::object(std::string("Listener ") + c.what);
+    Fsm* m = machine(o);
+    auto* a = test::addAction<Collision2dEventkkk>(m, m->addState("Listen"));
+    c.tag(*a, *m);
+    m->prepare();
+    EXPECT_TRUE(m->hearsFrom("Wall"));
+    EXPECT_EQ(m->hearsFrom("Ball"), c.hearsBalls);
+  }
 }
 
 }  // namespace

@@ -42,6 +42,13 @@ void Collision2dEventkkk::onContact(const ContactEvent& contact) {
   }
 }
 
+// Every kind tests the other collider's object against the tag first: a tag typed in (not a
+// variable, which may change) is the only party the machine needs to hear from for this action.
+const std::string* Collision2dEventkkk::listenedTag() const {
+  if (collideTag.UsesVariable() || collideTag.value().empty()) return nullptr;
+  return &collideTag.value();
+}
+
 // A party destroyed earlier in this dispatch is absent: its contact no longer counts.
 bool Collision2dEventkkk::counts(const Collision2D& c) const {
   if (!c.collider || !c.collider->alive() || !c.gameObject || !c.gameObject->alive()) return false;

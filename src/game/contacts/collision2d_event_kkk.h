@@ -30,6 +30,7 @@ class Collision2dEventkkk : public ContactListeningAction {
 
  protected:
   ContactKindId listenedKind() const override { return contactKind(collision); }
+  const std::string* listenedTag() const override;
   void onContact(const ContactEvent& contact) override;
 
  private:

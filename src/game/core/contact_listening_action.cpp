@@ -14,7 +14,7 @@ ContactListeningAction::~ContactListeningAction() {
 
 void ContactListeningAction::OnPreprocess() {
   if (gameObject.isUnset()) gameObject = FsmOwnerDefault::owner();
-  if (watchesOwnObject()) fsm().handleContact(listenedKind());
+  if (watchesOwnObject()) fsm().handleContact(listenedKind(), listenedTag());
   else GetProxyComponent();  // so that the proxy exists before the state is first entered
 }
 

@@ -42,6 +42,9 @@ class ContactListeningAction : public FsmStateAction {
  protected:
   // The kind chosen by the action's content.
   virtual ContactKindId listenedKind() const = 0;
+  // The only tag of the other party it acts on, in every kind, when that is fixed; none when it
+  // may act on any party.
+  virtual const std::string* listenedTag() const { return nullptr; }
   // One contact of the watched object, from the machine's delivery or from the proxy; with the
   // machine's delivery it may be of any kind the machine was asked for.
   virtual void onContact(const ContactEvent& contact) = 0;

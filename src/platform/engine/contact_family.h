@@ -20,10 +20,13 @@
 // with `fsm.handleContact(ContactKind3D::CollisionEnter)`, a proxy with
 // `ContactProxy::GetOrAdd(object, ContactKind3D::CollisionEnter)`, and an action reads the
 // record with `contact.as(kind)`.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/engine/describe.h"
 #include "platform/engine/structure_changes.h"
@@ -122,15 +125,42 @@ class ContactReceiver {
   // acts on need not be worked out into records at all. Every kind, unless the receiver says less.
   bool hears(ContactKinds kinds) const { return heard_.any(kinds); }
   ContactKinds heardKinds() const { return heard_; }
+  // Whether the receiver acts on contacts with a party (the other collider's object) of this
+  // tag, in any kind: every party, unless the receiver named the only tags it listens for. A
+  // physics layer may leave out a contact that no receiver of either party hears from the other.
+  bool hearsFrom(const std::string& partyTag) const {
+    return anyParty_ || std::find(partyTags_.begin(), partyTags_.end(), partyTag) != partyTags_.end();
+  }
 
  protected:
   void setHeardKinds(ContactKinds kinds) {
     if (kinds.bits != heard_.bits) structureChanged();
     heard_ = kinds;
   }
+  // The parties heard: none, until listeners name theirs one by one (a tag, or none for any).
+  void hearNoParty() {
+    if (!anyParty_ && partyTags_.empty()) return;
+    anyParty_ = false;
+    partyTags_.clear();
+    structureChanged();
+  }
+  void hearParty(const std::string* tag) {
+    if (anyParty_) return;
+    if (!tag) {
+      anyParty_ = true;
+      partyTags_.clear();
+    } else if (std::find(partyTags_.begin(), partyTags_.end(), *tag) == partyTags_.end()) {
+      partyTags_.push_back(*tag);
+    } else {
+      return;
+    }
+    structureChanged();
+  }
 
  private:
   ContactKinds heard_ = ContactKinds::every();
+  bool anyParty_ = true;
+  std::vector<std::string> partyTags_;
 };
 
 }  // namespace kestrane

@@ -190,6 +190,7 @@ KESTRANE_DESCRIBE(Fsm, Component) {
 Fsm::Fsm() {
   updateHooks();
   setHeardKinds({});  // contacts reach the actions only of the kinds they asked for
+  hearNoParty();      // and from the parties they asked for
 }
 Fsm::~Fsm() {
   leavePasses();
@@ -563,9 +564,10 @@ void Fsm::LateUpdate() {
   if (lateUpdate_) FsmPassList::of(FsmPass::LateUpdate).walk(passOrder(), passOrder());
 }
 
-void Fsm::handleContact(ContactKindId k) {
+void Fsm::handleContact(ContactKindId k, const std::string* partyTag) {
   contacts_ |= k;
   setHeardKinds(contacts_);
+  hearParty(partyTag);
 }
 
 void Fsm::OnContact(const ContactEvent& contact) {

@@ -99,8 +99,9 @@ class Fsm final : public Component, public ContactReceiver {
   // Delivery switches; once on they stay on.
   void handleFixedUpdate() { handlePass(FsmPass::FixedUpdate); }
   void handleLateUpdate() { handlePass(FsmPass::LateUpdate); }
-  // Contacts of the own object of that kind (of any family) reach the active state's actions.
-  void handleContact(ContactKindId k);
+  // Contacts of the own object of that kind (of any family) reach the active state's actions:
+  // with any party, or, for a listener that acts only on parties of one tag, with those.
+  void handleContact(ContactKindId k, const std::string* partyTag = nullptr);
   bool handlesFixedUpdate() const { return fixedUpdate_; }
   bool handlesLateUpdate() const { return lateUpdate_; }
   bool handlesContact(ContactKindId k) const { return contacts_.has(k); }

@@ -63,8 +63,8 @@ void ContactDispatch::record(b2Contact* contact, bool begin) {
   const bool sensor = fa->IsSensor() || fb->IsSensor();
   // A pair nobody on either side would hear of in any phase is not followed at all. Its end is
   // always written down, so that a pair followed from its beginning is never left touching.
-  if (begin && !heardBy(*ca, sensor ? kTriggerKinds : kCollisionKinds) &&
-      !heardBy(*cb, sensor ? kTriggerKinds : kCollisionKinds))
+  if (begin && !heardBy(*ca, sensor ? kTriggerKinds : kCollisionKinds, cb->gameObject()) &&
+      !heardBy(*cb, sensor ? kTriggerKinds : kCollisionKinds, ca->gameObject()))
     return;
   Recorded r{ca->id(), cb->id(), begin, sensor, {}};
   if (begin && !r.sensor) {
@@ -185,14 +185,15 @@ void ContactDispatch::tellReceiver(Collider2D& receiver, Collider2D& a, Collider
     tellObject(rb->gameObject(), receiver.link_.bodyListeners, a, b, call);
 }
 
-bool ContactDispatch::heardBy(Collider2D& receiver, ContactKinds kind) {
+bool ContactDispatch::heardBy(Collider2D& receiver, ContactKinds kind, const GameObject& party) {
+  auto hearing = [&](const ContactListeners::Entry& e) { return e.listener->hears(kind) && e.listener->hearsFrom(party.tag); };
   GameObject& own = receiver.gameObject();
   for (const ContactListeners::Entry& e : receiver.link_.ownListeners.of(own))
-    if (e.listener->hears(kind)) return true;
+    if (hearing(e)) return true;
   Rigidbody2D* rb = receiver.attachedRigidbody();
   if (rb && rb->alive() && &rb->gameObject() != &own)
     for (const ContactListeners::Entry& e : receiver.link_.bodyListeners.of(rb->gameObject()))
-      if (e.listener->hears(kind)) return true;
+      if (hearing(e)) return true;
   return false;
 }
 

@@ -9,8 +9,9 @@
 // destroyed collider or object, and an object destroyed by a handler hears nothing more.
 //
 // A pair that, when it begins to touch, has no listener on either side for any phase of its
-// kind (collision or trigger) is dropped in the callback, before any record is made: a listener
-// that arrives while it touches hears of it from its next beginning on.
+// kind (collision or trigger), or none that acts on the other side's tag, is dropped in the
+// callback, before any record is made: a listener that arrives while it touches hears of it
+// from its next beginning on, and so does one whose tag a party takes while they touch.
 //
 // Which kinds the listeners of a followed pair act on is kept with the pair and worked out again
 // only once the scene's structure has changed (structure_changes.h), so that the stays of
@@ -63,8 +64,8 @@ class ContactDispatch : public b2ContactListener {
   void tellObject(GameObject& o, ContactListeners& listeners, Collider2D& a, Collider2D& b, Call&& call);
   template <class Call>
   void tellReceiver(Collider2D& receiver, Collider2D& a, Collider2D& b, Call&& call);
-  // Whether a listener of the receiver's objects acts on contacts of this kind.
-  bool heardBy(Collider2D& receiver, ContactKinds kind);
+  // Whether a listener of the receiver's objects acts on contacts of this kind with the party.
+  bool heardBy(Collider2D& receiver, ContactKinds kind, const GameObject& party);
   // Every kind a listener of the receiver's objects acts on.
   ContactKinds kindsHeardBy(Collider2D& receiver);
 

@@ -81,6 +81,30 @@ TEST_F(Contacts, PairsNobodyHearsAreNotFollowed) {
   EXPECT_EQ(Physics2DWorld::instance().contacts().pairCount(), 2u);
 }
 
+// A listener that acts only on contacts with parties tagged "Wall".
+class WallLog : public ContactLog {
+ public:
+  WallLog() {
+    const std::string wall = "Wall";
+    hearNoParty();
+    hearParty(&wall);
+  }
+};
+
+// A pair none of whose listeners acts on the other side's tag is not followed: the ball that
+// hears walls only is told of the floor, not of the ball beside it.
+TEST_F(Contacts, PairsWithoutAPartyOfAHeardTagAreNotFollowed) {
+  box("Floor", {0, -0.5f}, {10, 1})->tag = "Wall";
+  GameObject* a = ball("A", {0, 0.5f});
+  ball("B", {0.95f, 0.5f});
+  a->AddComponent<WallLog>()->out = &heard;
+  steps(1);
+  EXPECT_EQ(Physics2DWorld::instance().contacts().pairCount(), 1u);
+  steps(5);
+  ASSERT_EQ(count("A", "CollisionEnter"), 1u);
+  EXPECT_EQ(first("A", "CollisionEnter")->collider, "Floor");
+}
+
 // A listener that acts on collision enters alone, until told to act on every kind.
 class EnterLog : public ContactLog {
  public:
