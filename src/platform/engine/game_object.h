@@ -82,7 +82,10 @@ class GameObject : public Handled, public InObjectArena {
   friend class Engine;
   void refreshActive(bool parentActive);
   void notifyActivation();
-  Transform transform_;
+  // On a cache line of its own: the physics' write-back writes the transform of every body that
+  // moved, every step, and a transform across two lines costs it two.
+  alignas(64) Transform transform_;
+  static_assert(sizeof(Transform) <= 64, "the transform no longer fits one cache line");
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool staged_ = false;  // built by a scene load that has not replaced the old scene yet

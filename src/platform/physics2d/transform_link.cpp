@@ -55,11 +55,14 @@ void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to,
     }
   }
   if (to.angle != from.angle) {
-    Quaternion q = t.rotation();
+    // A root object's rotation is its local one: read and written without reaching its object.
+    Quaternion q = root ? t.localRotation() : t.rotation();
     if (turnsOnlyInPlane(q)) {
       // Box2D's angle grows with every turn; within one turn the quaternion keeps w >= 0.
       float a = std::remainder(to.angle, 6.2831853f);
-      t.setRotation({0, 0, std::sin(a * 0.5f), std::cos(a * 0.5f)});
+      const Quaternion turned{0, 0, std::sin(a * 0.5f), std::cos(a * 0.5f)};
+      if (root) t.setLocalRotation(turned);
+      else t.setRotation(turned);
     } else {
       float turn = (to.angle - planarAngle(q)) * kRad2Deg;
       t.setRotation(Quaternion::AngleAxis(turn, {0, 0, 1}) * q);
