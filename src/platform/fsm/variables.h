@@ -106,7 +106,7 @@ class VariableSet {
   }
   template <class T>
   Variable<T>* add(const std::string& name, T value = T{}) {
-    T* cell = new (allocateValue(sizeof(T), alignof(T))) T(std::move(value));
+    T* cell = new (allocateValue(sizeof(T), vars_.empty() ? kFirstValueAlign : alignof(T))) T(std::move(value));
     auto* v = new (allocate(sizeof(Variable<T>), alignof(Variable<T>))) Variable<T>(name, *cell);
     vars_.push_back(v);
     return v;
@@ -130,6 +130,8 @@ class VariableSet {
   };
   void* allocate(size_t size, size_t align);
   static void* allocateValue(size_t size, size_t align);
+  // A machine's values start a cache line: the few a pass reads then share one.
+  static constexpr size_t kFirstValueAlign = 64;
   std::vector<VariableBase*> vars_;
   Arena headers_;
 };
