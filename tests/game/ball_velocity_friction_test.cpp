@@ -189,6 +189,31 @@ TEST_F(BallVelocityFrictionTest, TheBodyFollowsTheOwnerTargetToAnotherObject) {
   EXPECT_FALSE(engine().log.contains("Missing component"));
 }
 
+// The physics steps look up a target other than the own object at every step, and take it
+// for the own object neither when it is that object nor after it has been.
+TEST_F(BallVelocityFrictionTest, EveryPhysicsStepLooksUpATargetOtherThanTheOwnObject) {
+  GameObject* other = test::object("Other");
+  Rigidbody2D* otherBody = body(other, {0, 2});
+  auto* target = var<Ref<GameObject>>(fsm, "target", other);
+  action->gameObject = {FsmOwnerDefault::Mode::Variable, FsmGameObject::of(target)};
+  action->everyFrame = true;
+  friction->value = 1;
+  frames(3);  // entered in the first frame (Δt 1/60), then two physics steps of 0.02 s
+  EXPECT_NEAR(otherBody->velocity.magnitude(), 2 - 1.0f / 60 - 2 * 0.02f, 1e-5);
+  EXPECT_NEAR(rb->velocity.magnitude(), 5, 1e-5);
+  const float otherSpeed = otherBody->velocity.magnitude();
+  target->set(ball);
+  frames(3);
+  const float ballSpeed = rb->velocity.magnitude();
+  EXPECT_LT(ballSpeed, 5 - 0.01f);
+  EXPECT_EQ(otherBody->velocity.magnitude(), otherSpeed);
+  target->set(other);
+  frames(3);
+  EXPECT_LT(otherBody->velocity.magnitude(), otherSpeed - 0.01f);
+  EXPECT_EQ(rb->velocity.magnitude(), ballSpeed);
+  EXPECT_NEAR(speed->value, otherBody->velocity.magnitude(), 1e-5);
+}
+
 // A parameter without a variable keeps its value where the physics-step pass reads it: a
 // constant typed in, assigned anew or written by the action's own code while the state runs is
 // the one the next step uses, and a copy of it holds the value without taking the action's place.

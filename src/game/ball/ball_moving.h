@@ -37,6 +37,7 @@ class BallMoving : public FsmStateAction {
     FsmCell<float> Friction, velocityMagnitude;
     FsmCell<Vector2> VelocityV2, CurrentVelocityFsmVector2;
     Vector3 Velocity;
+    FsmStateAction* action = nullptr;
   };
   void bindCells(Cells& c);
   static void UpdateFrom(Cells& c);

@@ -1,5 +1,8 @@
 #include "game/ball/ball_velocity_friction.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "game/core/ball_math.h"
 #include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
@@ -45,7 +48,6 @@ void BallVelocityFriction::bindCells(Cells& c) {
 
 void BallVelocityFriction::OnEnter() {
   Cells& c = cells();
-  c.everyFrame = everyFrame;
   c.ownerTarget = gameObject.isOwner();
   if (Rigidbody2D* rb = body()) drive(*this, *rb);
   if (!everyFrame) Finish();
@@ -56,17 +58,29 @@ void BallVelocityFriction::OnFixedUpdate() {
   if (!everyFrame) Finish();
 }
 
+// A step reads the first two lines of the record and no more.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(BallVelocityFriction::Cells, body) + offsetof(ComponentCache<Rigidbody2D>, component) +
+                      sizeof(void*) + sizeof(uint64_t) <=
+                  BallVelocityFriction::Cells::kHotBytes,
+              "the body's pointer and check lie in the lines a step reads");
+#pragma GCC diagnostic pop
+
 // The own object's body, found before, without reaching the action; anything else (another
-// target, a body not found yet or gone) the action looks up.
+// target, a body not found yet or gone) the action looks up. The remembered body is the own
+// object's only while the target has been the own object since entering the state: a target that
+// was another object then is looked up without being taken for the own object, as it always was.
 Rigidbody2D* BallVelocityFriction::body(Cells& c) {
-  if (c.ownerTarget)
-    if (Rigidbody2D* known = c.body.ownersComponent()) return known;
-  return static_cast<BallVelocityFriction*>(c.action)->body();
+  if (Rigidbody2D* known = c.body.ownersComponent()) return known;
+  auto* a = static_cast<BallVelocityFriction*>(c.action);
+  return c.ownerTarget ? a->body() : c.body.find(a->resolve(a->gameObject));
 }
 
+// An action entered without everyFrame has finished in OnEnter and left the pass: a step from
+// the cells always runs every step.
 void BallVelocityFriction::FixedUpdateFrom(Cells& c) {
   if (Rigidbody2D* rb = body(c)) drive(c, *rb);
-  if (!c.everyFrame) c.action->Finish();
 }
 
 // The line of the body that the step reads and writes (rigidbody2d.h keeps it together), and

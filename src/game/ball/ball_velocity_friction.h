@@ -33,19 +33,21 @@ class BallVelocityFriction : public FsmStateAction {
   void OnEnter() override;
   void OnFixedUpdate() override;
 
-  // What every physics step reads and writes, as the pass keeps it (pass_cells.h): the body
-  // found on the target and the parameters' cells, on whole cache lines, the pointers the pass
-  // follows first in the first.
+  // What every physics step reads and writes, as the pass keeps it (pass_cells.h), on whole
+  // cache lines: the parameters' cells and the body found on the target in the first two (the
+  // pointers the pass follows first in the first), and after them what only a step that does not
+  // know its body reads.
   struct alignas(64) Cells : FsmPassCells {
     FsmCell<Vector3> nextFrameForce, CurrentVelocityV3;
     FsmCell<float> speed, FloatToMultiply;
-    ComponentCache<Rigidbody2D> body;
-    bool everyFrame = false;   // as of entering the state
-    bool ownerTarget = false;  // the target is the own object, as of entering the state
     // Often constants, or none: then their values live here too.
     FsmOwnCell<float> Friction;
     FsmOwnCell<bool> noFriction, cantMove;
     FsmOwnCell<Vector2> CurrentVelocityV2;
+    ComponentCache<Rigidbody2D> body;  // its id and the target's in the third line
+    bool ownerTarget = false;  // the target is the own object, as of entering the state
+    FsmStateAction* action = nullptr;
+    static constexpr size_t kHotBytes = 128;
   };
   void bindCells(Cells& c);
   static void FixedUpdateFrom(Cells& c);

@@ -39,9 +39,11 @@ struct ComponentCache {
   // The remembered component when it is the own object's and still alive.
   C* ownersComponent() const { return owner ? component.get() : nullptr; }
 
-  RememberedRef<C> component;
+  // What a step that knows its component reads comes first: the flag, then the remembered
+  // component's pointer and check; its id and the target's after them.
   bool owner = false;  // the remembered component is the own object's
-  Id gameObject;       // last, as the one a step that knows its component never reads
+  RememberedRef<C> component;
+  Id gameObject;
 };
 
 template <class C>

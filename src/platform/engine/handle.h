@@ -100,7 +100,7 @@ template <class T>
 class RememberedRef {
  public:
   RememberedRef() = default;
-  RememberedRef(T* p) : ref_(p), ptr_(p && p->alive() ? p : nullptr), seen_(handles().losses()) {}  // NOLINT
+  RememberedRef(T* p) : ptr_(p && p->alive() ? p : nullptr), seen_(handles().losses()), ref_(p) {}  // NOLINT
   T* get() const {
     const uint64_t now = handles().losses();
     if (now != seen_) {
@@ -115,9 +115,10 @@ class RememberedRef {
   Id id() const { return ref_.id(); }
 
  private:
-  Ref<T> ref_;
+  // What a use that finds nothing freed reads, first.
   mutable T* ptr_ = nullptr;
   mutable uint64_t seen_ = 0;
+  Ref<T> ref_;
 };
 
 }  // namespace kestrane

@@ -8,7 +8,7 @@
 // stale.
 //
 // A type opts in (see pass_rows.h) with:
-//   struct Cells : FsmPassCells { FsmCell<Vector3> someParameter; ... };
+//   struct Cells : FsmPassCells { FsmCell<Vector3> someParameter; ...; FsmStateAction* action; };
 //   (in the constructor, after setPasses)  setRows(kRows);
 //   static void* operator new(size_t size) { return allocateApart(size); }
 //   static void operator delete(void* p) noexcept { releaseApart(p); }
@@ -37,9 +37,13 @@ struct FsmOwnCell : FsmCell<T> {
   T own{};
 };
 
-// The start of every record: whose it is.
+// The start of every record: the machine it runs in. Every record also names its action, in a
+// member `FsmStateAction* action`, which the passes read only to hand a step to the action itself
+// (a hook the type does not run from its cells, or a rare case it leaves to the action): a type
+// puts it among what its steps rarely read, so that what they read every time shares as few cache
+// lines as it can. A type whose steps read only the front of its record says how much with
+// `static constexpr size_t kHotBytes` in its Cells; the passes then ask ahead for that much.
 struct FsmPassCells {
-  FsmStateAction* action = nullptr;
   Fsm* machine = nullptr;
 };
 

@@ -72,6 +72,13 @@ template <FsmPass P, class T, bool Direct>
 template <class T>
 concept HasCells = requires { typename T::Cells; };
 
+// The front of a record that its type's steps read every time (all of it, unless it says less).
+template <class Cells>
+constexpr size_t hotBytes() {
+  if constexpr (requires { Cells::kHotBytes; }) return Cells::kHotBytes;
+  else return sizeof(Cells);
+}
+
 // A pass without a hook of its own on the cells calls the action's.
 template <FsmPass P, class T>
 [[gnu::always_inline]] inline void cellHook(typename T::Cells& c) {
@@ -97,7 +104,7 @@ template <FsmPass P, class T>
       // The record that will tell what to ask for, further ahead still.
       if (i + 2 * kAhead < end) {
         const uintptr_t r = reinterpret_cast<uintptr_t>(e[i + 2 * kAhead].target);
-        for (size_t k = 0; k < (sizeof(Cells) + 63) / 64; ++k) __builtin_prefetch(reinterpret_cast<const void*>(r + 64 * k));
+        for (size_t k = 0; k < (hotBytes<Cells>() + 63) / 64; ++k) __builtin_prefetch(reinterpret_cast<const void*>(r + 64 * k));
       }
       if (i + kAhead < end && e[i + kAhead].row == self) T::prefetchAhead(*static_cast<const Cells*>(e[i + kAhead].target));
     }
@@ -115,6 +122,8 @@ FsmPassCells* makeCells(FsmStateAction& a) {
   using Cells = typename T::Cells;
   static_assert(std::is_base_of_v<FsmPassCells, Cells> && std::is_trivially_destructible_v<Cells>,
                 "cells are released without being destroyed");
+  static_assert(std::is_same_v<decltype(Cells::action), FsmStateAction*>, "a record names its action (pass_cells.h)");
+  static_assert(hotBytes<Cells>() <= sizeof(Cells));
   auto* c = new (MachineArena::allocate(sizeof(Cells), alignof(Cells), MachineArena::Stream::Cells)) Cells{};
   c->action = &a;
   static_cast<T&>(a).bindCells(*c);
