@@ -189,8 +189,8 @@ TEST_F(BallVelocityFrictionTest, TheBodyFollowsTheOwnerTargetToAnotherObject) {
   EXPECT_FALSE(engine().log.contains("Missing component"));
 }
 
-// The physics steps look up a target other than the own object at every step, and take it
-// for the own object neither when it is that object nor after it has been.
+// The physics steps look up a target given by a variable at every step, also while it names the
+// machine's own object, so that a step after it names another object again drives that one.
 TEST_F(BallVelocityFrictionTest, EveryPhysicsStepLooksUpATargetOtherThanTheOwnObject) {
   GameObject* other = test::object("Other");
   Rigidbody2D* otherBody = body(other, {0, 2});

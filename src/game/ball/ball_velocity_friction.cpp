@@ -68,9 +68,9 @@ static_assert(offsetof(BallVelocityFriction::Cells, body) + offsetof(ComponentCa
 #pragma GCC diagnostic pop
 
 // The own object's body, found before, without reaching the action; anything else (another
-// target, a body not found yet or gone) the action looks up. The remembered body is the own
-// object's only while the target has been the own object since entering the state: a target that
-// was another object then is looked up without being taken for the own object, as it always was.
+// target, a body not found yet or gone) the action looks up. Only a target that was the own
+// object on entering the state is remembered as the own object's: any other is looked up at
+// every step, and never remembered as the own object's, so no later step mistakes it for one.
 Rigidbody2D* BallVelocityFriction::body(Cells& c) {
   if (Rigidbody2D* known = c.body.ownersComponent()) return known;
   auto* a = static_cast<BallVelocityFriction*>(c.action);
