@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/engine/destroy_requests.h"
 #include "platform/engine/field_writes.h"
@@ -95,8 +96,6 @@ void Physics2DWorld::changed(Collider2D& c) {
 // A body's enabled flag may be among the fields written: what hangs on it may change.
 void Physics2DWorld::changed(Rigidbody2D&) { changed(); }
 
-BodyMotion& Physics2DWorld::motionOf(const Rigidbody2D& rb) { return motion_[rb.link_.mark.slot_]; }
-
 void Physics2DWorld::dirtyMass(Rigidbody2D& rb) {
   rb.link_.massDirty = true;
   rb.link_.mark.touch();
@@ -119,6 +118,11 @@ Rigidbody2D* Physics2DWorld::bodyFor(const GameObject& o) {
 
 // A body switched on may take over colliders from the body above it: everything is looked at.
 void Physics2DWorld::add(Rigidbody2D& rb) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(Rigidbody2D, motion_) + sizeof(BodyMotion) - offsetof(Rigidbody2D, velocity) <= 64,
+                "what a step reads and writes of a body shares the velocities' cache line");
+#pragma GCC diagnostic pop
   rb.transform().watch();
   queriesInLine_ = false;
   everything_ = true;
@@ -131,9 +135,7 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
   }
   rb.motionMark_.bit_ = kMotionChanged;
   bodies_.push_back(&rb);
-  motion_.push_back({});
-  motion_.back().rb = &rb;
-  motion_.back().transform = &rb.transform();
+  entries_.push_back({&rb, nullptr, &rb.transform()});
   bodyChanged_.push_back(0);
   if (walkList_.capacity() < bodies_.size()) walkList_.reserve(2 * bodies_.size());  // no step allocates
   waiting_.push_back(&rb);
@@ -159,7 +161,7 @@ void Physics2DWorld::forget(Rigidbody2D& rb) {
   const size_t slot = rb.link_.mark.slot_;
   if (bodyChanged_[slot]) --changedBodies_;
   bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(slot));
-  motion_.erase(motion_.begin() + static_cast<std::ptrdiff_t>(slot));
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(slot));
   bodyChanged_.erase(bodyChanged_.begin() + static_cast<std::ptrdiff_t>(slot));
   waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &rb), waiting_.end());
   rb.link_.registered = false;
@@ -220,9 +222,9 @@ void Physics2DWorld::sync() {
         waiting_.push_back(rb);
         continue;
       }
-      syncBody(*rb, true);
-      motion_[i].nested = rb->gameObject().parent() != nullptr;
-      if (motion_[i].nested) ++nestedBodies_;
+      syncBody(*rb, true, bodyChanged_[i] & kMotionChanged);
+      rb->motion_.nested = rb->gameObject().parent() != nullptr;
+      if (rb->motion_.nested) ++nestedBodies_;
     }
     std::fill(bodyChanged_.begin(), bodyChanged_.end(), 0);
     std::fill(colliderChanged_.begin(), colliderChanged_.end(), 0);
@@ -258,7 +260,7 @@ void Physics2DWorld::syncChanged() {
   for (size_t i = 0; i < bodies_.size(); ++i)
     if (bodyChanged_[i]) {
       walkList_.push_back(static_cast<uint32_t>(i));
-      __builtin_prefetch(&motion_[i]);
+      __builtin_prefetch(&entries_[i]);
     }
   for (size_t k = 0; k < walkList_.size(); ++k) {
     if (k + kAhead < walkList_.size()) prefetchMotion(walkList_[k + kAhead]);
@@ -268,10 +270,11 @@ void Physics2DWorld::syncChanged() {
     bodyChanged_[i] = 0;
     --changedBodies_;
     Rigidbody2D& rb = *bodies_[i];
-    if (!motion_[i].body) continue;
+    b2Body* b = entries_[i].body;
+    if (!b) continue;
     // Only its velocities written, as the ball actions do every step: nothing else to compare.
     if (what == kMotionChanged) {
-      pushMotion(rb, motion_[i]);
+      pushMotion(rb, b);
       continue;
     }
     // Switching a body's object off or destroying it makes a full sync; only its own flag,
@@ -283,12 +286,12 @@ void Physics2DWorld::syncChanged() {
       everything_ = true;
       continue;
     }
-    syncBody(rb, false);
+    syncBody(rb, false, what & kMotionChanged);
   }
 }
 
-void Physics2DWorld::syncBody(Rigidbody2D& rb, bool pose) {
-  pushBodyState(rb);
+void Physics2DWorld::syncBody(Rigidbody2D& rb, bool pose, bool velocitiesWritten) {
+  pushBodyState(rb, velocitiesWritten);
   if (pose) pushBodyPose(rb);
   if (rb.link_.massDirty) applyMass(rb);
 }
@@ -344,12 +347,10 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   def.fixedRotation = rb.freezeRotation;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   l.body = world_->CreateBody(&def);
-  BodyMotion& m = motionOf(rb);
-  m.body = l.body;
+  entries_[l.mark.slot_].body = l.body;
+  BodyMotion& m = rb.motion_;
   m.pose = pose;
   m.transformKey = transformChainKey(o);
-  m.velocity = rb.velocity;
-  m.angularVelocity = rb.angularVelocity;
   m.awake = true;
   l.type = rb.bodyType;
   l.isKinematic = rb.isKinematic;
@@ -382,12 +383,12 @@ void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
     }
   }
   world_->DestroyBody(b);
-  rb.link_.body = motionOf(rb).body = nullptr;
+  rb.link_.body = entries_[rb.link_.mark.slot_].body = nullptr;
   structureChanged();  // colliders left without their body
   boundsValid_ = false;
 }
 
-void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
+void Physics2DWorld::pushBodyState(Rigidbody2D& rb, bool velocitiesWritten) {
   BodyLink& l = rb.link_;
   b2Body* b = l.body;
   reconcileBodyType(rb);
@@ -409,35 +410,38 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb) {
     if (std::isfinite(rb.gravityScale)) b->SetGravityScale(l.gravityScale = rb.gravityScale);
     else rb.gravityScale.raw() = l.gravityScale;
   }
-  pushMotion(rb, motionOf(rb));
+  if (velocitiesWritten) pushMotion(rb, b);
 }
 
-// A value Box2D cannot hold is never given to it: the body keeps the last one it had.
-void Physics2DWorld::pushMotion(Rigidbody2D& rb, BodyMotion& m) {
-  b2Body* b = m.body;
-  if (rb.velocity != m.velocity) {
+// Velocities written since the last sync. Box2D holds the ones it was last given or last
+// reported: a write that left them so gives it nothing, and a spin left as reported keeps
+// Box2D's own number (from radians to degrees and back need not give the same one). A value
+// Box2D cannot hold is never given to it: the body keeps the one it has.
+void Physics2DWorld::pushMotion(Rigidbody2D& rb, b2Body* b) {
+  const b2Vec2& v = b->GetLinearVelocity();
+  if (rb.velocity.x != v.x || rb.velocity.y != v.y) {
     if (withinReach(rb.velocity)) {
-      m.velocity = rb.velocity;
       b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
     } else {
       warnOutOfReach(rb.gameObject(), rb.link_.warnedOutOfReach);
-      rb.velocity.setRaw(m.velocity);
+      rb.velocity.setRaw({v.x, v.y});
     }
   }
-  if (rb.angularVelocity != m.angularVelocity) {
+  // In the units the write-back reports it in.
+  const float spin = b->GetAngularVelocity() * kRad2Deg;
+  if (rb.angularVelocity != spin) {
     if (withinReach(rb.angularVelocity)) {
-      m.angularVelocity = rb.angularVelocity;
       b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
     } else {
       warnOutOfReach(rb.gameObject(), rb.link_.warnedOutOfReach);
-      rb.angularVelocity.raw() = m.angularVelocity;
+      rb.angularVelocity.raw() = spin;
     }
   }
 }
 
 void Physics2DWorld::pushBodyPose(Rigidbody2D& rb) {
   BodyLink& l = rb.link_;
-  BodyMotion& m = motionOf(rb);
+  BodyMotion& m = rb.motion_;
   uint64_t key = transformChainKey(rb.gameObject());
   if (key == m.transformKey) return;
   m.transformKey = key;
@@ -501,7 +505,7 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
     return;
   }
   if (l.built && l.rigidbody != rb) removeFixtures(c);
-  if (rb && !onOwnObject) motionOf(*rb).carriesChildColliders = true;
+  if (rb && !onOwnObject) rb->motion_.carriesChildColliders = true;
   if (!l.built) {
     buildFixtures(c, rb);
     return;
@@ -510,7 +514,7 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
   uint64_t key = transformChainKey(o);
   // On its body's own object, untouched since the physics last wrote the body's pose to it:
   // the collider moved with the body and sits where it sat on it.
-  if (onOwnObject && key == motionOf(*rb).transformKey) l.transformKey = key;
+  if (onOwnObject && key == rb->motion_.transformKey) l.transformKey = key;
   if (!rebuild && key != l.transformKey) {
     l.transformKey = key;
     if (l.ownsBody) {
@@ -674,24 +678,25 @@ void Physics2DWorld::removeFixtures(Collider2D& c) {
 // A body's Box2D body, component and transform lie apart from the next body's: asked for a few
 // bodies ahead of a walk over them, their loads overlap.
 void Physics2DWorld::prefetchMotion(size_t i) const {
-  const BodyMotion& m = motion_[i];
-  const char* b = reinterpret_cast<const char*>(m.body);
+  const BodyEntry& e = entries_[i];
+  const char* b = reinterpret_cast<const char*>(e.body);
   __builtin_prefetch(b);
   __builtin_prefetch(b + kBodyHotBytes - 1);
-  __builtin_prefetch(&m.rb->velocity);
+  __builtin_prefetch(&e.rb->velocity);
 }
 
 // One moved body's pose and speeds, into its transform and component.
-void Physics2DWorld::pullBody(BodyMotion& m) {
-  b2Body* b = m.body;
-  Rigidbody2D& rb = *m.rb;
+void Physics2DWorld::pullBody(const BodyEntry& e) {
+  b2Body* b = e.body;
+  Rigidbody2D& rb = *e.rb;
+  BodyMotion& m = rb.motion_;
   m.awake = b->IsAwake();
   const b2Vec2& p = b->GetPosition();
   PlanarPose now{p.x, p.y, b->GetAngle()};
   if (now != m.pose) {
-    writePlanarPose(*m.transform, m.pose, now, !m.nested);
+    writePlanarPose(*e.transform, m.pose, now, !m.nested);
     m.pose = now;
-    m.transformKey = m.nested ? nestedTransformChainKey(rb.gameObject()) : rootTransformKey(*m.transform);
+    m.transformKey = m.nested ? nestedTransformChainKey(rb.gameObject()) : rootTransformKey(*e.transform);
     // The body's colliders moved with it and still sit where they sat on it. Those on the
     // body's own object see that from the body's key at the next sync; those on children
     // take the chain as it is now.
@@ -708,8 +713,6 @@ void Physics2DWorld::pullBody(BodyMotion& m) {
   const b2Vec2& v = b->GetLinearVelocity();
   rb.velocity.setRaw({v.x, v.y});
   rb.angularVelocity.raw() = b->GetAngularVelocity() * kRad2Deg;
-  m.velocity = rb.velocity;
-  m.angularVelocity = rb.angularVelocity;
 }
 
 void Physics2DWorld::pullBodies() {
@@ -719,31 +722,34 @@ void Physics2DWorld::pullBodies() {
   // Those are found from Box2D's flags alone, a batch at a time, and what their write-back
   // reaches is asked for as each is found: it has arrived when the batch is written back, and a
   // batch is small enough that it is still there.
-  const size_t n = motion_.size();
+  const size_t n = entries_.size();
   size_t i = 0;
   while (i < n) {
     walkList_.clear();
     for (; i < n && walkList_.size() < kPullBatch; ++i) {
-      if (i + kAhead < n) __builtin_prefetch(motion_[i + kAhead].body);
-      BodyMotion& m = motion_[i];
-      const b2Body* b = m.body;
+      if (i + kAhead < n) __builtin_prefetch(entries_[i + kAhead].body);
+      const BodyEntry& e = entries_[i];
+      const b2Body* b = e.body;
       if (!b) continue;
-      if (!b->IsAwake() && !m.awake) {
-        m.carriesChildColliders = false;
-        continue;
+      if (!b->IsAwake()) {
+        BodyMotion& m = e.rb->motion_;
+        if (!m.awake) {
+          if (m.carriesChildColliders) m.carriesChildColliders = false;
+          continue;
+        }
       }
       walkList_.push_back(static_cast<uint32_t>(i));
       __builtin_prefetch(reinterpret_cast<const char*>(b) + kBodyHotBytes - 1);
-      __builtin_prefetch(m.transform);
-      __builtin_prefetch(&m.rb->velocity);
+      __builtin_prefetch(e.transform);
+      __builtin_prefetch(&e.rb->velocity);
     }
-    for (const uint32_t k : walkList_) pullBody(motion_[k]);
+    for (const uint32_t k : walkList_) pullBody(entries_[k]);
   }
   // Moving one body's object moves the objects below it: bodies further down the hierarchy take
   // the placement that all the writes left them.
   if (nestedBodies_ == 0) return;
-  for (BodyMotion& m : motion_)
-    if (m.body && m.nested) m.transformKey = nestedTransformChainKey(m.rb->gameObject());
+  for (const BodyEntry& e : entries_)
+    if (e.body && e.rb->motion_.nested) e.rb->motion_.transformKey = nestedTransformChainKey(e.rb->gameObject());
 }
 
 void Physics2DWorld::purgeDestroyed() {
@@ -778,7 +784,7 @@ void Physics2DWorld::purgeDestroyed() {
     flags.resize(kept);
   };
   compact(colliders_, colliderChanged_, changedColliders_);
-  std::erase_if(motion_, [](const BodyMotion& m) { return !m.rb->link_.registered; });
+  std::erase_if(entries_, [](const BodyEntry& e) { return !e.rb->link_.registered; });
   compact(bodies_, bodyChanged_, changedBodies_);
   auto gone = [](Rigidbody2D* rb) { return !rb->link_.registered; };
   waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), gone), waiting_.end());
@@ -790,10 +796,13 @@ void Physics2DWorld::beforeFree() { purgeDestroyed(); }
 
 void Physics2DWorld::clear() {
   // Box2D's memory goes with the world; the components, freed right after, must not touch it.
-  for (Rigidbody2D* rb : bodies_) rb->link_ = BodyLink{};
+  for (Rigidbody2D* rb : bodies_) {
+    rb->link_ = BodyLink{};
+    rb->motion_ = BodyMotion{};
+  }
   for (Collider2D* c : colliders_) c->link_ = ColliderLink{};
   bodies_.clear();
-  motion_.clear();
+  entries_.clear();
   waiting_.clear();
   colliders_.clear();
   bodyChanged_.clear();

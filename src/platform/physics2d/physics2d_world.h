@@ -85,14 +85,13 @@ class Physics2DWorld : public EngineSystem {
   void buildFixtures(Collider2D& c, Rigidbody2D* rb);
   void removeFixtures(Collider2D& c);
   void reconcileBodyType(Rigidbody2D& rb);
-  void pushBodyState(Rigidbody2D& rb);
-  void pushMotion(Rigidbody2D& rb, BodyMotion& m);
-  BodyMotion& motionOf(const Rigidbody2D& rb);
+  void pushBodyState(Rigidbody2D& rb, bool velocitiesWritten);
+  void pushMotion(Rigidbody2D& rb, b2Body* b);
   void pushBodyPose(Rigidbody2D& rb);
   void pushOwnBodyPose(Collider2D& c);
   void applyMass(Rigidbody2D& rb);
   void pullBodies();
-  void pullBody(BodyMotion& m);
+  void pullBody(const BodyEntry& e);
   // Asks for what a sync reads of body i.
   void prefetchMotion(size_t i) const;
   static constexpr size_t kAhead = 6;
@@ -102,7 +101,7 @@ class Physics2DWorld : public EngineSystem {
   void purgeDestroyed();
   bool needsFullSync() const;
   void syncChanged();
-  void syncBody(Rigidbody2D& rb, bool pose);
+  void syncBody(Rigidbody2D& rb, bool pose, bool velocitiesWritten);
   void markChanged(SyncMark& m);
   void dirtyMass(Rigidbody2D& rb);
   void renumber();
@@ -110,7 +109,7 @@ class Physics2DWorld : public EngineSystem {
 
   std::unique_ptr<b2World> world_;
   std::vector<Rigidbody2D*> bodies_;
-  std::vector<BodyMotion> motion_;  // per body, in the order of bodies_
+  std::vector<BodyEntry> entries_;  // per body, in the order of bodies_
   std::vector<uint32_t> walkList_;  // the bodies a sync or a write-back walks, in order
   std::vector<Rigidbody2D*> waiting_;  // registered, without a Box2D body: new or switched off
   std::vector<Collider2D*> colliders_;

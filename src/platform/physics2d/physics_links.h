@@ -25,7 +25,7 @@ struct BodyLink {
   bool registered = false;
   SyncMark mark;  // the body's fields report their writes here, but for its velocities
   bool massDirty = false;
-  // What Box2D was last given or last reported (the velocities and the pose: in BodyMotion).
+  // What Box2D was last given or last reported (the pose: in BodyMotion).
   RigidbodyType2D type = RigidbodyType2D::Dynamic;
   bool isKinematic = false;
   float mass = 0, drag = 0, angularDrag = 0, gravityScale = 0;
@@ -36,23 +36,25 @@ struct BodyLink {
   bool warnedOutOfReach = false;  // the one warning for values Box2D could not be given
 };
 
-// What every step reads and writes of a body to send it its velocities and to write back where
-// Box2D moved it. The world keeps these side by side, in the order of its bodies, so that a
-// step walks them in memory order and reaches neither the component's other fields nor its
-// object for a body that only moves.
+// What every step reads and writes of a body, besides its velocities, to write back where Box2D
+// moved it. It lives in the component's line with the velocities (rigidbody2d.h), so that a step
+// reaches one line of the component for a body that only moves.
 struct BodyMotion {
-  Rigidbody2D* rb = nullptr;
-  b2Body* body = nullptr;  // BodyLink::body
-  Transform* transform = nullptr;  // the body's object's
-  PlanarPose pose;            // the body's pose when last read from or given to Box2D
-  uint64_t transformKey = 0;  // the transform chain when transform and body last agreed
-  Vector2 velocity;           // the velocities Box2D was last given or last reported
-  float angularVelocity = 0;
+  PlanarPose pose;  // the body's pose when last read from or given to Box2D
   bool awake = true;  // as of the last write-back: the first step after falling asleep still writes
   bool nested = false;  // the object has a parent, as of the last full sync
   // Set by each sync when colliders of other objects (children) hang on the body, for writing
   // the next step's outcome back; cleared there.
   bool carriesChildColliders = false;
+  uint64_t transformKey = 0;  // the transform chain when transform and body last agreed
+};
+
+// The world's entry for a body, side by side with the others in the order of its bodies: what a
+// step's walks over them follow, without reaching the component's other fields or its object.
+struct BodyEntry {
+  Rigidbody2D* rb = nullptr;
+  b2Body* body = nullptr;  // BodyLink::body
+  Transform* transform = nullptr;  // the body's object's
 };
 
 struct ColliderLink {

@@ -14,13 +14,14 @@ class Rigidbody2D : public Component {
   KESTRANE_TYPE(Rigidbody2D)
  public:
   // Writes to these fields take effect at the next physics update; reads give the value last
-  // written, or what the last physics step left. The velocities and the mark of their writes
-  // share one cache line, the one that the ball actions, the sync and the write-back of every
-  // physics step read and write.
+  // written, or what the last physics step left. The velocities, the mark of their writes and
+  // what the physics keeps of the body's motion share one cache line, the one that the ball
+  // actions, the sync and the write-back of every physics step read and write.
   alignas(64) Synced<Vector2> velocity{motionMark_};          // world units per second
   Synced<float> angularVelocity{motionMark_, 0};  // degrees per second, counter-clockwise
  private:
   SyncMark motionMark_;  // the velocities' writes report here, the other fields' in link_.mark
+  BodyMotion motion_;
 
  public:
   Synced<RigidbodyType2D> bodyType{link_.mark, RigidbodyType2D::Dynamic};
