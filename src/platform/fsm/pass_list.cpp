@@ -64,8 +64,8 @@ void FsmPassList::reserve(Fsm& m, uint32_t capacity) {
   slots_[k].capacity = capacity;
   // The finished check keeps the slot's last place.
   if (entries_[oldLast].row == &finishedCheckRow) {
-    entries_[s.begin + capacity - 1] = entries_[oldLast];
-    entries_[oldLast] = {nullptr, &emptyRow};
+    put(s.begin + capacity - 1, entries_[oldLast]);
+    put(oldLast, {nullptr, &emptyRow});
   }
 }
 
@@ -82,25 +82,25 @@ void FsmPassList::leave(Fsm& m) {
 
 void FsmPassList::clear(Fsm& m) {
   const Slot& s = slot(m);
-  std::fill_n(entries_.begin() + s.begin, s.capacity, Entry{nullptr, &emptyRow});
+  for (size_t i = s.begin; i < s.begin + s.capacity; ++i) put(i, Entry{nullptr, &emptyRow});
 }
 
 void FsmPassList::set(Fsm& m, uint32_t index, FsmStateAction& a) {
   const Slot& s = slot(m);
-  entries_[s.begin + index] = {a.passTarget(), a.rowFor(pass_)};
+  put(s.begin + index, {a.passTarget(), a.rowFor(pass_)});
 }
 
 void FsmPassList::remove(Fsm& m, FsmStateAction& a) {
   const Slot& s = slot(m);
   const void* target = a.passTarget();
   for (size_t i = s.begin; i < s.begin + s.capacity; ++i)
-    if (entries_[i].target == target) entries_[i] = {nullptr, &emptyRow};
+    if (entries_[i].target == target) put(i, {nullptr, &emptyRow});
 }
 
 void FsmPassList::setFinishedCheck(Fsm& m) {
   const Slot& s = slot(m);
   const size_t last = s.begin + s.capacity - 1;
-  entries_[last] = {&m, &finishedCheckRow};
+  put(last, {&m, &finishedCheckRow});
   // The walk has just run the entry that held that place: it goes back for the check.
   if (walking_ && current_ == &m && pos_ == last) rewind_ = attention_ = true;
 }
@@ -130,12 +130,15 @@ void FsmPassList::compact() {
   slots_.resize(kept);
   entries_.resize(w);
   deadEntries_ = 0;
+  filled_ = static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), isFilled));
 }
 
 void FsmPassList::walk(uint64_t first, uint64_t last) {
   if (walking_) return;  // a pass never runs inside a pass
   Fsm::resumeHalted();
   if (deadEntries_ > 64 && deadEntries_ * 4 > entries_.size()) compact();
+  // Machines that have nothing to do in this pass are not even stepped over.
+  if (filled_ == 0) return;
   size_t i = firstEntryFrom(first);
   last_ = last;
   end_ = firstEntryFrom(last + 1);

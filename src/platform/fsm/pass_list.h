@@ -102,11 +102,18 @@ class FsmPassList {
   void openAt(size_t at, uint32_t count, size_t fromSlot);
   void compact();
   size_t settle();
+  static bool isFilled(const Entry& e) { return e.row != &emptyRow; }
+  // Every write of an entry, but for the moves of whole runs: keeps the count of filled ones.
+  void put(size_t i, Entry e) {
+    filled_ += static_cast<size_t>(isFilled(e)) - static_cast<size_t>(isFilled(entries_[i]));
+    entries_[i] = e;
+  }
 
   FsmPass pass_;
   std::vector<Entry> entries_;
   std::vector<Slot> slots_;
   size_t deadEntries_ = 0;
+  size_t filled_ = 0;  // entries that are not empty
   std::vector<Fsm*> deferred_;
   // The walk.
   bool walking_ = false;
