@@ -715,7 +715,8 @@ void Physics2DWorld::pullBody(const BodyEntry& e) {
   rb.angularVelocity.raw() = b->GetAngularVelocity() * kRad2Deg;
 }
 
-void Physics2DWorld::pullBodies() {
+// One loop, with the write-back of each body in it.
+[[gnu::flatten]] void Physics2DWorld::pullBodies() {
   // Only bodies Box2D moved have anything new to say: a body asleep since the last step is
   // where it was, at the speed it had. (Its component holds that speed too: the sync before the
   // step gave Box2D every velocity the game wrote, and nothing writes one during the step.)

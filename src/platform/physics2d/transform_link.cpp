@@ -45,7 +45,8 @@ void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to)
   writePlanarPose(t, from, to, !t.gameObject().parent());
 }
 
-void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root) {
+// The whole of it: any turn, and objects with a parent.
+void writePlanarPoseInFull(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root) {
   if (to.x != from.x || to.y != from.y) {
     if (root) {
       t.setLocalPosition({to.x, to.y, t.localPosition().z});  // the world's place is the local one

@@ -30,7 +30,15 @@ PlanarPose planarPose(const Transform& t);
 // Moves the object to a simulated pose, keeping its z and any tilt out of the plane.
 void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to);
 // The same, told whether the object is a root one.
-void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root);
+void writePlanarPoseInFull(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root);
+inline void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root) {
+  // Most steps move a root object without turning it: its place is its local one.
+  if (root && to.angle == from.angle) {
+    if (to.x != from.x || to.y != from.y) t.setLocalPosition({to.x, to.y, t.localPosition().z});
+    return;
+  }
+  writePlanarPoseInFull(t, from, to, root);
+}
 
 // Maps the collider object's local x-y plane into the frame of the body on `bodyObject`.
 Affine2D localToBodyFrame(const GameObject& colliderObject, const GameObject& bodyObject);
