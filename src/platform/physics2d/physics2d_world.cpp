@@ -269,8 +269,9 @@ void Physics2DWorld::syncChanged() {
     if (!what) continue;
     bodyChanged_[i] = 0;
     --changedBodies_;
-    Rigidbody2D& rb = *bodies_[i];
-    b2Body* b = entries_[i].body;
+    const BodyEntry& e = entries_[i];
+    Rigidbody2D& rb = *e.rb;
+    b2Body* b = e.body;
     if (!b) continue;
     // Only its velocities written, as the ball actions do every step: nothing else to compare.
     if (what == kMotionChanged) {
