@@ -8,7 +8,8 @@
 // of the state has finished. The machines keep their slots up to date when a state is entered,
 // an action finishes, the state is left, or the machine stops or starts running; a pass walks
 // the list and reads nothing else to know what to run. A machine with nothing to do in a pass
-// holds only empty places there, which the walk steps over without looking at the machine.
+// holds only empty places there, which the walk steps over without looking at the machine; a
+// pass in which no machine has anything to do is not walked at all.
 //
 // Neighbouring entries of one action type form a row, which one call runs: types whose hooks are
 // hot have rows that call them directly (see pass_rows.h), the others call them through the

@@ -45,7 +45,6 @@ void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to)
   writePlanarPose(t, from, to, !t.gameObject().parent());
 }
 
-// The whole of it: any turn, and objects with a parent.
 void writePlanarPoseInFull(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root) {
   if (to.x != from.x || to.y != from.y) {
     if (root) {

@@ -29,8 +29,9 @@ PlanarPose planarPose(const Transform& t);
 
 // Moves the object to a simulated pose, keeping its z and any tilt out of the plane.
 void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to);
-// The same, told whether the object is a root one.
+// The same in every case (a turn, an object with a parent), told whether the object is a root one.
 void writePlanarPoseInFull(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root);
+// The same, told whether the object is a root one.
 inline void writePlanarPose(Transform& t, const PlanarPose& from, const PlanarPose& to, bool root) {
   // Most steps move a root object without turning it: its place is its local one.
   if (root && to.angle == from.angle) {
