@@ -1,5 +1,7 @@
 #include "game/level_summary.h"
 
+#include "platform/engine/float_text.h"
+
 #include <charconv>
 
 #include "platform/engine/engine.h"
@@ -25,9 +27,7 @@ struct Total {
   }
   std::string text() const {
     if (!anyFloat) return std::to_string(ints);
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, floats + static_cast<float>(ints)).ptr;
-    return std::string(buf, end);
+    return shortestFloatText(floats + static_cast<float>(ints));
   }
 };
 

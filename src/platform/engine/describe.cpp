@@ -1,5 +1,7 @@
 #include "platform/engine/describe.h"
 
+#include "platform/engine/float_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -228,9 +230,7 @@ json dumpFloat(float f) {
   if (std::isnan(f)) return "NaN";
   if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
   // Shortest text that reads back as the same single-precision float.
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  double d = std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+  double d = std::strtod(shortestFloatText(f).c_str(), nullptr);
   if (d == std::floor(d) && std::fabs(d) < 1e15) return static_cast<int64_t>(d);
   return d;
 }

@@ -1,5 +1,7 @@
 #include "platform/fsm/actions/string_actions.h"
 
+#include "platform/engine/float_text.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -63,15 +65,8 @@ int floatFormatDecimals(const std::string& f) {
 }
 
 std::string formatFloat(float value, int decimals) {
-  char text[64];
-  std::to_chars_result r;
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-  if (decimals < 0)
-    r = std::to_chars(text, text + sizeof text, value);
-  else
-    r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  if (r.ec != std::errc()) return "NaN";
-  std::string s(text, r.ptr);
+  std::string s = decimals < 0 ? shortestFloatText(value) : fixedFloatText(value, decimals);
   if (s == "-0" || (s.size() > 2 && s.rfind("-0.", 0) == 0 && s.find_first_not_of("0.", 1) == std::string::npos))
     s.erase(0, 1);  // a value that rounds to zero shows no sign
   return s;
