@@ -283,8 +283,11 @@ double lead(double f, double u, double length, int rate) {
   if (u < 0 || u > length + 0.08) return 0;
   const double env = std::min(1.0, u * 120) * (u > length ? std::exp(-(u - length) * 60) : 1.0) *
                      (0.75 + 0.25 * std::exp(-u * 6));
-  const double vib = 1 + 0.004 * std::sin(2 * kPi * 5.5 * u) * std::min(1.0, std::max(0.0, u - 0.15) * 4);
-  return env * squareWave(2 * kPi * f * vib * u, f, rate);
+  // A vibrato of 0.4% at 5.5 Hz, faded in after the attack: the phase is the integral of the
+  // wavering frequency, so the pitch swings round the note and never drifts off it.
+  const double depth = 0.004 * std::min(1.0, std::max(0.0, u - 0.15) * 4);
+  const double phase = 2 * kPi * f * u - depth * f / 5.5 * std::cos(2 * kPi * 5.5 * u);
+  return env * squareWave(phase, f, rate);
 }
 
 std::vector<double> win() {
@@ -301,16 +304,20 @@ std::vector<double> win() {
 }
 
 std::vector<double> lose() {
-  return effect(1.9, [](double t) {
+  Sweep tone;
+  return effect(1.9, [=](double t) mutable {
     const double notes[] = {67, 66, 65, 64};
     const int i = std::min(3, static_cast<int>(t / 0.32));
     const double u = t - 0.32 * i, length = i < 3 ? 0.26 : 1.0;
     const double f = midiHz(notes[i]) * (i == 3 ? 1 + 0.012 * std::sin(2 * kPi * 5 * u) * std::min(1.0, u * 2) : 1);
-    if (u > length + 0.06) return 0.0;
+    if (u > length + 0.06) {
+      tone.at(f);
+      return 0.0;
+    }
     const double env = std::min(1.0, u * 40) * (u > length ? std::exp(-(u - length) * 80) : 1.0) *
                        (i == 3 ? std::exp(-u * 1.2) : 1.0);
     // A muted horn: the saw's upper harmonics kept low.
-    return env * harmonics(2 * kPi * f * u, f, kRate, 8, [](int k) { return std::pow(0.55, k - 1); });
+    return env * harmonics(tone.at(f), f, kRate, 8, [](int k) { return std::pow(0.55, k - 1); });
   });
 }
 
