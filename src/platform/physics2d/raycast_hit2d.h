@@ -1,6 +1,7 @@
 #pragma once
 // The result of a 2D ray or circle cast. The empty record (a miss) has every number zero and no
 // collider; a record counts as a hit while its collider still exists.
+#include "platform/engine/cast_hit2d.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/physics2d/collider2d.h"
@@ -20,6 +21,8 @@ struct RaycastHit2D {
     Collider2D* c = collider.get();
     return c ? &c->gameObject() : nullptr;
   }
+  // The record as a machine keeps it (the collider as the component hit).
+  operator CastHit2D() const { return {centroid, point, normal, distance, fraction, Ref<Component>(collider.get())}; }
 };
 // Operations give hit records; content sees them in dumps ({"object": PATH or null, "point", ...})
 // and never writes one.
