@@ -168,13 +168,6 @@ const FieldCodec& CodecFor<AudioClipRef>::get() {
 
 // ---- event lists ----------------------------------------------------------------------
 
-static FsmEventSender g_fsmSender = nullptr;
-static FsmNameCheck g_fsmNameCheck = nullptr;
-void setFsmEventSender(FsmEventSender s, FsmNameCheck check) {
-  g_fsmSender = s;
-  g_fsmNameCheck = check;
-}
-
 std::string operationName(const TypeInfo& type, const MethodInfo& m) { return type.name + "." + m.signature(); }
 
 void checkArgumentCount(const TypeInfo& type, const MethodInfo& m, size_t given, LoadContext& ctx) {
@@ -278,8 +271,8 @@ void EventList::Invoke() const {
       const MethodInfo* m = t ? t->findMethod(call.method) : nullptr;
       if (c && m) call.args.call(*m, c);
       else if (!c) engine().log.warning("Missing component: " + call.component + " on: " + o->name);
-    } else if (g_fsmSender) {
-      g_fsmSender(o, call.fsm, call.event);
+    } else if (const auto send = TypeRegistry::instance().eventRoute().send) {
+      send(o, call.fsm, call.event);
     }
   }
 }
@@ -335,13 +328,14 @@ const FieldCodec& CodecFor<EventList>::get() {
           } else {
             call.fsm = e.value("fsm", "");
             call.event = e["event"].get<std::string>();
-            if (!call.fsm.empty() && g_fsmNameCheck) {
+            const auto has = TypeRegistry::instance().eventRoute().has;
+            if (!call.fsm.empty() && has) {
               // Machines of other objects may not be loaded yet: check once the scene is.
               PathStep fs(ctx, "fsm");
               Ref<GameObject> obj = o;
               std::string name = call.fsm;
-              ctx.defer([obj, name, &ctx] {
-                if (!g_fsmNameCheck(obj.get(), name))
+              ctx.defer([obj, name, has, &ctx] {
+                if (!has(obj.get(), name))
                   ctx.fail("a machine named \"" + name + "\" on \"" + (obj ? obj->path() : std::string()) + "\"");
               });
             }
