@@ -7,7 +7,6 @@
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics3d/collider.h"
-#include "platform/physics3d/particle_system.h"
 #include "platform/physics3d/rigidbody.h"
 
 namespace kestrane {
