@@ -32,7 +32,7 @@ void GetLastHit2D::Reset() {
 void GetLastHit2D::DoWork() {
   const CastHit2D& hit = fsm().lastRaycastHit2D;
   // The collider is known only as a component: the machine layer does not build on the physics.
-  Component* c = hit.hit.get();
+  Component* c = hit.collider.get();
   GameObject* o = c ? &c->gameObject() : nullptr;
   didHit.setValue(o != nullptr);
   hitObject.setValue(Ref<GameObject>(o));
