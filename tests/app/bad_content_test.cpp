@@ -292,7 +292,7 @@ TEST(BadContent, MissingContentFolderOrProjectIsRefused) {
   c.write("scenes/Menu.json", "{}");
   r = kestraneCommand({"check", "--content", c.dir()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, c.path("project.json") + ": expected a readable file (it cannot be opened)\n");
+  EXPECT_EQ(r.err, c.path("project.json") + ": expected a readable file (there is no such file)\n");
 }
 
 }  // namespace
