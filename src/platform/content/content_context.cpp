@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/audio/audio_clip_library.h"
+#include "platform/render/png_io.h"
 
 namespace kestrane {
 
@@ -112,6 +113,19 @@ bool ContentLoadContext::spriteExists(const std::string& name) {
   if (name == "circle" || name == "square") return true;
   std::error_code ec;
   return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/sprites/" + name + ".png", ec);
+}
+
+std::string ContentLoadContext::checkSprite(const std::string& name) {
+  if (name == "circle" || name == "square") return {};
+  auto known = spriteChecks_.find(name);
+  if (known != spriteChecks_.end()) return known->second;
+  // Decoded whole, as the renderer will: a truncated file fails only past its header.
+  const std::string file = "sprites/" + name + ".png";
+  Image image;
+  std::string error;
+  std::string why = readPng(contentDir_ + "/" + file, image, error) ? std::string() : file + ": " + error;
+  spriteChecks_.emplace(name, why);
+  return why;
 }
 
 // Names under `folder` with that extension, without it, sorted: sprites/ui/knob.png is "ui/knob".

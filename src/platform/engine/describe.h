@@ -60,6 +60,9 @@ class LoadContext {
   virtual bool tagExists(const std::string& tag) = 0;
   virtual bool spriteExists(const std::string& name) = 0;
   virtual bool audioExists(const std::string& name) = 0;
+  // Reads a sprite that exists as a run would draw it: empty when it can be drawn, else why
+  // not, naming the file.
+  virtual std::string checkSprite(const std::string& /*name*/) { return {}; }
   // Decodes the clip for the run, so that playing it reads no file; empty when done, else why
   // not, naming the file.
   virtual std::string loadAudioClip(const std::string& name) {
