@@ -129,6 +129,8 @@ std::vector<std::string> LocalGameServices::leaderboardLines() {
     lines.push_back("Leaderboards unavailable: " + error);
     return lines;
   }
+  if (store_->skippedRows() > 0)
+    engine().log.warning("Leaderboards: " + std::to_string(store_->skippedRows()) + " stored rows left out (not a score)");
   for (const StoredScore& s : all)
     if (std::find(ids.begin(), ids.end(), s.leaderboard) == ids.end()) ids.push_back(s.leaderboard);
   for (const std::string& id : ids) {
