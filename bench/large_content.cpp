@@ -1,6 +1,7 @@
 // Content at the edges of size and depth, read and checked as `kestrane check` does: a flat
 // scene of 50,000 objects with colliders, the same number of objects in one chain as deep as the
-// reader takes with wide levels below, and 10,000 levels of children (refused). Time should grow
+// reader takes with wide levels below (both read whole, then refused for holding more colliders
+// than a scene may), and 10,000 levels of children (refused). Time should grow
 // with the size of the file, never with its square; each case is timed over several rounds,
 // rounds of the cases alternating, and reported as the median with its range.
 #include <algorithm>

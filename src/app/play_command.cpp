@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
 #include "platform/render/render_system.h"
+#include "platform/services/service_loop.h"
 #include "platform/services/link_opener.h"
 
 namespace kestrane {
@@ -36,6 +37,8 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   session.startEngine();
   installLinkOpener(true);
   installServiceOverlay();
+  // Answers from other threads land when they come: the window's frames never wait for them.
+  serviceLoop().setPacedByGameTime(false);
   Engine& e = engine();
   e.random.setSeed(o.seed);
   echoLog(io.out);
@@ -61,6 +64,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   std::string stopped;
   const bool ok = runPlayWindow(window, error, &stopped);
   audioOutput().close();
+  serviceLoop().setPacedByGameTime(true);
   e.log.echo = nullptr;
   finishRendering(render);
   if (!ok) throw std::runtime_error(error);

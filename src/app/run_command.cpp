@@ -11,6 +11,7 @@
 #include "app/scripted_input.h"
 #include "app/world_dump.h"
 #include "platform/engine/engine.h"
+#include "platform/physics2d/physics2d_world.h"
 #include "platform/render/render_system.h"
 #include "platform/services/link_opener.h"
 
@@ -80,6 +81,11 @@ int runGame(const RunOptions& options, CommandIO& io) {
     }
     input.apply(e.time.frameCount + 1, e.input);  // the frame about to run, as the log numbers it
     e.step();
+    if (Physics2DWorld::instance().crowded())
+      throw ContentError(session.folder().sceneFile(e.scenes.activeScene()) + ": expected at most " +
+                         std::to_string(Physics2DWorld::kMaxTouchingPairs) +
+                         " pairs of 2D colliders touching at once (more touched in frame " +
+                         std::to_string(e.time.frameCount) + ")");
   }
   e.log.echo = nullptr;
   if (trace) trace->flush();

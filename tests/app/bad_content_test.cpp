@@ -355,6 +355,33 @@ TEST(BadContent, APipeOrFolderWhereAFileShouldBeIsMissing) {
   EXPECT_EQ(r.err, c.path("project.json") + ": expected a readable file (it is not a plain file)\n");
 }
 
+// Colliders piled in one spot: what check accepts, run finishes or stops with exit 2 and one
+// message naming the scene, never by running out of memory.
+TEST(BadContent, PilesOfCollidersEndWithOneMessage) {
+  auto pile = [](int n, const std::string& components) {
+    std::string objects;
+    for (int i = 0; i < n; ++i)
+      objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": [)" + components + "]}";
+    return R"({"objects": [)" + objects + "]}";
+  };
+  TempContent many;
+  many.scene("Main", pile(4097, R"({"type": "CircleCollider2D"})"));
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"check", "--content", many.dir()},
+                                                  {"run", "--content", many.dir(), "--frames", "1"}}) {
+    CommandResult r = kestraneCommand(command);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, many.path("scenes/Main.json") +
+                         ": objects[4096].components[0]: expected a scene of at most 4096 colliders (this is one more)\n");
+  }
+  TempContent crowd;
+  crowd.scene("Main", pile(400, R"({"type": "Rigidbody2D"}, {"type": "CircleCollider2D"})"));
+  EXPECT_EQ(kestraneCommand({"check", "--content", crowd.dir()}).status, 0);
+  CommandResult r = kestraneCommand({"run", "--content", crowd.dir(), "--frames", "5"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, crowd.path("scenes/Main.json") +
+                       ": expected at most 65536 pairs of 2D colliders touching at once (more touched in frame 2)\n");
+}
+
 TEST(BadContent, MissingContentFolderOrProjectIsRefused) {
   CommandResult r = kestraneCommand({"check", "--content", "/nonexistent/content"});
   EXPECT_EQ(r.status, 2);

@@ -5,6 +5,8 @@
 #include "platform/content/json_read.h"
 #include "platform/engine/closest_name.h"
 #include "platform/engine/math.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/physics3d/collider.h"
 
 namespace kestrane {
 
@@ -261,6 +263,10 @@ void SceneBuild::addComponent(ComponentEntry& c) {
   atComponent(c);
   // A component that cannot be made is left out; its fields are not read.
   ctx_->attempt([&] { makeComponent(c); });
+  // Told once, at the first collider past the limit.
+  const bool collider = c.made && (c.made->type().isA(Collider2D::Type()) || c.made->type().isA(Collider::Type()));
+  if (collider && ++colliders_ == kMaxSceneColliders + 1)
+    ctx_->attempt([&] { ctx_->fail("a scene of at most " + std::to_string(kMaxSceneColliders) + " colliders (this is one more)"); });
 }
 
 void SceneBuild::makeComponent(ComponentEntry& c) {

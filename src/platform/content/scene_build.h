@@ -14,6 +14,9 @@ namespace kestrane {
 
 class SceneBuild : public SceneBuildJob {
  public:
+  // A scene holds at most this many colliders, 2D and 3D together: broad
+  // phases pair colliders that overlap, by the square of their number.
+  static constexpr size_t kMaxSceneColliders = 4096;
   // `budget` is how many steps (an object, a component, its fields, a check) one advance() takes.
   SceneBuild(std::shared_ptr<const json> doc, std::string file, std::string sceneName,
              const ProjectSettings& settings, std::string contentDir, size_t budget);
@@ -75,6 +78,7 @@ class SceneBuild : public SceneBuildJob {
   Phase phase_ = Phase::Read;
   std::vector<ObjectEntry> entries_;
   std::vector<ComponentEntry> components_;
+  size_t colliders_ = 0;
   SceneObjectIndex index_;
   size_t next_ = 0;
   size_t steps_ = 0;

@@ -55,6 +55,8 @@ struct Transfer {
   bool tooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   uint64_t generation = 0;
+  ServiceLoop* loop = nullptr;  // looked up on the main thread; the worker only gives to it
+  std::shared_ptr<ServiceLoop::Answer> answer;
 };
 
 // Taking less than was given ends the transfer: an answer past the limit is an error, never
@@ -149,7 +151,7 @@ class WebWorker {
     else if (status >= 400) error = "HTTP/1.1 " + std::to_string(status);
     auto shared = std::shared_ptr<Transfer>(std::move(t));
     --inFlight_;
-    serviceLoop().post([this, shared, error, status] {
+    shared->loop->give(shared->answer, [this, shared, error, status] {
       if (shared->generation != generation_) return;
       WebRequest& r = *shared->request;
       r.error = error;
@@ -216,6 +218,10 @@ std::shared_ptr<WebRequest> begin(const std::string& method, const std::string& 
   // Held to a millisecond .. an hour: a setting past either end means that end.
   t->timeoutMs = heldInRange<long>(serviceNumber("web", "timeoutSeconds", 10.0) * 1000.0, 1, 3600 * 1000, 10000);
   t->caFile = serviceString("web", "caFile", "");
+  // Paced by game time, the answer lands in the next frame, which waits for it as long as the
+  // request may take.
+  t->loop = &serviceLoop();
+  t->answer = t->loop->expect(0, static_cast<double>(t->timeoutMs) / 1000.0 + 5.0);
   WebWorker& w = worker();
   t->generation = w.generation();
   w.submit(std::move(t));
