@@ -170,10 +170,14 @@ std::vector<std::string> LocalGameServices::leaderboardLines() {
   for (const std::string& id : ids) {
     std::vector<StoredScore> best;
     store_->best(id, 5, best, error);
-    std::string line = "Leaderboard " + id + ":";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+    std::string line = "Leaderboard ";
+    line += id;
+    line += ':';
     if (best.empty()) line += " no scores yet";
     for (size_t i = 0; i < best.size(); ++i)
-      line += " " + std::to_string(i + 1) + ". " + std::to_string(best[i].score) + " (" + best[i].player + ")";
+      line.append(" ").append(std::to_string(i + 1)).append(". ").append(std::to_string(best[i].score))
+          .append(" (").append(best[i].player).append(")");
     lines.push_back(line);
   }
   return lines;

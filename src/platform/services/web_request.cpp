@@ -151,7 +151,10 @@ class WebWorker {
     else if (status >= 400) error = "HTTP/1.1 " + std::to_string(status);
     auto shared = std::shared_ptr<Transfer>(std::move(t));
     --inFlight_;
-    shared->loop->give(shared->answer, [this, shared, error, status] {
+    // The transfer lets go of its answer, which holds the transfer from now on: an answer
+    // dropped by a new run frees both.
+    std::shared_ptr<ServiceLoop::Answer> answer = std::move(shared->answer);
+    shared->loop->give(answer, [this, shared, error, status] {
       if (shared->generation != generation_) return;
       WebRequest& r = *shared->request;
       r.error = error;

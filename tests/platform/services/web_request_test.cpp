@@ -132,6 +132,13 @@ TEST_F(WebTest, PacedAnswersLandInTheFrameAfterTheRequest) {
     EXPECT_EQ(r->text, "late");
     EXPECT_EQ(engine().time.frameCount, asked + 1);
   }
+  // A limit past what a request could use holds at an hour.
+  settings(1e300);
+  server->setReply({200, "far", 0, false});
+  auto far = Web::Get(server->url());
+  frames(1);
+  EXPECT_EQ(far->text, "far");
+
   settings(0.3);
   server->setReply({200, "", 0, true});
   auto hung = Web::Get(server->url());
