@@ -9,6 +9,7 @@
 #include "app/hot_reload.h"
 #include "app/number_option.h"
 #include "app/render_options.h"
+#include "app/run_command.h"
 #include "app/run_summary.h"
 #include "app/service_overlay.h"
 #include "platform/audio/audio_output.h"
@@ -56,7 +57,14 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
     installLinkOpener(true);
     installServiceOverlay();
   });
-  window.betweenFrames = [&reload] { reload.poll(); };
+  // A pile of colliders past the world's limit ends the game as it ends a run: exit 2, naming
+  // the scene.
+  std::string crowded;
+  window.betweenFrames = [&reload, &crowded, &session] {
+    reload.poll();
+    if (crowded.empty()) crowded = crowdedPhysicsError(session.folder());
+    if (!crowded.empty()) engine().application.Quit();
+  };
   // Without a device the game plays on silently, after one warning.
   audioOutput().open();
   e.scenes.LoadScene(scene);
@@ -68,6 +76,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   e.log.echo = nullptr;
   finishRendering(render);
   if (!ok) throw std::runtime_error(error);
+  if (!crowded.empty()) throw ContentError(crowded);
   printSummary(io.out, stopped);
   return kExitDone;
 }

@@ -44,6 +44,13 @@ static std::unique_ptr<std::ofstream> openOutput(const std::string& file, const 
   return f;
 }
 
+std::string crowdedPhysicsError(const ContentFolder& folder) {
+  if (!Physics2DWorld::instance().crowded()) return {};
+  return folder.sceneFile(engine().scenes.activeScene()) + ": expected at most " +
+         std::to_string(Physics2DWorld::kMaxTouchingPairs) + " pairs of 2D colliders touching at once (more touched in frame " +
+         std::to_string(engine().time.frameCount) + ")";
+}
+
 int runGame(const RunOptions& options, CommandIO& io) {
   ContentSession session(options.content);
   const std::string scene = session.sceneOrFirst(options.scene);
@@ -81,11 +88,7 @@ int runGame(const RunOptions& options, CommandIO& io) {
     }
     input.apply(e.time.frameCount + 1, e.input);  // the frame about to run, as the log numbers it
     e.step();
-    if (Physics2DWorld::instance().crowded())
-      throw ContentError(session.folder().sceneFile(e.scenes.activeScene()) + ": expected at most " +
-                         std::to_string(Physics2DWorld::kMaxTouchingPairs) +
-                         " pairs of 2D colliders touching at once (more touched in frame " +
-                         std::to_string(e.time.frameCount) + ")");
+    if (std::string crowded = crowdedPhysicsError(session.folder()); !crowded.empty()) throw ContentError(crowded);
   }
   e.log.echo = nullptr;
   if (trace) trace->flush();
