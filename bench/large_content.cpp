@@ -1,6 +1,7 @@
 // Content at the edges of size and depth, read and checked as `kestrane check` does: a flat
 // scene of 50,000 objects with colliders, the same number of objects in one chain as deep as the
-// reader takes with wide levels below, and 10,000 levels of children (refused). Time should grow
+// reader takes with wide levels below (both read whole, then refused for holding more colliders
+// than a scene may), and 10,000 levels of children (refused). Time should grow
 // with the size of the file, never with its square; each case is timed over several rounds,
 // rounds of the cases alternating, and reported as the median with its range.
 #include <algorithm>
@@ -29,14 +30,15 @@ std::string object(int i, const std::string& children = "") {
 
 std::string flatScene(int n) {
   std::string objects;
-  for (int i = 0; i < n; ++i) objects += (i ? "," : "") + object(i);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+  for (int i = 0; i < n; ++i) objects.append(i ? "," : "").append(object(i));
   return R"({"objects": [)" + objects + "]}";
 }
 
 // A chain of `depth` objects whose deepest one has `wide` children.
 std::string deepScene(int depth, int wide) {
   std::string leaves;
-  for (int i = 0; i < wide; ++i) leaves += (i ? "," : "") + object(depth + i);
+  for (int i = 0; i < wide; ++i) leaves.append(i ? "," : "").append(object(depth + i));
   std::string inner = object(depth - 1, leaves);
   for (int d = depth - 2; d >= 0; --d) inner = object(d, inner);
   return R"({"objects": [)" + inner + "]}";

@@ -9,12 +9,14 @@
 #include "app/hot_reload.h"
 #include "app/number_option.h"
 #include "app/render_options.h"
+#include "app/run_command.h"
 #include "app/run_summary.h"
 #include "app/service_overlay.h"
 #include "platform/audio/audio_output.h"
 #include "platform/engine/engine.h"
 #include "platform/render/play_window.h"
 #include "platform/render/render_system.h"
+#include "platform/services/service_loop.h"
 #include "platform/services/link_opener.h"
 
 namespace kestrane {
@@ -36,6 +38,8 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   session.startEngine();
   installLinkOpener(true);
   installServiceOverlay();
+  // Answers from other threads land when they come: the window's frames never wait for them.
+  serviceLoop().setPacedByGameTime(false);
   Engine& e = engine();
   e.random.setSeed(o.seed);
   echoLog(io.out);
@@ -53,7 +57,14 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
     installLinkOpener(true);
     installServiceOverlay();
   });
-  window.betweenFrames = [&reload] { reload.poll(); };
+  // A pile of colliders past the world's limit ends the game as it ends a run: exit 2, naming
+  // the scene.
+  std::string crowded;
+  window.betweenFrames = [&reload, &crowded, &session] {
+    reload.poll();
+    if (crowded.empty()) crowded = crowdedPhysicsError(session.folder());
+    if (!crowded.empty()) engine().application.Quit();
+  };
   // Without a device the game plays on silently, after one warning.
   audioOutput().open();
   e.scenes.LoadScene(scene);
@@ -61,9 +72,11 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   std::string stopped;
   const bool ok = runPlayWindow(window, error, &stopped);
   audioOutput().close();
+  serviceLoop().setPacedByGameTime(true);
   e.log.echo = nullptr;
   finishRendering(render);
   if (!ok) throw std::runtime_error(error);
+  if (!crowded.empty()) throw ContentError(crowded);
   printSummary(io.out, stopped);
   return kExitDone;
 }

@@ -11,6 +11,7 @@
 #include "app/scripted_input.h"
 #include "app/world_dump.h"
 #include "platform/engine/engine.h"
+#include "platform/physics2d/physics2d_world.h"
 #include "platform/render/render_system.h"
 #include "platform/services/link_opener.h"
 
@@ -41,6 +42,13 @@ static std::unique_ptr<std::ofstream> openOutput(const std::string& file, const 
   auto f = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
   if (!*f) throw UsageError(std::string(option) + ": cannot write " + file);
   return f;
+}
+
+std::string crowdedPhysicsError(const ContentFolder& folder) {
+  if (!Physics2DWorld::instance().crowded()) return {};
+  return folder.sceneFile(engine().scenes.activeScene()) + ": expected at most " +
+         std::to_string(Physics2DWorld::kMaxTouchingPairs) + " pairs of 2D colliders touching at once (more touched in frame " +
+         std::to_string(engine().time.frameCount) + ")";
 }
 
 int runGame(const RunOptions& options, CommandIO& io) {
@@ -80,6 +88,7 @@ int runGame(const RunOptions& options, CommandIO& io) {
     }
     input.apply(e.time.frameCount + 1, e.input);  // the frame about to run, as the log numbers it
     e.step();
+    if (std::string crowded = crowdedPhysicsError(session.folder()); !crowded.empty()) throw ContentError(crowded);
   }
   e.log.echo = nullptr;
   if (trace) trace->flush();

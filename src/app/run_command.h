@@ -24,4 +24,9 @@ inline constexpr double kRunTimeLimit = 10.0;
 
 int runGame(const RunOptions& options, CommandIO& io);
 
+class ContentFolder;
+// After a frame: empty, or the error that stops the run (exit 2) because more pairs of 2D
+// colliders touched than the world allows, naming the scene file.
+std::string crowdedPhysicsError(const ContentFolder& folder);
+
 }  // namespace kestrane

@@ -1,11 +1,13 @@
 // kestrane scores: what the local leaderboard store holds, board by board, best first.
 #include <CLI/CLI.hpp>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "game/shell/leaderboard_ids.h"
+#include "platform/engine/held_number.h"
 #include "platform/services/leaderboard_store.h"
 
 namespace kestrane {
@@ -19,7 +21,8 @@ std::string boardName(const std::string& id) {
 }
 
 std::string when(double seconds) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
+  // A stored time is outside input: held to the years 1970 .. 9999.
+  const std::time_t t = heldInRange<std::time_t>(seconds, 0, 253402300799, 0);
   std::tm utc{};
   gmtime_r(&t, &utc);
   char text[32];
@@ -33,12 +36,19 @@ int printScores(const std::string& content, CommandIO& io) {
   LeaderboardStore store;
   std::string error;
   std::vector<StoredScore> all;
-  if (!store.open(path, error) || !store.all(all, error)) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    io.out << "store: " << path << "\nno scores yet\n";
+    return kExitDone;
+  }
+  if (!store.openToRead(path, error) || !store.all(all, error)) {
     io.err << "kestrane: cannot read the leaderboard store " << path << ": " << error << '\n';
     return kExitFailure;
   }
   io.out << "store: " << path << '\n';
   if (all.empty()) io.out << "no scores yet\n";
+  if (store.skippedRows() > 0)
+    io.err << "warning: " << store.skippedRows() << " rows of " << path << " left out (not a score: a value of another kind)\n";
   std::string board;
   int rank = 0;
   for (const StoredScore& s : all) {

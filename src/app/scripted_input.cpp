@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/commands.h"
 #include "platform/engine/input.h"
 #include "platform/engine/one_line.h"
+#include "platform/engine/outside_file.h"
 
 namespace kestrane {
 
@@ -56,11 +56,12 @@ ScriptedInputEvent readLine(const json& j, const std::string& file, size_t line)
 }  // namespace
 
 ScriptedInput ScriptedInput::read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw UsageError("--input: cannot read " + file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file);
+  OutsideFile f = readOutsideFile(file, kMaxInputFileBytes);
+  if (f.status == OutsideFile::Status::TooLarge)
+    throw UsageError("--input " + file + ": expected a file of at most " + byteLimitText(kMaxInputFileBytes) +
+                     " (it has " + std::to_string(f.size) + " bytes or more)");
+  if (!f.ok()) throw UsageError("--input: cannot read " + file + " (" + f.why + ")");
+  return parse(f.bytes, file);
 }
 
 ScriptedInput ScriptedInput::parse(const std::string& text, const std::string& file) {

@@ -1,6 +1,7 @@
 #pragma once
 // `run --input FILE`: pointer moves, presses and releases at given frames, so that buttons and
 // pointer-following can be played headless and the same way every time.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct ScriptedInputEvent {
 
 class ScriptedInput {
  public:
+  // An input file is at most this large (a few hundred thousand lines).
+  static constexpr size_t kMaxInputFileBytes = 16u << 20;
   // One JSON object a line: {"frame": 30, "pointer": [540, 960], "press": 0}; blank lines and
   // lines starting with '#' are skipped. Throws UsageError naming the file and line.
   static ScriptedInput read(const std::string& file);

@@ -1,12 +1,15 @@
 // Bad content is refused before anything runs: one line on stderr naming the file, the JSON path
 // and what was expected, and exit status 2.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "app/kestrane_in_process.h"
+#include "platform/render/png_io.h"
 #include "support/temp_content.h"
 
 namespace kestrane::test {
@@ -284,6 +287,101 @@ TEST(BadContent, SceneEntriesThatCannotBeReadAreRefused) {
   }
 }
 
+// A PNG of `side` x `side` pixels, every one opaque red.
+std::string pngFile(int side) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, 255), out;
+  std::string error;
+  EXPECT_TRUE(encodePng(pixels.data(), side, side, 4, out, error)) << error;
+  return std::string(out.begin(), out.end());
+}
+
+// The same file whose header claims other sides (its checksum made right again).
+std::string withSides(std::string png, uint32_t width, uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  return png;
+}
+
+// Sprites and clips are read when the scene that names them is built: one that cannot be read
+// (or is past its limits) is a load error naming the file and the reason, for check and run alike.
+TEST(BadContent, SpritesAndClipsThatCannotBeReadAreRefused) {
+  const std::string sprite = R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "s"}]}]})";
+  const std::string clip = R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "c"}]}]})";
+  const std::string good = pngFile(4);
+  const struct {
+    std::string kind, scene, file, bytes, expected;
+  } cases[] = {
+      {"not a PNG", sprite, "sprites/s.png", "GIF89a", "a sprite that can be read (sprites/s.png: "},
+      {"truncated", sprite, "sprites/s.png", good.substr(0, good.size() - 20), "a sprite that can be read (sprites/s.png: "},
+      {"30000 a side", sprite, "sprites/s.png", withSides(good, 30000, 30000),
+       "a sprite that can be read (sprites/s.png: it is 30000 x 30000 pixels (at most 8192 a side and 16777216 in all))"},
+      {"8192 x 4096", sprite, "sprites/s.png", withSides(good, 8192, 4096),
+       "(sprites/s.png: it is 8192 x 4096 pixels (at most 8192 a side and 16777216 in all))"},
+      {"no channels", clip, "audio/c.wav",
+       std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\0\0\x40\x1f\0\0\0\0\0\0\0\0\x10\0data\0\0\0\0", 44),
+       "an audio clip that can be read (audio/c.wav: it has 0 channels (mono or stereo only))"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.kind);
+    TempContent c;
+    c.scene("Main", k.scene);
+    c.write(k.file, k.bytes);
+    for (const char* command : {"check", "run"}) {
+      CommandResult r = kestraneCommand({command, "--content", c.dir()});
+      EXPECT_EQ(r.status, 2) << command;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind(c.path("scenes/Main.json") + ": objects[0].components[0].", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find(k.expected), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+  }
+  TempContent c;
+  c.scene("Main", sprite);
+  c.write("sprites/s.png", good);
+  EXPECT_EQ(kestraneCommand({"check", "--content", c.dir()}).status, 0);
+}
+
+// A pipe or a folder where a file should be is a file that is not there: nothing waits on it.
+TEST(BadContent, APipeOrFolderWhereAFileShouldBeIsMissing) {
+  TempContent c;
+  c.write("scenes/Menu.json", R"({"objects": []})");
+  ASSERT_EQ(mkfifo(c.path("project.json").c_str(), 0600), 0);
+  CommandResult r = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, c.path("project.json") + ": expected a readable file (it is not a plain file)\n");
+}
+
+// Colliders piled in one spot: what check accepts, run finishes or stops with exit 2 and one
+// message naming the scene, never by running out of memory.
+TEST(BadContent, PilesOfCollidersEndWithOneMessage) {
+  auto pile = [](int n, const std::string& components) {
+    std::string objects;
+    for (int i = 0; i < n; ++i)
+      objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": [)" + components + "]}";
+    return R"({"objects": [)" + objects + "]}";
+  };
+  TempContent many;
+  many.scene("Main", pile(4097, R"({"type": "CircleCollider2D"})"));
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"check", "--content", many.dir()},
+                                                  {"run", "--content", many.dir(), "--frames", "1"}}) {
+    CommandResult r = kestraneCommand(command);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, many.path("scenes/Main.json") +
+                         ": objects[4096].components[0]: expected a scene of at most 4096 colliders (this is one more)\n");
+  }
+  TempContent crowd;
+  crowd.scene("Main", pile(400, R"({"type": "Rigidbody2D"}, {"type": "CircleCollider2D"})"));
+  EXPECT_EQ(kestraneCommand({"check", "--content", crowd.dir()}).status, 0);
+  CommandResult r = kestraneCommand({"run", "--content", crowd.dir(), "--frames", "5"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, crowd.path("scenes/Main.json") +
+                       ": expected at most 65536 pairs of 2D colliders touching at once (more touched in frame 2)\n");
+}
+
 TEST(BadContent, MissingContentFolderOrProjectIsRefused) {
   CommandResult r = kestraneCommand({"check", "--content", "/nonexistent/content"});
   EXPECT_EQ(r.status, 2);
@@ -292,7 +390,7 @@ TEST(BadContent, MissingContentFolderOrProjectIsRefused) {
   c.write("scenes/Menu.json", "{}");
   r = kestraneCommand({"check", "--content", c.dir()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, c.path("project.json") + ": expected a readable file (it cannot be opened)\n");
+  EXPECT_EQ(r.err, c.path("project.json") + ": expected a readable file (there is no such file)\n");
 }
 
 }  // namespace

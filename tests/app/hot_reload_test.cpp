@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/content_session.h"
+#include "app/hot_reload.h"
+#include "app/register_all.h"
+#include "platform/engine/engine.h"
+#include "platform/fsm/variables.h"
 #include "support/temp_content.h"
 
 namespace kestrane::test {
@@ -57,6 +62,67 @@ TEST(HotReload, AnEditedSceneRestartsAndABrokenOneKeepsTheOldRunning) {
   EXPECT_EQ(text.find("restarted"), text.rfind("restarted")) << text;
   EXPECT_NE(readFile(log).find("stopped: frames\n"), std::string::npos) << readFile(log);
   EXPECT_NE(readFile(log).find("scene: Main\n"), std::string::npos) << readFile(log);
+}
+
+// A level that counts its frames in a global: the count goes wrong (or, under AddressSanitizer,
+// the write lands in freed memory) if checking new files touches the globals the level runs on.
+const char* kCountingScene = R"({"format": 1, "objects": [
+  {"name": "Counter", "components": [{"type": "Fsm", "states": [{"name": "S", "actions": [
+    {"type": "IntAdd", "variable": {"global": "score"}, "add": 1, "everyFrame": true}]}]}]}]})";
+
+int score() { return globalVariables().find<int>("score")->value; }
+
+// In process, no window: the run goes on past a scene saved half-written and then deleted, and
+// each change leaves the running level exactly as it was.
+TEST(HotReload, ABrokenOrDeletedSceneLeavesTheRunningLevelAlone) {
+  registerAllTypes();
+  TempContent c;
+  const std::string project = R"({"firstScene": "Level", "globals": {"score": {"int": 0}}})";
+  c.scene("Level", kCountingScene, project);
+  c.write("scenes/Other.json", R"({"format": 1, "objects": []})");
+  ContentSession session(c.dir());
+  session.validateAll();
+  session.startEngine();
+  ASSERT_TRUE(engine().scenes.LoadScene("Level"));
+  HotReload reload(c.dir(), [] {});
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      engine().step();
+      reload.poll();
+    }
+  };
+  frames(30);
+  const int before = score();
+  EXPECT_GT(before, 0);
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::string error;
+  } cases[] = {
+      {"half-written", [&] { c.write("scenes/Level.json", R"({"format": 1, "objects": [{"name": "Cou)"); },
+       c.path("scenes/Level.json")},
+      {"project.json changed, scene deleted",
+       [&] {
+         c.write("project.json", R"({"firstScene": "Level", "globals": {"score": {"int": 500}, "more": {"float": 1}}})");
+         std::filesystem::remove(c.path("scenes/Level.json"));
+       },
+       c.path("project.json") + ": firstScene"},
+  };
+  int expected = before;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    frames(60);  // more than one look at the files
+    expected += 60;
+    EXPECT_EQ(score(), expected);
+    EXPECT_EQ(globalVariables().find("more"), nullptr);
+    EXPECT_EQ(engine().scenes.activeScene(), "Level");
+    bool told = false;
+    for (const auto& entry : engine().log.entries())
+      told = told || entry.text.find("hot reload: not reloaded: " + k.error) == 0;
+    EXPECT_TRUE(told);
+  }
 }
 
 }  // namespace

@@ -72,9 +72,22 @@ TEST(ScriptedInput, BadLinesAreRefusedWithTheFileAndLine) {
   }
   TempContent c;
   c.scene("Main", kButtonScene);
-  CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--input", c.path("missing.jsonl")});
+  // Only a regular file is read, and never past its limit: a folder, a device that never ends.
+  const std::pair<std::string, std::string> files[] = {
+      {c.path("missing.jsonl"), "--input: cannot read " + c.path("missing.jsonl") + " (there is no such file)"},
+      {c.dir(), "--input: cannot read " + c.dir() + " (it is a folder)"},
+      {"/dev/zero", "--input: cannot read /dev/zero (it is not a plain file)"},
+  };
+  for (const auto& [file, message] : files) {
+    CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--input", file});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "kestrane: " + message + "\n");
+  }
+  c.write("big.jsonl", std::string(ScriptedInput::kMaxInputFileBytes + 1, '\n'));
+  CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--input", c.path("big.jsonl")});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("--input: cannot read"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--input " + c.path("big.jsonl") + ": expected a file of at most 16 MiB"), std::string::npos)
+      << r.err;
 }
 
 TEST(ScriptedInput, EventsApplyInFrameOrderAndPressesLastOneFrame) {

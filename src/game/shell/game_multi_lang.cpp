@@ -1,5 +1,6 @@
 #include "game/shell/game_multi_lang.h"
 
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -93,28 +94,37 @@ void GameMultiLang::LoadLanguage() {
   if (!fields_) fields_ = std::make_unique<Table>();
   fields_->clear();
   const std::string path = "Languages/" + defaultLang;
-  std::string text;
-  if (!loadTextResource(path, text)) {
-    engine().log.error("There is no language file " + path);
+  std::string text, error;
+  if (!loadTextResource(path, text, &error)) {
+    engine().log.error(error.empty() ? "There is no language file " + path : "Language file " + path + ": " + error);
     return;
   }
+  ReadTable(text, path, *fields_);
+}
+
+bool GameMultiLang::ReadTable(const std::string& bytes, const std::string& path, Table& table) {
+  // Editors that save "UTF-8 with signature" put a byte-order mark first; it is no part of the
+  // first key.
+  const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const std::string text = std::string_view(bytes).substr(0, 3) == kByteOrderMark ? bytes.substr(3) : bytes;
   const std::vector<std::string> lines = splitLines(text);
   for (size_t n = 0; n < lines.size(); ++n)
     if (!validUtf8(lines[n])) {
       engine().log.error("Language file " + path + ", line " + std::to_string(n + 1) + ": not valid UTF-8");
-      return;
+      return false;
     }
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::string& line = lines[n];
     const size_t star = line.find('*');
     if (star == std::string::npos || line.front() == '#') continue;
     const std::string key = line.substr(0, star);
-    if (!fields_->emplace(key, withLineFeeds(line.substr(star + 1))).second) {
+    if (!table.emplace(key, withLineFeeds(line.substr(star + 1))).second) {
       engine().log.error("Language file " + path + ", line " + std::to_string(n + 1) + ": the key [" + key +
                          "] is there twice");
-      return;
+      return false;
     }
   }
+  return true;
 }
 
 void GameMultiLang::TakeString(const std::string& key) {

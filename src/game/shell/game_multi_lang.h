@@ -6,7 +6,7 @@
 // in its line). A line is an entry when it holds a '*' and does not begin with '#'; its key is
 // everything before the first '*', its text everything after, neither trimmed, and in the text
 // each backslash-n becomes a line feed. A key met twice stops the load there. A file that is not
-// valid UTF-8 loads nothing.
+// valid UTF-8 loads nothing. A byte-order mark at the start of the file is skipped.
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +37,9 @@ class GameMultiLang : public Component {
   // The shared table; null until the first load.
   using Table = std::map<std::string, std::string>;
   static const Table* Fields() { return fields_.get(); }
+  // Fills `table` from a language file's bytes as LoadLanguage does; false (with the error line
+  // in the log) when the file stopped the load. `path` names the file in the errors.
+  static bool ReadTable(const std::string& bytes, const std::string& path, Table& table);
   // Tests start from a process that never loaded a language.
   static void DropTable() { fields_.reset(); }
 

@@ -42,6 +42,7 @@ void PlayGameServices::Initialize() {
 // The answer may come after this component is gone: it then changes nothing.
 void PlayGameServices::signinuserwithplaygames() {
   Ref<PlayGameServices> self(this);
+  ShellSummary::current().signInAsked = true;
   gameServicesInstance().Authenticate(SignInInteractivity::CanPromptOnce, [self](SignInStatus status) {
     ShellSummary::current().signIn = status == SignInStatus::Success ? "signin successfull" : "signin not successfull";
     PlayGameServices* me = self.get();
@@ -79,6 +80,7 @@ void PlayGameServices::postScore(const char* name, const char* constant) {
   }
   Ref<PlayGameServices> self(this);
   const std::string board = LeaderboardIds::resolve(name, constant);
+  ++ShellSummary::current().scoreReportsAsked;
   Social::ReportScore(static_cast<int64_t>(*score), board, [self, score = *score, name](bool ok) {
     const char* text = ok ? "successfully add score to leaderboard" : "not successfull";
     ShellSummary& summary = ShellSummary::current();

@@ -11,13 +11,15 @@
 namespace kestrane {
 
 struct ShellSummary {
+  bool signInAsked = false;
   std::string signIn;   // the sign-in's status text, once it has answered
   std::string network;  // the latest check's log line
   // The latest probe. A headless run passes game seconds in a few milliseconds of wall time,
   // so the network may not have answered by the last frame: the summary then waits for the
   // answer (within the request's own time limit) and tells it as such.
   std::shared_ptr<WebRequest> probe;
-  int scoreReports = 0;
+  int scoreReportsAsked = 0;
+  int scoreReports = 0;  // answered
   std::string lastReport;  // "37 to <leaderboard>: <status text>"
 
   static ShellSummary& current();

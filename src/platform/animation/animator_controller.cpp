@@ -132,6 +132,8 @@ void loadBinding(const json& j, AnimationBinding& b, LoadContext& ctx) {
         ctx.fail("a sprite of the content (no sprite \"" + name + "\"; sprites: " + nameList(known) + ")" +
                  didYouMean(name, known));
       }
+      if (!name.empty())
+        if (std::string why = ctx.checkSprite(name); !why.empty()) ctx.fail("a sprite that can be read (" + why + ")");
       b.spriteValues.push_back(name);
     } else {
       Keyframe f;

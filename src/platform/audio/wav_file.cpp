@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/engine/outside_file.h"
 
 namespace kestrane {
 
@@ -40,21 +43,31 @@ float sampleAt(const unsigned char* p, const Format& f) {
 }  // namespace
 
 bool readWav(const std::string& path, AudioClip& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened";
+  OutsideFile f = readOutsideFile(path, kMaxClipFileBytes);
+  if (f.status == OutsideFile::Status::TooLarge) {
+    error = "expected a file of at most " + byteLimitText(kMaxClipFileBytes) + " (it has " + std::to_string(f.size) +
+            " bytes)";
     return false;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!f.ok()) {
+    error = "cannot be opened (" + f.why + ")";
+    return false;
+  }
+  return readWavBytes(f.bytes, out, error);
+}
+
+bool readWavBytes(const std::string& file, AudioClip& out, std::string& error) {
+  const std::string_view bytes(file);
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF WAVE file";
     return false;
   }
   Format f;
+  bool hasFormat = false;
   const unsigned char* data = nullptr;
   size_t dataBytes = 0;
   for (size_t at = 12; at + 8 <= bytes.size();) {
-    const unsigned char* chunk = bytes.data() + at;
+    const auto* chunk = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
     const size_t size = u32(chunk + 4);
     const size_t body = at + 8;
     const size_t available = std::min(size, bytes.size() - body);
@@ -63,18 +76,19 @@ bool readWav(const std::string& path, AudioClip& out, std::string& error) {
         error = "its format chunk is too short";
         return false;
       }
+      hasFormat = true;
       f.tag = u16(chunk + 8);
       f.channels = u16(chunk + 10);
       f.rate = u32(chunk + 12);
       f.bits = u16(chunk + 22);
       if (f.tag == kExtensible && available >= 26) f.tag = u16(chunk + 8 + 24);
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      data = bytes.data() + body;
+      data = chunk + 8;
       dataBytes = available;  // a cut-off file keeps what it has
     }
     at = body + size + (size & 1);
   }
-  if (f.channels == 0) {
+  if (!hasFormat) {
     error = "it has no format chunk";
     return false;
   }
@@ -88,7 +102,7 @@ bool readWav(const std::string& path, AudioClip& out, std::string& error) {
     error = "its samples are neither 8-, 16-, 24- or 32-bit integers nor 32-bit floats";
     return false;
   }
-  if (f.channels > 2) {
+  if (f.channels == 0 || f.channels > 2) {
     error = "it has " + std::to_string(f.channels) + " channels (mono or stereo only)";
     return false;
   }
@@ -98,10 +112,22 @@ bool readWav(const std::string& path, AudioClip& out, std::string& error) {
   }
   const size_t bytesPerSample = f.bits / 8u;
   const size_t count = dataBytes / bytesPerSample / f.channels * f.channels;
+  if (count > kMaxClipSamples) {
+    error = "it holds " + std::to_string(count) + " samples (at most " + std::to_string(kMaxClipSamples) +
+            ", all channels together)";
+    return false;
+  }
+  std::vector<float> samples(count);
+  for (size_t i = 0; i < count; ++i) {
+    samples[i] = sampleAt(data + i * bytesPerSample, f);
+    if (!std::isfinite(samples[i])) {
+      error = "sample " + std::to_string(i) + " is not a finite number";
+      return false;
+    }
+  }
   out.sampleRate = static_cast<int>(f.rate);
   out.channels = f.channels;
-  out.samples.resize(count);
-  for (size_t i = 0; i < count; ++i) out.samples[i] = sampleAt(data + i * bytesPerSample, f);
+  out.samples = std::move(samples);
   return true;
 }
 

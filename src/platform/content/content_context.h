@@ -43,6 +43,7 @@ class ContentLoadContext : public LoadContext {
   bool tagExists(const std::string& tag) override;
   bool spriteExists(const std::string& name) override;
   bool audioExists(const std::string& name) override;
+  std::string checkSprite(const std::string& name) override;
   std::string loadAudioClip(const std::string& name) override;
   bool sceneExists(const std::string& name) override { return !sceneExists_ || sceneExists_(name); }
   void setSceneCheck(std::function<bool(const std::string&)> exists) { sceneExists_ = std::move(exists); }
@@ -93,6 +94,7 @@ class ContentLoadContext : public LoadContext {
   bool gather_ = false;
   std::vector<std::string> errors_;
   size_t nextDeferred_ = 0;
+  std::unordered_map<std::string, std::string> spriteChecks_;  // name -> why it cannot be drawn
 };
 
 // A name for a sprite or clip file: no folder steps out of the content folder.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/content/json_path.h"
+#include "platform/engine/outside_file.h"
 
 namespace kestrane {
 
@@ -157,22 +158,12 @@ json parseJsonText(const std::string& text, const std::string& file) {
 }
 
 json readJsonFile(const std::string& file) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::file_status st = fs::status(file, ec);
-  if (fs::is_directory(st)) throw ContentError(file + ": expected a readable file (it is a folder)");
-  if (ec && fs::is_symlink(fs::symlink_status(file, ec)))
-    throw ContentError(file + ": expected a readable file (it is a link that leads nowhere or in a circle)");
-  std::ifstream in(file, std::ios::binary);
-  if (!in || !fs::is_regular_file(st)) throw ContentError(file + ": expected a readable file (it cannot be opened)");
-  uintmax_t size = fs::file_size(file, ec);
-  if (!ec && size > kMaxJsonFileBytes)
-    throw ContentError(file + ": expected a file of at most " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB (it has " +
-                       std::to_string(size) + " bytes)");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw ContentError(file + ": expected a readable file (reading it failed)");
-  return parseJsonText(text.str(), file);
+  OutsideFile f = readOutsideFile(file, kMaxJsonFileBytes);
+  if (f.status == OutsideFile::Status::TooLarge)
+    throw ContentError(file + ": expected a file of at most " + byteLimitText(kMaxJsonFileBytes) + " (it has " +
+                       std::to_string(f.size) + " bytes)");
+  if (!f.ok()) throw ContentError(file + ": expected a readable file (" + f.why + ")");
+  return parseJsonText(f.bytes, file);
 }
 
 }  // namespace kestrane

@@ -261,6 +261,18 @@ void SceneBuild::addComponent(ComponentEntry& c) {
   atComponent(c);
   // A component that cannot be made is left out; its fields are not read.
   ctx_->attempt([&] { makeComponent(c); });
+  if (c.made) countAgainstLimits(c.made->type());
+}
+
+// Told once a limit, at the first component past it.
+void SceneBuild::countAgainstLimits(const TypeInfo& type) {
+  for (const TypeRegistry::SceneLimit& limit : TypeRegistry::instance().sceneLimits()) {
+    if (!type.isA(*limit.base)) continue;
+    if (++limited_[limit.what] == limit.most + 1)
+      ctx_->attempt([&] {
+        ctx_->fail("a scene of at most " + std::to_string(limit.most) + " " + limit.what + " (this is one more)");
+      });
+  }
 }
 
 void SceneBuild::makeComponent(ComponentEntry& c) {

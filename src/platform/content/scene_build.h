@@ -3,6 +3,7 @@
 // every object first (names, hierarchy, tag, layer, active flag, transform), then every
 // component, then every component's fields (so paths and component references resolve), then
 // the checks that fields left for the end. Nothing runs until the scene manager commits it.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ class SceneBuild : public SceneBuildJob {
   void collectObject(const json& j, JsonPath path, int parent);
   void makeObject(ObjectEntry& e);
   void addComponent(ComponentEntry& c);
+  void countAgainstLimits(const TypeInfo& type);
   void makeComponent(ComponentEntry& c);
   void loadFields(ComponentEntry& c);
   void atComponent(const ComponentEntry& c);
@@ -75,6 +77,8 @@ class SceneBuild : public SceneBuildJob {
   Phase phase_ = Phase::Read;
   std::vector<ObjectEntry> entries_;
   std::vector<ComponentEntry> components_;
+  // Components counted against each limit the layers registered, by the limit's name.
+  std::map<std::string, size_t> limited_;
   SceneObjectIndex index_;
   size_t next_ = 0;
   size_t steps_ = 0;

@@ -60,6 +60,9 @@ class LoadContext {
   virtual bool tagExists(const std::string& tag) = 0;
   virtual bool spriteExists(const std::string& name) = 0;
   virtual bool audioExists(const std::string& name) = 0;
+  // Reads a sprite that exists as a run would draw it: empty when it can be drawn, else why
+  // not, naming the file.
+  virtual std::string checkSprite(const std::string& /*name*/) { return {}; }
   // Decodes the clip for the run, so that playing it reads no file; empty when done, else why
   // not, naming the file.
   virtual std::string loadAudioClip(const std::string& name) {
@@ -449,6 +452,24 @@ class TypeRegistry {
   void setEventRoute(EventRoute r) { eventRoute_ = r; }
   const EventRoute& eventRoute() const { return eventRoute_; }
 
+  // How many components of a kind one scene may hold: components whose type is `base` or derives
+  // from it count against the limit named `what` (limits of one name share one count, so the 2D
+  // and 3D colliders are counted together). Registered by the layer that knows the cost.
+  struct SceneLimit {
+    const TypeInfo* base = nullptr;
+    std::string what;
+    size_t most = 0;
+  };
+  void addSceneLimit(const TypeInfo& base, std::string what, size_t most) {
+    for (SceneLimit& l : sceneLimits_)
+      if (l.base == &base && l.what == what) {  // a layer registered twice
+        l.most = most;
+        return;
+      }
+    sceneLimits_.push_back({&base, std::move(what), most});
+  }
+  const std::vector<SceneLimit>& sceneLimits() const { return sceneLimits_; }
+
  private:
   template <class F>
   struct Named {
@@ -470,6 +491,7 @@ class TypeRegistry {
   std::vector<Named<ResourceLoader>> resources_;
   std::vector<Named<ProjectSectionReader>> sections_;
   EventRoute eventRoute_;
+  std::vector<SceneLimit> sceneLimits_;
 };
 
 // Reads the described fields of `d` from a JSON object, in description order (bases first), so

@@ -141,6 +141,7 @@ const FieldCodec& CodecFor<SpriteRef>::get() {
           ctx.fail("the name of a sprite in sprites/ (or \"circle\", \"square\"), or null (there is no sprites/" + name +
                    ".png); sprites: " + nameList(known) + didYouMean(name, known));
         }
+        if (std::string why = ctx.checkSprite(name); !why.empty()) ctx.fail("a sprite that can be read (" + why + ")");
         v.name = j.get<std::string>();
       },
       [](const SpriteRef& v) -> json { return v.isNone() ? json(nullptr) : json(v.name); });

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/held_number.h"
 #include "platform/fsm/fsm.h"
 
 namespace kestrane {
@@ -50,12 +51,11 @@ FsmInt findIntVariable(const Fsm* fsm, const std::string& name) {
   if (VariableBase* other = fsm ? fsm->variables.find(name) : nullptr) {
     switch (other->kind) {
       case VarKind::Float: {
-        float f = static_cast<Variable<float>*>(other)->value;
-        initial = std::isfinite(f) ? static_cast<int>(f) : 0;
+        initial = heldInt(static_cast<Variable<float>*>(other)->value);
         break;
       }
       case VarKind::Bool: initial = static_cast<Variable<bool>*>(other)->value ? 1 : 0; break;
-      case VarKind::String: initial = std::atoi(static_cast<Variable<std::string>*>(other)->value.c_str()); break;
+      case VarKind::String: initial = heldIntOfText(static_cast<Variable<std::string>*>(other)->value); break;
       default: break;
     }
   }

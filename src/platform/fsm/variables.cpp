@@ -148,9 +148,18 @@ const FieldCodec& CodecFor<VariableSet>::get() {
   return c;
 }
 
+static VariableSet* currentGlobals = nullptr;
+
 VariableSet& globalVariables() {
   static VariableSet g;
-  return g;
+  return currentGlobals ? *currentGlobals : g;
+}
+
+ScopedGlobalVariables::ScopedGlobalVariables() : hidden_(currentGlobals) { currentGlobals = &own_; }
+
+ScopedGlobalVariables::~ScopedGlobalVariables() {
+  own_.clear();
+  currentGlobals = hidden_;
 }
 
 void loadGlobalVariables(const json& globals, LoadContext& ctx) {

@@ -141,6 +141,20 @@ KESTRANE_DECLARE_CODEC(VariableSet);
 
 // The framework's variables shared by all machines.
 VariableSet& globalVariables();
+// While one lives, globalVariables() is a fresh set of its own: new content is read and checked
+// against it while the running scene keeps the globals it runs on. The set it hid comes back
+// when it ends.
+class ScopedGlobalVariables {
+ public:
+  ScopedGlobalVariables();
+  ~ScopedGlobalVariables();
+  ScopedGlobalVariables(const ScopedGlobalVariables&) = delete;
+  ScopedGlobalVariables& operator=(const ScopedGlobalVariables&) = delete;
+
+ private:
+  VariableSet own_;
+  VariableSet* hidden_;
+};
 void loadGlobalVariables(const json& globals, LoadContext& ctx);
 json dumpGlobalVariables();
 

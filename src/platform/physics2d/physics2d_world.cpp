@@ -186,6 +186,16 @@ void Physics2DWorld::ensureWorld() {
   Vector2 g = engine().settings.gravity;
   world_ = std::make_unique<b2World>(b2Vec2(g.x, g.y));
   world_->SetContactListener(&contacts_);
+  filter_.world = world_.get();
+  filter_.crowded = false;
+  world_->SetContactFilter(&filter_);
+}
+
+bool Physics2DWorld::PairLimit::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+  if (world->GetContactCount() < kMaxTouchingPairs) return true;
+  crowded = true;
+  return false;
 }
 
 void Physics2DWorld::simulate(float dt) {
@@ -813,6 +823,7 @@ void Physics2DWorld::clear() {
   everything_ = true;
   contacts_.clear();
   world_.reset();
+  filter_ = PairLimit{};
   boundsValid_ = false;
   queriesInLine_ = false;
 }

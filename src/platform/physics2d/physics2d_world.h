@@ -72,6 +72,11 @@ class Physics2DWorld : public EngineSystem {
   bool rebuildSegments(Collider2D& c, size_t first, size_t end);
 
   ContactDispatch& contacts() { return contacts_; }
+  // At most this many pairs of fixtures touch at once: a pile of colliders in one spot would
+  // otherwise take memory by the square of their number. Past it no new pair is made, and
+  // crowded() tells the run, which stops.
+  static constexpr int32_t kMaxTouchingPairs = 65536;
+  bool crowded() const { return filter_.crowded; }
   // Box around every fixture; false when there is none.
   bool bounds(b2AABB& out);
 
@@ -122,6 +127,12 @@ class Physics2DWorld : public EngineSystem {
   uint64_t destroysSeen_ = 0;    // destroyRequests() at the last full sync
   size_t nestedBodies_ = 0;  // bodies on objects with a parent, as of the last sync
   ContactDispatch contacts_;
+  struct PairLimit : b2ContactFilter {
+    b2World* world = nullptr;
+    bool crowded = false;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  };
+  PairLimit filter_;
   bool boundsValid_ = false;
   b2AABB bounds_{};
   bool queriesInLine_ = false;

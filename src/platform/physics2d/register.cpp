@@ -1,5 +1,6 @@
 #include "platform/physics2d/register.h"
 
+#include "platform/engine/scene_limits.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/edge_collider2d.h"
@@ -13,6 +14,7 @@ void registerPhysics2dTypes() {
   auto& r = TypeRegistry::instance();
   r.add<Rigidbody2D>();
   r.add<Collider2D>();  // for references to any 2D collider; being abstract, content cannot place one
+  r.addSceneLimit(Collider2D::Type(), "colliders", kSceneColliderLimit);
   r.add<BoxCollider2D>();
   r.add<CircleCollider2D>();
   r.add<EdgeCollider2D>();

@@ -1,5 +1,6 @@
 #include "platform/physics3d/register.h"
 
+#include "platform/engine/scene_limits.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/physics3d_world.h"
 #include "platform/physics3d/rigidbody.h"
@@ -10,6 +11,7 @@ void registerPhysics3dTypes() {
   auto& r = TypeRegistry::instance();
   r.add<Rigidbody>();
   r.add<Collider>();  // for references to any 3D collider; being abstract, content cannot place one
+  r.addSceneLimit(Collider::Type(), "colliders", kSceneColliderLimit);
   r.add<SphereCollider>();
   r.add<BoxCollider>();
   r.add<CapsuleCollider>();

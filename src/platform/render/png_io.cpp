@@ -4,9 +4,20 @@
 
 #include <cstring>
 
+#include "platform/engine/outside_file.h"
+
 namespace kestrane {
 
 static bool finishRead(png_image& image, Image& out, std::string& error) {
+  // The header's size is checked before anything is allocated for it.
+  if (image.width > kMaxImageSide || image.height > kMaxImageSide ||
+      uint64_t{image.width} * image.height > kMaxImagePixels) {
+    error = "it is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+            " pixels (at most " + std::to_string(kMaxImageSide) + " a side and " + std::to_string(kMaxImagePixels) +
+            " in all)";
+    png_image_free(&image);
+    return false;
+  }
   image.format = PNG_FORMAT_RGBA;
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
@@ -22,22 +33,28 @@ static bool finishRead(png_image& image, Image& out, std::string& error) {
 }
 
 bool readPng(const std::string& path, Image& out, std::string& error) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    error = image.message;
-    png_image_free(&image);
+  OutsideFile f = readOutsideFile(path, kMaxImageFileBytes);
+  if (f.status == OutsideFile::Status::TooLarge) {
+    error = "expected a file of at most " + byteLimitText(kMaxImageFileBytes) + " (it has " + std::to_string(f.size) +
+            " bytes)";
     return false;
   }
-  return finishRead(image, out, error);
+  if (!f.ok()) {
+    error = "cannot be opened (" + f.why + ")";
+    return false;
+  }
+  return readPngMemory(f.bytes.data(), f.bytes.size(), out, error);
 }
 
 bool readPngMemory(const std::vector<uint8_t>& bytes, Image& out, std::string& error) {
+  return readPngMemory(bytes.data(), bytes.size(), out, error);
+}
+
+bool readPngMemory(const void* bytes, size_t size, Image& out, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+  if (!png_image_begin_read_from_memory(&image, bytes, size)) {
     error = image.message;
     png_image_free(&image);
     return false;

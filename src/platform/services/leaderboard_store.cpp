@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -26,6 +27,28 @@ struct Statement {
 };
 }  // namespace
 
+// A stored row is outside input: another program may have written it. A value of another kind
+// (a NULL among them), a text past its limit or a time that is not a finite number leaves the
+// row out.
+static bool readText(sqlite3_stmt* s, int column, std::string& out) {
+  if (sqlite3_column_type(s, column) != SQLITE_TEXT) return false;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  const int bytes = sqlite3_column_bytes(s, column);
+  if (!text || bytes < 0 || static_cast<size_t>(bytes) > LeaderboardStore::kMaxStoredTextBytes) return false;
+  out.assign(text, static_cast<size_t>(bytes));
+  return true;
+}
+
+bool LeaderboardStore::readRow(sqlite3_stmt* s, StoredScore& out) {
+  if (!readText(s, 0, out.leaderboard) || !readText(s, 2, out.player)) return false;
+  if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return false;
+  out.score = sqlite3_column_int64(s, 1);
+  const int timeType = sqlite3_column_type(s, 3);
+  if (timeType != SQLITE_FLOAT && timeType != SQLITE_INTEGER) return false;
+  out.reportedAt = sqlite3_column_double(s, 3);
+  return std::isfinite(out.reportedAt);
+}
+
 std::string leaderboardDatabasePath() {
   std::filesystem::path p = serviceString("gameServices", "database", "leaderboard.db");
   if (p.is_absolute()) return p.string();
@@ -41,6 +64,37 @@ LeaderboardStore::~LeaderboardStore() { close(); }
 void LeaderboardStore::close() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+}
+
+// A URI for SQLite of a plain path: the characters a URI gives a meaning are escaped.
+static std::string fileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20) {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?" + query;
+}
+
+bool LeaderboardStore::openToRead(const std::string& path, std::string& error) {
+  close();
+  // Read-only, so that a store on a read-only mount can be listed; a store whose log cannot be
+  // opened there is read as it lies on the disk.
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    if (sqlite3_open_v2(fileUri(path, query).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) == SQLITE_OK &&
+        exec(db_, "SELECT count(*) FROM scores;", error))
+      return true;
+    if (error.empty()) error = db_ ? sqlite3_errmsg(db_) : "cannot open " + path;
+    close();
+  }
+  return false;
 }
 
 bool LeaderboardStore::open(const std::string& path, std::string& error) {
@@ -110,13 +164,11 @@ bool LeaderboardStore::query(const char* sql, const std::string* leaderboard, in
     sqlite3_bind_int(st.s, 2, limit);
   }
   int rc;
+  skipped_ = 0;
   while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
     StoredScore s;
-    s.leaderboard = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-    s.score = sqlite3_column_int64(st.s, 1);
-    s.player = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 2));
-    s.reportedAt = sqlite3_column_double(st.s, 3);
-    out.push_back(std::move(s));
+    if (readRow(st.s, s)) out.push_back(std::move(s));
+    else ++skipped_;
   }
   if (rc != SQLITE_DONE) {
     error = sqlite3_errmsg(db_);

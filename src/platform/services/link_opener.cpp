@@ -27,6 +27,12 @@ void installLinkOpener(bool interactive) {
   const std::string program = serviceString("links", "opener", "xdg-open");
   engine().application.openUrl = [mode, program](const std::string& url) {
     if (mode == "system") {
+      // The opener would read such a link as an option of its own, and not every opener knows
+      // "--": no link begins with "-", so none is handed on.
+      if (!url.empty() && url.front() == '-') {
+        engine().log.warning("Not opening a link that begins with '-': " + url);
+        return;
+      }
       if (!spawnOpener(program, url)) engine().log.warning("Could not start " + program + " to open a link");
       return;
     }

@@ -66,8 +66,16 @@ void Social::ShowLeaderboardUI() {
 
 void LocalGameServices::reset() {
   if (activeClient == this) activeClient = nullptr;
+  // Commits already asked for still reach the disk; their acknowledgements belong to the run
+  // that ends here.
+  committer_.reset();
+  writer_.reset();
   store_.reset();
   *this = LocalGameServices();
+}
+
+void LocalGameServices::drainCommits() {
+  if (committer_) committer_->drain();
 }
 
 void LocalGameServices::InitializeInstance(const GameServicesConfiguration& config) {
@@ -88,8 +96,8 @@ void LocalGameServices::Authenticate(SignInInteractivity, std::function<void(Sig
   });
 }
 
-// The store is opened on first use, and opened again after it failed, so that a database that
-// was locked or unreadable once does not fail every later report.
+// The reading connection (the leaderboard screen) is opened on first use, and again after it
+// failed.
 bool LocalGameServices::openStore(std::string& error) {
   const std::string path = leaderboardDatabasePath();
   if (store_ && store_->isOpen() && storePath_ == path) return true;
@@ -98,25 +106,51 @@ bool LocalGameServices::openStore(std::string& error) {
   return store_->open(path, error);
 }
 
+// The writer's own connection, touched only by commits (one at a time, on the committer's
+// thread), opened on first use and again after it failed, so that a database that was locked
+// or unreadable once does not fail every later report.
+struct LocalGameServices::Writer {
+  LeaderboardStore store;
+  std::string path;
+  bool add(const std::string& at, const std::string& board, int64_t score, const std::string& player, std::string& error) {
+    if (!store.isOpen() || path != at) {
+      path = at;
+      if (!store.open(at, error)) {
+        store.close();
+        return false;
+      }
+    }
+    if (store.add(board, score, player, error)) return true;
+    store.close();
+    return false;
+  }
+};
+
 void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboardId,
                                     std::function<void(bool)> done) {
   ++reports_;
-  bool ok = false;
-  std::string error;
-  if (serviceString("gameServices", "reportScore", "success") != "success") {
-    error = "the service refused the score";
-  } else if (openStore(error)) {
-    ok = store_->add(leaderboardId, score, serviceString("gameServices", "player", "Player"), error);
-    if (!ok) store_.reset();
-  } else {
-    store_.reset();
+  if (!committer_) {
+    committer_ = std::make_unique<Committer>();
+    writer_ = std::make_shared<Writer>();
   }
-  if (!ok) engine().log.warning("Score " + std::to_string(score) + " for " + leaderboardId + " not stored: " + error);
-  // Acknowledged only now that the transaction has committed (or failed): a frame later, as a
-  // service that answers over the network would.
-  serviceLoop().after(0, [ok, done = std::move(done)] {
-    if (done) done(ok);
-  });
+  const bool refused = serviceString("gameServices", "reportScore", "success") != "success";
+  const std::string path = leaderboardDatabasePath();
+  const std::string player = serviceString("gameServices", "player", "Player");
+  // The commit runs off the frame; the acknowledgement comes after it, true only once the
+  // transaction has committed (a frame later at the earliest, as a service that answers over
+  // the network would).
+  committer_->submit(
+      [writer = writer_, refused, path, leaderboardId, score, player](std::string& error) {
+        if (refused) {
+          error = "the service refused the score";
+          return false;
+        }
+        return writer->add(path, leaderboardId, score, player, error);
+      },
+      [score, leaderboardId, done = std::move(done)](bool ok, const std::string& error) {
+        if (!ok) engine().log.warning("Score " + std::to_string(score) + " for " + leaderboardId + " not stored: " + error);
+        if (done) done(ok);
+      });
 }
 
 bool LocalGameServices::leaderboards(std::vector<Board>& out, std::string& error) {
@@ -127,6 +161,8 @@ bool LocalGameServices::leaderboards(std::vector<Board>& out, std::string& error
     store_.reset();
     return false;
   }
+  if (store_->skippedRows() > 0)
+    engine().log.warning("Leaderboards: " + std::to_string(store_->skippedRows()) + " stored rows left out (not a score)");
   for (const StoredScore& s : all)
     if (std::find(ids.begin(), ids.end(), s.leaderboard) == ids.end()) ids.push_back(s.leaderboard);
   for (const std::string& id : ids) {
@@ -146,10 +182,14 @@ std::vector<std::string> LocalGameServices::leaderboardLines() {
     return lines;
   }
   for (const Board& b : boards) {
-    std::string line = "Leaderboard " + b.id + ":";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+    std::string line = "Leaderboard ";
+    line += b.id;
+    line += ':';
     if (b.best.empty()) line += " no scores yet";
     for (size_t i = 0; i < b.best.size(); ++i)
-      line += " " + std::to_string(i + 1) + ". " + std::to_string(b.best[i].score) + " (" + b.best[i].player + ")";
+      line.append(" ").append(std::to_string(i + 1)).append(". ").append(std::to_string(b.best[i].score))
+          .append(" (").append(b.best[i].player).append(")");
     lines.push_back(line);
   }
   return lines;

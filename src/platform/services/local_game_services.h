@@ -1,14 +1,15 @@
 #pragma once
 // The game-services stand-in. Sign-in answers `gameServices.signIn` ("success" or a failure
 // name) `gameServices.signInDelay` seconds of game time later (0.5); a score report is written
-// to the local leaderboard store and acknowledged a frame later: true only when its transaction
-// committed, false when `gameServices.reportScore` is "failure" or the store is locked or
+// to the local leaderboard store off the frame thread and acknowledged after its commit, a frame
+// later at the earliest: true only when its transaction committed, false when `gameServices.reportScore` is "failure" or the store is locked or
 // broken. The leaderboard screen writes each leaderboard's best scores to the log, and in the
 // play window also shows them over the game until it is clicked.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/services/committer.h"
 #include "platform/services/game_services.h"
 #include "platform/services/leaderboard_store.h"
 
@@ -39,14 +40,19 @@ class LocalGameServices : public GameServicesClient {
   // The play window shows the leaderboard screen while this is set; a click clears it.
   bool screenOpen = false;
   void reset();
+  // Waits until every score reported so far has been committed (or has failed).
+  void drainCommits();
 
  private:
+  struct Writer;
   bool openStore(std::string& error);
   GameServicesConfiguration config_;
   bool initialized_ = false;
   bool signedIn_ = false;
   int reports_ = 0;
-  std::unique_ptr<LeaderboardStore> store_;
+  std::unique_ptr<LeaderboardStore> store_;  // reads, on the main thread
+  std::shared_ptr<Writer> writer_;           // writes, in commits
+  std::unique_ptr<Committer> committer_;
   std::string storePath_;
 };
 

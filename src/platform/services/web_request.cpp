@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/engine/held_number.h"
+#include "platform/engine/outside_file.h"
 #include "platform/services/service_loop.h"
 #include "platform/services/service_settings.h"
 
@@ -50,12 +52,22 @@ struct Transfer {
   std::string caFile;
   CURL* easy = nullptr;
   std::string received;
+  bool tooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   uint64_t generation = 0;
+  ServiceLoop* loop = nullptr;  // looked up on the main thread; the worker only gives to it
+  std::shared_ptr<ServiceLoop::Answer> answer;
 };
 
+// Taking less than was given ends the transfer: an answer past the limit is an error, never
+// memory that grows for as long as a server sends.
 size_t collect(char* data, size_t size, size_t n, void* user) {
-  static_cast<Transfer*>(user)->received.append(data, size * n);
+  auto* t = static_cast<Transfer*>(user);
+  if (size * n > kMaxWebAnswerBytes - t->received.size()) {
+    t->tooLarge = true;
+    return 0;
+  }
+  t->received.append(data, size * n);
   return size * n;
 }
 
@@ -133,11 +145,16 @@ class WebWorker {
     curl_easy_cleanup(e);
     if (!t) return;
     std::string error;
-    if (code != CURLE_OK) error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+    if (t->tooLarge)
+      error = t->url + ": expected an answer of at most " + byteLimitText(kMaxWebAnswerBytes);
+    else if (code != CURLE_OK) error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
     else if (status >= 400) error = "HTTP/1.1 " + std::to_string(status);
     auto shared = std::shared_ptr<Transfer>(std::move(t));
     --inFlight_;
-    serviceLoop().post([this, shared, error, status] {
+    // The transfer lets go of its answer, which holds the transfer from now on: an answer
+    // dropped by a new run frees both.
+    std::shared_ptr<ServiceLoop::Answer> answer = std::move(shared->answer);
+    shared->loop->give(answer, [this, shared, error, status] {
       if (shared->generation != generation_) return;
       WebRequest& r = *shared->request;
       r.error = error;
@@ -201,9 +218,13 @@ std::shared_ptr<WebRequest> begin(const std::string& method, const std::string& 
   t->url = url;
   t->body = std::move(body);
   t->post = method == "POST";
-  t->timeoutMs = static_cast<long>(serviceNumber("web", "timeoutSeconds", 10.0) * 1000.0);
-  if (t->timeoutMs <= 0) t->timeoutMs = 1;
+  // Held to a millisecond .. an hour: a setting past either end means that end.
+  t->timeoutMs = heldInRange<long>(serviceNumber("web", "timeoutSeconds", 10.0) * 1000.0, 1, 3600 * 1000, 10000);
   t->caFile = serviceString("web", "caFile", "");
+  // Paced by game time, the answer lands in the next frame, which waits for it as long as the
+  // request may take.
+  t->loop = &serviceLoop();
+  t->answer = t->loop->expect(0, static_cast<double>(t->timeoutMs) / 1000.0 + 5.0);
   WebWorker& w = worker();
   t->generation = w.generation();
   w.submit(std::move(t));

@@ -27,6 +27,9 @@ class WWWForm {
   std::vector<std::pair<std::string, std::string>> fields_;
 };
 
+// The body of an answer is at most this large; a longer one ends the request as an error.
+constexpr size_t kMaxWebAnswerBytes = 4u << 20;
+
 class WebRequest : public AsyncOperation {
  public:
   std::string method;  // "GET" or "POST"

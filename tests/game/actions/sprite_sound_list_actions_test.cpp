@@ -32,7 +32,7 @@ class RandomActions : public test::MachineFixture {
     swap->sprites.clear();
     swap->weights.clear();
     for (size_t i = 0; i < weights.size(); ++i) {
-      swap->sprites.push_back(SpriteRef{"s" + std::to_string(i)});
+      swap->sprites.push_back(SpriteRef{std::string("s").append(std::to_string(i))});
       swap->weights.push_back(FsmFloat(weights[i]));
     }
   }

@@ -1,6 +1,9 @@
 // The language table: how a file's lines become entries, loads that replace the table, and
 // lookups that miss; and the action that copies one text into a variable.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "game/shell/game_multi_lang.h"
 #include "game/shell/txt_take_string.h"
@@ -101,6 +104,29 @@ TEST_F(LanguageTest, AFileThatIsNotUtf8OrMissingLeavesTheTableEmptyWithOneError)
   lang->LoadLanguage();
   EXPECT_TRUE(table().empty());
   EXPECT_EQ(errors(), 1u);
+}
+
+TEST_F(LanguageTest, AByteOrderMarkIsNoPartOfTheFirstKey) {
+  file("en", "\xEF\xBB\xBFplay*Play\r\nquit*Quit\r\n");
+  lang->LoadLanguage();
+  EXPECT_EQ(table(), (GameMultiLang::Table{{"play", "Play"}, {"quit", "Quit"}}));
+  EXPECT_EQ(errors(), 0u);
+}
+
+// Anything but a regular file where the language file should be is the missing file: a pipe
+// is never waited on.
+TEST_F(LanguageTest, AFolderOrPipeWhereTheFileShouldBeIsTheMissingFile) {
+  std::filesystem::create_directories(content.path("resources/Languages/en.txt"));
+  ASSERT_EQ(mkfifo(content.path("resources/Languages/ru.txt").c_str(), 0600), 0);
+  for (const char* code : {"en", "ru"}) {
+    SCOPED_TRACE(code);
+    engine().log.clear();
+    lang->defaultLang = code;
+    lang->LoadLanguage();
+    EXPECT_TRUE(table().empty());
+    EXPECT_EQ(errors(), 1u);
+    EXPECT_TRUE(engine().log.contains(std::string("There is no language file Languages/") + code));
+  }
 }
 
 TEST_F(LanguageTest, AMissingKeyGivesErrorAndOneErrorLine) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/audio/audio_clip_library.h"
 #include "platform/audio/audio_source.h"
@@ -46,10 +47,31 @@ TEST(AudioClips, ErrorsNameTheFileAndTheReason) {
   std::string six = wav16(8000, 1, {1, 2});
   six.replace(22, 1, "\x06");
   c.write("audio/six.wav", six);
+  std::string none = six;
+  none.replace(22, 1, std::string(1, '\0'));
+  c.write("audio/none.wav", none);
+  std::filesystem::create_directories(c.path("audio/folder.wav"));
+  // Two 32-bit float samples, the second not a number.
+  std::string nan = wav16(8000, 1, {0, 0, 0, 0});
+  nan.replace(20, 2, std::string("\x03\x00", 2));  // format tag: float
+  nan.replace(34, 2, std::string("\x20\x00", 2));  // 32 bits
+  nan.replace(nan.size() - 4, 4, std::string("\x00\x00\xc0\x7f", 4));
+  c.write("audio/nan.wav", nan);
+  // 8-bit mono, two samples past the limit.
+  std::string longClip = wav16(8000, 1, {});
+  longClip.replace(34, 2, std::string("\x08\x00", 2));
+  const uint32_t count = (1u << 24) + 2;
+  for (int i = 0; i < 4; ++i) longClip[longClip.size() - 4 + i] = static_cast<char>(count >> (8 * i));
+  longClip += std::string(count, '\x80');
+  c.write("audio/long.wav", longClip);
   const std::pair<const char*, const char*> cases[] = {
       {"text", "audio/text.wav: not a RIFF WAVE file"},
       {"six", "audio/six.wav: it has 6 channels (mono or stereo only)"},
-      {"gone", "audio/gone.wav: cannot be opened"},
+      {"gone", "audio/gone.wav: cannot be opened (there is no such file)"},
+      {"folder", "audio/folder.wav: cannot be opened (it is a folder)"},
+      {"none", "audio/none.wav: it has 0 channels (mono or stereo only)"},
+      {"nan", "audio/nan.wav: sample 1 is not a finite number"},
+      {"long", "audio/long.wav: it holds 16777218 samples (at most 16777216, all channels together)"},
   };
   for (const auto& [name, message] : cases) {
     std::string error;

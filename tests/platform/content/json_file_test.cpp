@@ -37,7 +37,7 @@ TEST(JsonFile, MissingFileIsBadContent) {
     readJsonFile("/nonexistent/k.json");
     FAIL();
   } catch (const ContentError& e) {
-    EXPECT_STREQ(e.what(), "/nonexistent/k.json: expected a readable file (it cannot be opened)");
+    EXPECT_STREQ(e.what(), "/nonexistent/k.json: expected a readable file (there is no such file)");
   }
 }
 

@@ -50,7 +50,10 @@ class EventTargets : public test::EngineTest {
   std::string reached() const {
     std::string out;
     for (const Fsm* m : {sender, xa, xb, xaAgain, off, ya})
-      if (m->activeStateName() == "Got") out += (out.empty() ? "" : " ") + m->path();
+      if (m->activeStateName() == "Got") {
+        if (!out.empty()) out += ' ';
+        out += m->path();
+      }
     return out;
   }
   GameObject *x, *y;

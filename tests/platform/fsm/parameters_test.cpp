@@ -1,6 +1,9 @@
 // Parameters are cells: none, constant, or a variable shared by the machine's actions.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "platform/fsm/fsm.h"
 #include "platform/fsm/parameters.h"
 #include "support/scene_builder.h"
@@ -134,6 +137,31 @@ TEST_F(GameObjectVariable, IntLookupFallsBackToGlobalThenDetached) {
   EXPECT_FLOAT_EQ(fsm->variables.find<float>("speed")->value, 2.9f);
   EXPECT_EQ(findIntVariable(fsm, "missing").value(), 0);
   globalVariables().clear();
+}
+
+// A value past the int range holds at its nearest end; not a number reads as 0.
+TEST_F(GameObjectVariable, ADetachedIntHoldsAtTheEndsOfItsRange) {
+  Fsm* fsm = test::object("M")->AddComponent<Fsm>();
+  const struct {
+    const char* name;
+    float f;
+    const char* text;
+    int expected;
+  } cases[] = {
+      {"big", 3e9f, nullptr, INT_MAX},
+      {"small", -3e9f, nullptr, INT_MIN},
+      {"infinite", INFINITY, nullptr, INT_MAX},
+      {"nan", NAN, nullptr, 0},
+      {"long text", 0, "99999999999999999999", INT_MAX},
+      {"negative text", 0, "-4000000000", INT_MIN},
+      {"text", 0, " 42 apples", 42},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.text) fsm->variables.add<std::string>(c.name, c.text);
+    else fsm->variables.add<float>(c.name, c.f);
+    EXPECT_EQ(findIntVariable(fsm, c.name).value(), c.expected);
+  }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class PassLists : public test::EngineTest {
   }
   Fsm* machine(const std::string& name) {
     Fsm* m = test::object(name)->AddComponent<Fsm>();
-    m->name = "M";
+    m->name = std::string("M");  // moved in: GCC 12 at -O3 warns falsely (-Wrestrict) on assigning the literal
     return m;
   }
   Step* step(Fsm* m, FsmState* s, const std::string& tag) {
@@ -252,7 +252,9 @@ TEST_F(PassLists, MachinesRunInCreationOrderAroundOtherComponentsAndWhenOneStart
 TEST_F(PassLists, SlotsOfDestroyedMachinesAreDroppedAndTheRestKeepTheirOrder) {
   std::vector<Fsm*> machines;
   for (int i = 0; i < 300; ++i) {
-    Fsm* m = machine("M" + std::to_string(i));
+    std::string name = "M";
+    name += std::to_string(i);
+    Fsm* m = machine(name);
     step(m, m->addState("S"), std::to_string(i));
     machines.push_back(m);
   }

@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "platform/services/leaderboard_store.h"
 #include "support/temp_content.h"
 
@@ -87,6 +89,41 @@ TEST(LeaderboardStore, BoardsReadBestFirstAndABrokenFileFailsToOpen) {
   LeaderboardStore junk;
   EXPECT_FALSE(junk.open(dir.path("junk.db"), error));
   EXPECT_FALSE(junk.add("b", 1, "P", error));
+}
+
+// Writes a store as another program might: no constraints, and rows of every wrong kind.
+void writeForeignStore(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const std::string longName(LeaderboardStore::kMaxStoredTextBytes + 1, 'n');
+  const std::string sql =
+      "CREATE TABLE scores (id INTEGER PRIMARY KEY, leaderboard, score, player, reported_at);"
+      "INSERT INTO scores (leaderboard, score, player, reported_at) VALUES "
+      "('b', 7, 'Good', 1.5e9), (NULL, 1, 'P', 0), ('b', NULL, 'P', 0), ('b', 2, NULL, 0), ('b', 3, 'P', NULL),"
+      "('b', 'four', 'P', 0), ('b', 5.5, 'P', 0), (x'00ff', 6, 'P', 0), ('b', 8, '" + longName + "', 0),"
+      "('b', 9, 'Old', -1e308);";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(LeaderboardStore, RowsThatAreNotScoresAreLeftOutAndCounted) {
+  test::TempContent dir;
+  writeForeignStore(dir.path("foreign.db"));
+  LeaderboardStore store;
+  std::string error;
+  ASSERT_TRUE(store.openToRead(dir.path("foreign.db"), error)) << error;
+  std::vector<StoredScore> all;
+  ASSERT_TRUE(store.all(all, error)) << error;
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].player, "Old");
+  EXPECT_EQ(all[0].reportedAt, -1e308);  // a finite time is kept; its printing holds it in range
+  EXPECT_EQ(all[1].player, "Good");
+  EXPECT_EQ(store.skippedRows(), 8u);
+  std::vector<StoredScore> best;
+  ASSERT_TRUE(store.best("b", 5, best, error));
+  EXPECT_EQ(best.size(), 2u);
+  // Opened to read, it never writes.
+  EXPECT_FALSE(store.add("b", 1, "P", error));
 }
 
 }  // namespace

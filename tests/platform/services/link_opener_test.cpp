@@ -40,5 +40,17 @@ TEST_F(LinkTest, SystemModeHandsTheLinkOverAsOneArgument) {
   EXPECT_FALSE(engine().log.contains("Open link"));
 }
 
+TEST_F(LinkTest, ALinkThatLooksLikeAnOptionIsNeverHandedOn) {
+  test::TempContent dir;
+  dir.write("opener", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+  std::filesystem::permissions(dir.path("opener"), std::filesystem::perms::owner_all);
+  engine().settings.services = {{"links", {{"open", "system"}, {"opener", dir.path("opener")}}}};
+  installLinkOpener(false);
+  engine().application.OpenURL("--help");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(std::filesystem::exists(dir.path("ran")));
+  EXPECT_TRUE(engine().log.contains("Not opening a link that begins with '-': --help"));
+}
+
 }  // namespace
 }  // namespace kestrane

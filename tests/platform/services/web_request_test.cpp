@@ -102,7 +102,9 @@ TEST_F(WebTest, ASlowAnswerWithinTheLimitArrivesAndAHangingOneIsCutOff) {
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - started).count(), 4.0);
 }
 
+// In the play window (answers not paced by game time) no frame waits for the network.
 TEST_F(WebTest, FramesKeepGoingWhileARequestHangs) {
+  serviceLoop().setPacedByGameTime(false);
   server->setReply({200, "", 0, true});
   auto hung = Web::Get(server->url());
   const auto started = Clock::now();
@@ -112,6 +114,37 @@ TEST_F(WebTest, FramesKeepGoingWhileARequestHangs) {
   EXPECT_EQ(engine().time.frameCount, 120);
   // Two seconds of game went by in a small part of the five-second limit the request has.
   EXPECT_LT(wall, 2.5);
+  serviceLoop().setPacedByGameTime(true);
+}
+
+// Paced by game time (a headless run), an answer lands in the frame after its request however
+// long the network takes, so that a seeded run repeats; one that never comes in its time limit
+// lands as an error in that same frame.
+TEST_F(WebTest, PacedAnswersLandInTheFrameAfterTheRequest) {
+  for (int delayMs : {0, 150, 400}) {
+    SCOPED_TRACE(delayMs);
+    server->setReply({200, "late", delayMs, false});
+    frames(1);
+    const int64_t asked = engine().time.frameCount;
+    auto r = Web::Get(server->url());
+    frames(1);
+    EXPECT_TRUE(r->isDone);
+    EXPECT_EQ(r->text, "late");
+    EXPECT_EQ(engine().time.frameCount, asked + 1);
+  }
+  // A limit past what a request could use holds at an hour.
+  settings(1e300);
+  server->setReply({200, "far", 0, false});
+  auto far = Web::Get(server->url());
+  frames(1);
+  EXPECT_EQ(far->text, "far");
+
+  settings(0.3);
+  server->setReply({200, "", 0, true});
+  auto hung = Web::Get(server->url());
+  frames(1);
+  EXPECT_TRUE(hung->isDone);
+  EXPECT_NE(hung->error, "");
 }
 
 TEST(PercentEncoding, KeepsOnlyUnreservedCharacters) {

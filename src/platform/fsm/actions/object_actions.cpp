@@ -201,7 +201,7 @@ struct CallMethod::Io {
       checkArgumentCount(*t, m, args.size(), ctx);
       for (size_t i = 0; i < args.size(); ++i) {
         PathStep is(ctx, i);
-        VarKind k;
+        VarKind k = VarKind::Float;  // every argument kind has a variable kind
         varKindFor(m.args[i], k);
         std::string what = withArticle(k) + " for argument " + std::to_string(i + 1) + " of " + operationName(*t, m);
         if (args[i].is_object() && args[i].size() == 1 && (args[i].contains("var") || args[i].contains("global"))) {
@@ -224,7 +224,7 @@ struct CallMethod::Io {
     a.store_ = nullptr;
     if (j.contains("store") && !j["store"].is_null()) {
       PathStep s(ctx, "store");
-      VarKind k;
+      VarKind k = VarKind::Float;
       if (!varKindFor(m.result, k))
         ctx.fail(std::string("no \"store\": ") + operationName(*t, m) +
                  (m.result == ValueKind::Void ? " gives no result" : " gives a result that no variable holds"));

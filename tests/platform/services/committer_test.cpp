@@ -1,0 +1,82 @@
+// The committer: commits run off the frame thread in order, and each acknowledgement lands on
+// the main thread after its commit, in the next frame when paced by game time, whenever it
+// comes when not; without threads the same, the commit running at once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/services/committer.h"
+#include "platform/services/service_loop.h"
+#include "support/scene_builder.h"
+
+namespace kestrane {
+namespace {
+
+class CommitterTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    serviceLoop();
+  }
+  void TearDown() override {
+    serviceLoop().setPacedByGameTime(true);
+    test::EngineTest::TearDown();
+  }
+};
+
+TEST_F(CommitterTest, EachAcknowledgementLandsInTheNextFrameAfterItsCommit) {
+  for (bool threaded : {true, false}) {
+    SCOPED_TRACE(threaded ? "threaded" : "inline");
+    Committer committer(threaded);
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<std::string> events;  // main thread only
+    std::atomic<int> committed{0};
+    std::vector<std::thread::id> committers(3);
+    committer.afterDurable([&] { events.push_back("durable"); });
+    for (int i = 0; i < 3; ++i)
+      committer.submit(
+          [&, i](std::string& error) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            committers[i] = std::this_thread::get_id();
+            ++committed;
+            if (i == 1) error = "the disk is full";
+            return i != 1;
+          },
+          [&, i](bool ok, const std::string& error) {
+            EXPECT_EQ(std::this_thread::get_id(), main);
+            EXPECT_GE(committed.load(), i + 1);  // acknowledged only after its commit
+            events.push_back("ack " + std::to_string(i) + (ok ? " ok" : " " + error));
+          });
+    EXPECT_TRUE(events.empty());
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"durable", "ack 0 ok", "ack 1 the disk is full", "durable", "ack 2 ok"}));
+    for (const std::thread::id& id : committers) EXPECT_EQ(id == main, !threaded);
+  }
+}
+
+// Unpaced (the play window), a frame never waits for a slow commit: its acknowledgement lands
+// in the first frame after it is done.
+TEST_F(CommitterTest, UnpacedFramesDoNotWaitForTheDisk) {
+  serviceLoop().setPacedByGameTime(false);
+  Committer committer(true);
+  std::atomic<bool> release{false};
+  bool acknowledged = false;
+  committer.submit(
+      [&](std::string&) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+      },
+      [&](bool ok, const std::string&) { acknowledged = ok; });
+  frames(5);
+  EXPECT_FALSE(acknowledged);
+  release = true;
+  committer.drain();
+  frames(1);
+  EXPECT_TRUE(acknowledged);
+}
+
+}  // namespace
+}  // namespace kestrane
