@@ -98,8 +98,8 @@ void LevelSelect::build() {
   const float h = static_cast<float>(engine().settings.screenHeight);
   const float top = h * 0.5f;
   root_ = canvas("Select", 5, &gameObject());
-  text(root_, "Title", {0, top - 70}, {w - 40, 60}, 40, kGold, TextAnchor::MiddleCenter, tr("levels_title"));
-  button(root_, "Back", {-w * 0.5f + 70, top - 70}, {110, 50}, kGrey, tr("back"), 20, [this] {
+  text(root_, "Title", {0, top - 105}, {w - 40, 60}, 40, kGold, TextAnchor::MiddleCenter, tr("levels_title"));
+  button(root_, "Back", {-w * 0.5f + 64, top - 36}, {104, 44}, kGrey, tr("back"), 20, [this] {
     if (!leaving_) {
       leaving_ = true;
       engine().scenes.LoadSceneAsync(menuScene);
@@ -112,11 +112,11 @@ void LevelSelect::build() {
   for (size_t i = 0; i < modes.size(); ++i) {
     const std::string mode = modes[i];
     const float x = (static_cast<float>(i) - (static_cast<float>(modes.size()) - 1) / 2) * (tabW + 12);
-    button(root_, "Tab " + mode, {x, top - 150}, {tabW, 56}, mode == shownMode ? kBlue : kGrey, tr("mode_" + mode), 24,
+    button(root_, "Tab " + mode, {x, top - 180}, {tabW, 56}, mode == shownMode ? kBlue : kGrey, tr("mode_" + mode), 24,
            [this, mode] { ShowMode(mode); });
   }
   const int difficulty = arcade::difficulty();
-  button(root_, "Difficulty", {0, top - 220}, {320, 48}, {0.2f, 0.24f, 0.34f, 1},
+  button(root_, "Difficulty", {0, top - 248}, {320, 48}, {0.2f, 0.24f, 0.34f, 1},
          tr("difficulty_" + std::to_string(difficulty)), 20, [this] { NextDifficulty(); });
 
   const ProgressStore* store = progressStore();
@@ -128,7 +128,7 @@ void LevelSelect::build() {
     const CatalogLevel& l = levels[i];
     const int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
     const Vector2 at{(static_cast<float>(col) - (static_cast<float>(cols) - 1) / 2) * (cell + 12),
-                     top - 330 - static_cast<float>(row) * (cell + 28)};
+                     top - 350 - static_cast<float>(row) * (cell + 28)};
     const bool open = catalog.unlocked(l, difficulty, store);
     const LevelProgress p = store ? store->level(l.mode, l.scene, difficulty) : LevelProgress{};
     totalStars += p.stars;
