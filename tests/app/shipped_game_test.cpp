@@ -1,0 +1,117 @@
+// The shipped game as a player meets it: every campaign and boss level is won with the input it
+// ships and lost without any, the same way for the same seed; a win unlocks the next level in
+// the progress store that `kestrane levels` reads; every level passes `check` without a warning.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "app/kestrane_in_process.h"
+#include "game/arcade/level_catalog.h"
+#include "support/temp_content.h"
+
+namespace kestrane::test {
+namespace {
+
+const std::string kContent = KESTRANE_CONTENT_DIR;
+
+// Each test writes its progress into a data folder of its own.
+class DataFolder {
+ public:
+  DataFolder() { setenv("XDG_DATA_HOME", dir_.dir().c_str(), 1); }
+  ~DataFolder() { unsetenv("XDG_DATA_HOME"); }
+
+ private:
+  TempContent dir_;
+};
+
+std::vector<CatalogLevel> shippedLevels() {
+  LevelCatalog catalog;
+  std::string error;
+  EXPECT_TRUE(catalog.load(kContent, error)) << error;
+  return catalog.levels();
+}
+
+TEST(ShippedGame, TheCatalogHasTwelveCampaignAndThreeBossLevels) {
+  int campaign = 0, bosses = 0;
+  for (const CatalogLevel& l : shippedLevels()) {
+    campaign += l.mode == "campaign";
+    bosses += l.mode == "bosses";
+  }
+  EXPECT_GE(campaign, 12);
+  EXPECT_GE(bosses, 3);
+}
+
+TEST(ShippedGame, EveryLevelIsWonWithItsInputAndLostWithoutInput) {
+  for (const CatalogLevel& l : shippedLevels()) {
+    SCOPED_TRACE(l.scene);
+    DataFolder data;
+    const std::string input = kContent + "/" + l.scene + ".input";
+    ASSERT_TRUE(std::filesystem::exists(input)) << input;
+    // Long enough for the slowest level's time limit (100 s at easy) to run out.
+    CommandResult won = kestraneCommand({"run", l.scene, "--seed", "7", "--frames", "6600", "--input", input});
+    ASSERT_EQ(won.status, 0) << won.err;
+    EXPECT_NE(won.out.find("\nlevel: " + l.scene + "\nresult: won\n"), std::string::npos) << won.out;
+    EXPECT_TRUE(std::regex_search(won.out, std::regex("\nstars: [123]\n"))) << won.out;
+    EXPECT_EQ(won.out.find("warning:"), std::string::npos) << won.out;
+    EXPECT_EQ(won.out.find("error:"), std::string::npos) << won.out;
+
+    CommandResult again = kestraneCommand({"run", l.scene, "--seed", "7", "--frames", "6600", "--input", input});
+    EXPECT_EQ(again.out, won.out) << "the same seed and input play the same";
+
+    CommandResult idle = kestraneCommand({"run", l.scene, "--seed", "7", "--frames", "6600"});
+    ASSERT_EQ(idle.status, 0) << idle.err;
+    EXPECT_NE(idle.out.find("\nresult: lost\nstars: 0\n"), std::string::npos) << idle.out;
+  }
+}
+
+TEST(ShippedGame, WinningTheFirstLevelUnlocksTheSecondWithTheBestScore) {
+  DataFolder data;
+  CommandResult before = kestraneCommand({"levels"});
+  ASSERT_EQ(before.status, 0) << before.err;
+  EXPECT_NE(before.out.find("\ncampaign 2 Level2  easy: locked  normal: locked  hard: locked\n"), std::string::npos)
+      << before.out;
+
+  CommandResult run = kestraneCommand({"run", "Level1", "--frames", "300", "--input", kContent + "/Level1.input"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(run.out, m, std::regex("\nscore: ([0-9]+)\n"))) << run.out;
+  const std::string score = m[1];
+
+  CommandResult after = kestraneCommand({"levels"});
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_TRUE(std::regex_search(after.out, std::regex("\ncampaign 1 Level1  easy: unlocked  normal: unlocked best " +
+                                                      score + " stars [123]  hard: unlocked\n")))
+      << after.out;
+  EXPECT_NE(after.out.find("\ncampaign 2 Level2  easy: locked  normal: unlocked  hard: locked\n"), std::string::npos)
+      << after.out;
+  EXPECT_NE(after.out.find("\nbosses 1 Boss1  easy: unlocked  normal: unlocked  hard: unlocked\n"), std::string::npos)
+      << after.out;
+}
+
+TEST(ShippedGame, EveryShippedSceneChecksWithoutWarnings) {
+  CommandResult r = kestraneCommand({"check"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+}
+
+// A press that a button takes never reaches the level: pausing does not aim a shot.
+TEST(ShippedGame, ThePauseButtonTakesItsPressAndBackResumes) {
+  DataFolder data;
+  TempContent in;
+  in.write("pause", R"({"frame": 10, "pointer": [506, 916], "press": 0}
+{"frame": 11, "pointer": [300, 700]}
+{"frame": 12, "release": 0}
+{"frame": 20, "key": "back"}
+)");
+  TempContent out;
+  CommandResult r = kestraneCommand({"run", "Level1", "--frames", "30", "--input", in.path("pause"), "--dump", out.path("d")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nresult: playing\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ball Ball: position (0.000, -3.200), speed 0.000"), std::string::npos) << "no shot: " << r.out;
+}
+
+}  // namespace
+}  // namespace kestrane::test
