@@ -392,9 +392,9 @@ void ArcadeLevel::showResult() {
   resultPanel_ = canvas("Result", 20, &gameObject());
   Button* shade = panel(resultPanel_, "Shade", {0, 0}, {w, h}, {0, 0, 0, 0.55f});
   (void)shade;
-  Button* card = panel(resultPanel_, "Card", {0, 10}, {w - 60, 470}, kPanel);
+  Button* card = panel(resultPanel_, "Card", {0, 10}, {w - 60, 440}, kPanel);
   GameObject* c = &card->gameObject();
-  panel(c, "Stripe", {0, 229}, {w - 60, 8}, won ? accent : kRed);
+  panel(c, "Stripe", {0, 214}, {w - 60, 8}, won ? accent : kRed);
   const std::string title = won ? tr("won_title") : lostBy == "time" ? tr("lost_time") : tr("lost_shots");
   text(c, "Title", {0, 180}, {w - 100, 50}, 34, won ? kGold : kInk, TextAnchor::MiddleCenter, title);
   text(c, "Stars", {0, 118}, {w - 100, 70}, 64, won ? kGold : kGrey, TextAnchor::MiddleCenter, starText(stars));

@@ -96,7 +96,7 @@ void Launcher::Update() {
   ringPhase_ += engine().time.unscaledDeltaTime * 4;
   if (ring_) {
     ring_->gameObject().SetActive(ready);
-    const float s = 0.9f + 0.12f * std::sin(ringPhase_);
+    const float s = 1.5f + 0.15f * std::sin(ringPhase_);
     ring_->gameObject().transform().setLocalScale({s, s, 1});
   }
   const Vector2 pointer = engine().input.pointer();
