@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "app/kestrane_in_process.h"
 #include "game/arcade/level_catalog.h"
@@ -97,20 +99,98 @@ TEST(ShippedGame, EveryShippedSceneChecksWithoutWarnings) {
   EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
 }
 
-// A press that a button takes never reaches the level: pausing does not aim a shot.
+// A press that a button takes never reaches the level: a drag that starts on the pause button
+// and ends on the field shoots nothing (and clicks nothing). A click pauses; Back resumes.
 TEST(ShippedGame, ThePauseButtonTakesItsPressAndBackResumes) {
   DataFolder data;
   TempContent in;
-  in.write("pause", R"({"frame": 10, "pointer": [506, 916], "press": 0}
+  in.write("input", R"({"frame": 10, "pointer": [506, 916], "press": 0}
 {"frame": 11, "pointer": [300, 700]}
-{"frame": 12, "release": 0}
-{"frame": 20, "key": "back"}
+{"frame": 12, "pointer": [270, 200]}
+{"frame": 13, "release": 0}
+{"frame": 30, "pointer": [506, 916], "press": 0}
+{"frame": 31, "release": 0}
+{"frame": 50, "key": "back"}
 )");
-  TempContent out;
-  CommandResult r = kestraneCommand({"run", "Level1", "--frames", "30", "--input", in.path("pause"), "--dump", out.path("d")});
+  auto pausedAt = [&](int frames, std::string* out) {
+    TempContent dump;
+    CommandResult r = kestraneCommand({"run", "Level1", "--frames", std::to_string(frames), "--input", in.path("input"),
+                                       "--dump", dump.path("d.json")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (out) *out = r.out;
+    std::ifstream f(dump.path("d.json"));
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str().find("\"paused\": true") != std::string::npos;
+  };
+  std::string out;
+  EXPECT_FALSE(pausedAt(20, &out));
+  EXPECT_NE(out.find("ball Ball: position (0.000, -3.200), speed 0.000"), std::string::npos) << "no shot: " << out;
+  EXPECT_TRUE(pausedAt(40, nullptr));
+  EXPECT_FALSE(pausedAt(60, &out));
+  EXPECT_NE(out.find("\nresult: playing\n"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace kestrane::test
+
+namespace kestrane::test {
+namespace {
+
+// Level1 won again and again through Retry: its scene lines play on every start.
+TEST(ShippedGame, InterstitialsComeAfterAWinAndNeverOnTwoChangesInARow) {
+  DataFolder data;
+  TempContent in;
+  in.write("rounds", R"({"scene": "Level1", "frame": 20, "pointer": [270, 400], "press": 0}
+{"scene": "Level1", "frame": 24, "pointer": [270, 300]}
+{"scene": "Level1", "frame": 28, "pointer": [270, 200]}
+{"scene": "Level1", "frame": 32, "release": 0}
+{"scene": "Level1", "frame": 160, "pointer": [120, 420], "press": 0}
+{"scene": "Level1", "frame": 162, "release": 0}
+)");
+  CommandResult r = kestraneCommand({"run", "Level1", "--frames", "2400", "--input", in.path("rounds")});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("\nresult: playing\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("ball Ball: position (0.000, -3.200), speed 0.000"), std::string::npos) << "no shot: " << r.out;
+  std::vector<char> events;  // 'w' a win, 'a' an interstitial, in log order
+  std::istringstream log(r.out);
+  for (std::string line; std::getline(log, line);) {
+    if (line.find("Progress saved: Level1 won") != std::string::npos) events.push_back('w');
+    if (line.find("Interstitial before Level1") != std::string::npos) events.push_back('a');
+  }
+  const std::string order(events.begin(), events.end());
+  // One in three changes of level: none after the first win, two rounds at least between two.
+  EXPECT_EQ(order.substr(0, 8), "wwwawwwa") << order << "\n" << r.out;
+}
+
+// Out of shots: the result offers a video, and watching it to the end gives the shot that wins.
+TEST(ShippedGame, TheRewardedVideoGivesOneMoreShot) {
+  DataFolder data;
+  TempContent in;
+  std::string lines;
+  // Four short pushes sideways use up the shots at normal without touching a gem.
+  for (int i = 0; i < 4; ++i) {
+    const int f = 20 + 80 * i, x = i % 2 ? 250 : 290;
+    lines += "{\"frame\": " + std::to_string(f) + ", \"pointer\": [270, 400], \"press\": 0}\n";
+    lines += "{\"frame\": " + std::to_string(f + 3) + ", \"pointer\": [" + std::to_string(x) + ", 400]}\n";
+    lines += "{\"frame\": " + std::to_string(f + 6) + ", \"release\": 0}\n";
+  }
+  lines += R"({"frame": 460, "pointer": [270, 336], "press": 0}
+{"frame": 462, "release": 0}
+{"frame": 760, "pointer": [270, 400], "press": 0}
+{"frame": 764, "pointer": [270, 300]}
+{"frame": 768, "pointer": [270, 200]}
+{"frame": 772, "release": 0}
+)";
+  in.write("video", lines);
+  TempContent out;
+  CommandResult r = kestraneCommand({"run", "Level1", "--frames", "1000", "--input", in.path("video")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nlevel: Level1\nresult: won\n"), std::string::npos) << r.out;
+
+  // Without the video the same shots lose.
+  lines.resize(lines.find("{\"frame\": 460"));
+  in.write("novideo", lines);
+  CommandResult lost = kestraneCommand({"run", "Level1", "--frames", "1000", "--input", in.path("novideo")});
+  EXPECT_NE(lost.out.find("\nresult: lost\n"), std::string::npos) << lost.out;
 }
 
 }  // namespace

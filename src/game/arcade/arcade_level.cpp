@@ -392,25 +392,29 @@ void ArcadeLevel::showResult() {
   resultPanel_ = canvas("Result", 20, &gameObject());
   Button* shade = panel(resultPanel_, "Shade", {0, 0}, {w, h}, {0, 0, 0, 0.55f});
   (void)shade;
-  Button* card = panel(resultPanel_, "Card", {0, 10}, {w - 60, 440}, kPanel);
+  const bool offer = !won && lostBy == "shots" && !videoUsed_;  // one more row: the video
+  const float cardH = offer ? 440 : 360;
+  Button* card = panel(resultPanel_, "Card", {0, offer ? 10.0f : 50.0f}, {w - 60, cardH}, kPanel);
   GameObject* c = &card->gameObject();
-  panel(c, "Stripe", {0, 214}, {w - 60, 8}, won ? accent : kRed);
+  panel(c, "Stripe", {0, cardH * 0.5f - 4}, {w - 60, 8}, won ? accent : kRed);
   const std::string title = won ? tr("won_title") : lostBy == "time" ? tr("lost_time") : tr("lost_shots");
-  text(c, "Title", {0, 180}, {w - 100, 50}, 34, won ? kGold : kInk, TextAnchor::MiddleCenter, title);
-  text(c, "Stars", {0, 118}, {w - 100, 70}, 64, won ? kGold : kGrey, TextAnchor::MiddleCenter, starText(stars));
-  text(c, "Score", {0, 56}, {w - 100, 40}, 28, kInk, TextAnchor::MiddleCenter, tr("hud_score") + ": " + std::to_string(score));
+  const float t = cardH * 0.5f - 40;  // the title's row, the rest below it
+  text(c, "Title", {0, t - 10}, {w - 100, 50}, 34, won ? kGold : kInk, TextAnchor::MiddleCenter, title);
+  text(c, "Stars", {0, t - 72}, {w - 100, 70}, 64, won ? kGold : kGrey, TextAnchor::MiddleCenter, starText(stars));
+  text(c, "Score", {0, t - 134}, {w - 100, 40}, 28, kInk, TextAnchor::MiddleCenter, tr("hud_score") + ": " + std::to_string(score));
   std::string best;
   if (won) best = newBest_ ? tr("new_best") : tr("best") + ": " + std::to_string(bestBefore_);
-  text(c, "Best", {0, 18}, {w - 100, 30}, 20, newBest_ ? kGold : kDim, TextAnchor::MiddleCenter, best);
+  text(c, "Best", {0, t - 172}, {w - 100, 30}, 20, newBest_ ? kGold : kDim, TextAnchor::MiddleCenter, best);
   const float bw = (w - 120) / 3;
-  button(c, "Retry", {-bw - 10, -60}, {bw, 64}, kGrey, tr("retry"), 22, [this] { Retry(); });
-  button(c, "Menu", {0, -60}, {bw, 64}, kGrey, tr("menu"), 22, [this] { Menu(); });
+  const float row = t - 250;
+  button(c, "Retry", {-bw - 10, row}, {bw, 64}, kGrey, tr("retry"), 22, [this] { Retry(); });
+  button(c, "Menu", {0, row}, {bw, 64}, kGrey, tr("menu"), 22, [this] { Menu(); });
   if (won) {
-    button(c, "Next", {bw + 10, -60}, {bw, 64}, kGreen, tr("next"), 24, [this] { Next(); });
+    button(c, "Next", {bw + 10, row}, {bw, 64}, kGreen, tr("next"), 24, [this] { Next(); });
   } else {
-    button(c, "Levels", {bw + 10, -60}, {bw, 64}, kBlue, tr("levels"), 22, [this] { leaveFor(levelsScene); });
-    if (lostBy == "shots" && !videoUsed_)
-      button(c, "ExtraShot", {0, -150}, {w - 120, 64}, {0.8f, 0.55f, 0.16f, 1}, tr("extra_shot"), 22,
+    button(c, "Levels", {bw + 10, row}, {bw, 64}, kBlue, tr("levels"), 22, [this] { leaveFor(levelsScene); });
+    if (offer)
+      button(c, "ExtraShot", {0, row - 84}, {w - 120, 64}, {0.8f, 0.55f, 0.16f, 1}, tr("extra_shot"), 22,
              [this] { WatchForShot(); });
   }
 }
@@ -479,6 +483,7 @@ void ArcadeLevel::leaveFor(const std::string& scene) {
     const int since = settingInt(store, "rounds_since_ad");
     if (settingInt(store, "wins") >= 1 && since >= 2) {
       setSetting(store, "rounds_since_ad", 0);
+      engine().log.info("Interstitial before " + scene);
       leavingFor_ = scene;
       adShowing_ = true;
       ads_->state = 0;

@@ -51,7 +51,7 @@ void Launcher::Awake() {
   ring_ = ring->AddComponent<SpriteRenderer>();
   ring_->sprite.name = "glow";
   ring_->sortingOrder = -1;
-  ring_->color = {1, 1, 1, 0.5f};
+  ring_->color = {1, 0.95, 0.8f, 0.9f};
 }
 
 bool Launcher::atRest() const {
