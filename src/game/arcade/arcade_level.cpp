@@ -43,6 +43,7 @@ KESTRANE_DESCRIBE(ArcadeLevel, Component) {
       .field("music", &ArcadeLevel::music)
       .field("winSound", &ArcadeLevel::winSound)
       .field("loseSound", &ArcadeLevel::loseSound)
+      .field("starSound", &ArcadeLevel::starSound)
       .field("accent", &ArcadeLevel::accent)
       .field("menuScene", &ArcadeLevel::menuScene)
       .field("levelsScene", &ArcadeLevel::levelsScene)
@@ -130,7 +131,8 @@ void ArcadeLevel::Awake() {
     shotsLeft += banked;
     setSetting(store, "bonus_shots", 0);
   }
-  for (const AudioClipRef* c : {&music, &winSound, &loseSound}) arcade::loadClip(*c);
+  for (const AudioClipRef* c : {&music, &winSound, &loseSound, &starSound}) arcade::loadClip(*c);
+  arcade::loadClick();
   if (!music.isNone()) {
     GameObject* m = engine().createObject("Music", &gameObject());
     auto* src = m->AddComponent<AudioSource>();
@@ -389,6 +391,7 @@ void ArcadeLevel::showResult() {
   const float w = static_cast<float>(engine().settings.screenWidth);
   const float h = static_cast<float>(engine().settings.screenHeight);
   const bool won = result == "won";
+  if (won) arcade::playSound(gameObject(), starSound, 0.8f + 0.1f * static_cast<float>(stars - 1));
   resultPanel_ = canvas("Result", 20, &gameObject());
   Button* shade = panel(resultPanel_, "Shade", {0, 0}, {w, h}, {0, 0, 0, 0.55f});
   (void)shade;

@@ -50,6 +50,7 @@ class ArcadeLevel : public Component {
   AudioClipRef music;
   AudioClipRef winSound;
   AudioClipRef loseSound;
+  AudioClipRef starSound;  // with the stars of a win
   Color accent{0.3f, 0.75f, 1, 1};
   std::string menuScene = "Menu";
   std::string levelsScene = "Levels";

@@ -1,6 +1,7 @@
 #include "game/arcade/arcade_ui.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "game/effects/camera_shake.h"
 #include "game/shell/game_multi_lang.h"
@@ -50,7 +51,19 @@ Button* button(GameObject* parent, const std::string& name, Vector2 at, Vector2 
   b->label = label;
   b->labelSize = labelSize;
   b->labelColor = kInk;
-  b->pressed = std::move(pressed);
+  // Every button the game builds answers with a click (content's audio/click.wav, when it has one).
+  if (pressed) {
+    GameObject* host = parent;
+    while (host && host->parent()) host = host->parent();
+    Ref<GameObject> where(host);
+    b->pressed = [where, call = std::move(pressed)] {
+      static const AudioClipRef click{"click"};
+      if (GameObject* h = where.get()) {
+        if (audioClips().find(engine().settings.contentDir, click.name)) playSound(*h, click, 0.6f);
+      }
+      call();
+    };
+  }
   return b;
 }
 
@@ -69,6 +82,12 @@ std::string starText(int stars) {
   std::string s;
   for (int i = 0; i < 3; ++i) s += i < stars ? "\u2605" : "\u2606";
   return s;
+}
+
+void loadClick() {
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::path(engine().settings.contentDir) / AudioClipLibrary::fileOf("click"), ec))
+    loadClip(AudioClipRef{"click"});
 }
 
 void loadClip(const AudioClipRef& clip) {

@@ -30,7 +30,8 @@ inline constexpr Color kRed{0.85f, 0.28f, 0.3f, 1};
 GameObject* canvas(const std::string& name, int sortingOrder, GameObject* parent = nullptr);
 Text* text(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, int fontSize, Color color,
            TextAnchor alignment, const std::string& value);
-// A button with its label; `pressed` runs when the player clicks it.
+// A button with its label; `pressed` runs when the player clicks it, after the click sound.
+// Call loadClick() once (the level or level select does) so that the sound is ready.
 Button* button(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, Color color,
                const std::string& label, int labelSize, std::function<void()> pressed);
 // A plain rectangle that takes presses over it (so the world behind hears none).
@@ -42,6 +43,8 @@ std::string tr(const std::string& key);
 // "★★☆": `stars` of three.
 std::string starText(int stars);
 
+// Reads audio/click.wav of the content, when there is one, for the buttons.
+void loadClick();
 // Reads the clip into the run's library (once) so that a source can play it.
 void loadClip(const AudioClipRef& clip);
 // Plays `clip` once from a small pool of sources on `host`.

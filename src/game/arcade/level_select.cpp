@@ -56,6 +56,7 @@ void LevelSelect::Awake() {
     lang->defaultLang = arcade::language();
     lang->LoadLanguage();
   }
+  arcade::loadClick();
   Variable<std::string>* m = globalVariables().find<std::string>("mode");
   shownMode = m && !m->value.empty() ? m->value : "campaign";
   const auto& modes = LevelCatalog::current().modes();
