@@ -10,7 +10,6 @@
 #include "game/arcade/launcher.h"
 #include "game/arcade/level_catalog.h"
 #include "game/shell/ad_manager.h"
-#include "game/shell/game_multi_lang.h"
 #include "game/shell/play_game_services.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -78,16 +77,7 @@ Ref<ArcadeLevel>& currentLevel() {
   return level;
 }
 
-int settingInt(const ProgressStore* s, const std::string& key) {
-  if (!s) return 0;
-  const std::string v = s->setting(key, "0");
-  int n = 0;
-  for (char c : v) {
-    if (c < '0' || c > '9' || n > 100000000) return 0;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
+int settingInt(const ProgressStore* s, const std::string& key) { return arcade::storedInt(s, key, 0); }
 
 void setSetting(ProgressStore* s, const std::string& key, int value) {
   std::string error;
@@ -113,11 +103,7 @@ void ArcadeLevel::Awake() {
   } else {
     mode = goal == ArcadeGoal::Boss ? "bosses" : "campaign";
   }
-  if (!GameMultiLang::Fields()) {
-    auto* lang = gameObject().AddComponent<GameMultiLang>();
-    lang->defaultLang = arcade::language();
-    lang->LoadLanguage();
-  }
+  arcade::ensureLanguage(gameObject());
   ads_ = gameObject().GetComponent<AdManager>();
   if (!ads_) ads_ = gameObject().AddComponent<AdManager>();
   services_ = gameObject().GetComponent<PlayGameServices>();

@@ -11,6 +11,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/variables.h"
+#include "platform/services/progress_store.h"
 
 namespace kestrane::arcade {
 
@@ -158,6 +159,25 @@ void shakeCamera(float amount, float duration) {
   Camera* cam = Camera::main();
   if (!cam) return;
   if (auto* shake = cam->gameObject().GetComponent<CameraShake>()) shake->ShakeCamera(amount, duration);
+}
+
+void ensureLanguage(GameObject& host) {
+  if (GameMultiLang::Fields()) return;
+  auto* lang = host.AddComponent<GameMultiLang>();
+  lang->defaultLang = language();
+  lang->LoadLanguage();
+}
+
+int storedInt(const ProgressStore* store, const std::string& key, int fallback) {
+  if (!store) return fallback;
+  const std::string v = store->setting(key);
+  if (v.empty() || v.size() > 9) return fallback;
+  int n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return fallback;
+    n = n * 10 + (c - '0');
+  }
+  return n;
 }
 
 int difficulty() {

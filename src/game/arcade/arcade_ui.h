@@ -13,6 +13,7 @@
 
 namespace kestrane {
 
+class ProgressStore;
 class SpriteRenderer;
 
 namespace arcade {
@@ -73,6 +74,13 @@ class Flash {
 
 // Shakes the main camera, when it has a CameraShake.
 void shakeCamera(float amount, float duration);
+
+// Loads the language table from the global `language` (through a GameMultiLang added to
+// `host`) when nothing has loaded one yet: a level started directly still speaks the player's.
+void ensureLanguage(GameObject& host);
+
+// A whole number kept as a setting of the progress store; `fallback` when unset or not a number.
+int storedInt(const ProgressStore* store, const std::string& key, int fallback = 0);
 
 // The global int `difficulty` held to 0..2, and the global string `language`.
 int difficulty();

@@ -5,7 +5,6 @@
 #include "game/arcade/arcade_ui.h"
 #include "game/arcade/level_catalog.h"
 #include "game/shell/ad_manager.h"
-#include "game/shell/game_multi_lang.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/variables.h"
 #include "platform/services/progress_store.h"
@@ -33,16 +32,6 @@ KESTRANE_DESCRIBE(ProgressSettings, Component) {
 }
 
 namespace {
-int parsedInt(const std::string& s, int fallback) {
-  if (s.empty() || s.size() > 6) return fallback;
-  int n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return fallback;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 void save(const std::string& key, const std::string& value) {
   std::string error;
   if (ProgressStore* s = progressStore(); s && !s->setSetting(key, value, error))
@@ -51,11 +40,7 @@ void save(const std::string& key, const std::string& value) {
 }  // namespace
 
 void LevelSelect::Awake() {
-  if (!GameMultiLang::Fields()) {
-    auto* lang = gameObject().AddComponent<GameMultiLang>();
-    lang->defaultLang = arcade::language();
-    lang->LoadLanguage();
-  }
+  arcade::ensureLanguage(gameObject());
   arcade::loadClick();
   Variable<std::string>* m = globalVariables().find<std::string>("mode");
   shownMode = m && !m->value.empty() ? m->value : "campaign";
@@ -161,10 +146,10 @@ void ProgressSettings::Awake() {
     language_ = l->value;
   }
   if (Variable<int>* d = globalVariables().find<int>("difficulty")) {
-    d->value = std::clamp(parsedInt(store->setting("difficulty"), d->value), 0, 2);
+    d->value = std::clamp(arcade::storedInt(store, "difficulty", d->value), 0, 2);
     difficulty_ = d->value;
   }
-  bonusShots = parsedInt(store->setting("bonus_shots"), 0);
+  bonusShots = arcade::storedInt(store, "bonus_shots", 0);
 }
 
 void ProgressSettings::Update() {
