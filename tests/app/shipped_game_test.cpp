@@ -195,3 +195,35 @@ TEST(ShippedGame, TheRewardedVideoGivesOneMoreShot) {
 
 }  // namespace
 }  // namespace kestrane::test
+
+namespace kestrane::test {
+namespace {
+
+// Menu, level select, a win, back to the menu, again and again: the menu's loader survives the
+// loads it makes, and the scenes after it let go of the finished ones, so none piles up.
+TEST(ShippedGame, GoingRoundTheMenuLeavesNoLoadersBehind) {
+  DataFolder data;
+  TempContent in;
+  std::ifstream play(kContent + "/Play.input");
+  std::stringstream lines;
+  lines << play.rdbuf();
+  in.write("loop", lines.str() + "{\"scene\": \"Level1\", \"frame\": 160, \"pointer\": [270, 420], \"press\": 0}\n"
+                                 "{\"scene\": \"Level1\", \"frame\": 162, \"release\": 0}\n");
+  CommandResult r =
+      kestraneCommand({"run", "--frames", "1500", "--input", in.path("loop"), "--dump", in.path("dump.json")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  size_t wins = 0;
+  for (size_t at = r.out.find("Progress saved"); at != std::string::npos; at = r.out.find("Progress saved", at + 1)) ++wins;
+  EXPECT_GE(wins, 4u) << r.out;
+  std::ifstream dump(in.path("dump.json"));
+  std::stringstream text;
+  text << dump.rdbuf();
+  size_t loaders = 0;
+  for (size_t at = text.str().find("\"path\": \"Loader\""); at != std::string::npos;
+       at = text.str().find("\"path\": \"Loader\"", at + 1))
+    ++loaders;
+  EXPECT_LE(loaders, 1u);
+}
+
+}  // namespace
+}  // namespace kestrane::test

@@ -104,6 +104,7 @@ void ArcadeLevel::Awake() {
     mode = goal == ArcadeGoal::Boss ? "bosses" : "campaign";
   }
   arcade::ensureLanguage(gameObject());
+  arcade::dropFinishedLoaders();
   ads_ = gameObject().GetComponent<AdManager>();
   if (!ads_) ads_ = gameObject().AddComponent<AdManager>();
   services_ = gameObject().GetComponent<PlayGameServices>();

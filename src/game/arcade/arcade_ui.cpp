@@ -5,6 +5,7 @@
 
 #include "game/effects/camera_shake.h"
 #include "game/shell/game_multi_lang.h"
+#include "game/shell/progress_scene_loader.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/audio/audio_clip_library.h"
 #include "platform/audio/audio_source.h"
@@ -166,6 +167,12 @@ void ensureLanguage(GameObject& host) {
   auto* lang = host.AddComponent<GameMultiLang>();
   lang->defaultLang = language();
   lang->LoadLanguage();
+}
+
+void dropFinishedLoaders() {
+  for (GameObject* o : engine().objects())
+    if (auto* loader = o->GetComponent<ProgressSceneLoader>(); loader && o->dontDestroyOnLoad && !loader->operation)
+      engine().destroy(o);
 }
 
 int storedInt(const ProgressStore* store, const std::string& key, int fallback) {

@@ -79,6 +79,10 @@ void shakeCamera(float amount, float duration);
 // `host`) when nothing has loaded one yet: a level started directly still speaks the player's.
 void ensureLanguage(GameObject& host);
 
+// The menu's loader survives the loads it makes (the shell's rule), so each visit of the menu
+// would leave one behind: the scenes after it let go of every loader whose load is over.
+void dropFinishedLoaders();
+
 // A whole number kept as a setting of the progress store; `fallback` when unset or not a number.
 int storedInt(const ProgressStore* store, const std::string& key, int fallback = 0);
 

@@ -41,6 +41,7 @@ void save(const std::string& key, const std::string& value) {
 
 void LevelSelect::Awake() {
   arcade::ensureLanguage(gameObject());
+  arcade::dropFinishedLoaders();
   arcade::loadClick();
   Variable<std::string>* m = globalVariables().find<std::string>("mode");
   shownMode = m && !m->value.empty() ? m->value : "campaign";
