@@ -227,3 +227,48 @@ TEST(ShippedGame, GoingRoundTheMenuLeavesNoLoadersBehind) {
 
 }  // namespace
 }  // namespace kestrane::test
+
+namespace kestrane::test {
+namespace {
+
+// The difficulty chosen in the level select changes the level's numbers, and the score goes to
+// the board of the mode and difficulty played.
+TEST(ShippedGame, TheChosenDifficultySetsTheLimitsAndTheBoard) {
+  DataFolder data;
+  TempContent in;
+  std::ifstream level(kContent + "/Level1.input");
+  std::stringstream shot;
+  shot << level.rdbuf();
+  // Difficulty: Normal -> Hard, then level 1.
+  in.write("hard", R"({"scene": "Levels", "frame": 10, "pointer": [270, 712], "press": 0}
+{"scene": "Levels", "frame": 12, "release": 0}
+{"scene": "Levels", "frame": 20, "pointer": [82, 610], "press": 0}
+{"scene": "Levels", "frame": 22, "release": 0}
+)" + shot.str());
+  CommandResult hard = kestraneCommand({"run", "Levels", "--frames", "400", "--input", in.path("hard")});
+  ASSERT_EQ(hard.status, 0) << hard.err;
+  EXPECT_NE(hard.out.find("\nlevel: Level1\nresult: won\n"), std::string::npos) << hard.out;
+  EXPECT_NE(hard.out.find("to leaderboard_campaign_mode_score_hard_difficulty: successfully"), std::string::npos)
+      << hard.out;
+
+  // Hard -> Easy, the bosses tab, the first boss: easy's shots.
+  in.write("easy", R"({"scene": "Levels", "frame": 10, "pointer": [270, 712], "press": 0}
+{"scene": "Levels", "frame": 12, "release": 0}
+{"scene": "Levels", "frame": 20, "pointer": [386, 780], "press": 0}
+{"scene": "Levels", "frame": 22, "release": 0}
+{"scene": "Levels", "frame": 30, "pointer": [82, 610], "press": 0}
+{"scene": "Levels", "frame": 32, "release": 0}
+)");
+  CommandResult easy =
+      kestraneCommand({"run", "Levels", "--frames", "80", "--input", in.path("easy"), "--dump", in.path("dump.json")});
+  ASSERT_EQ(easy.status, 0) << easy.err;
+  EXPECT_NE(easy.out.find("\nlevel: Boss1\n"), std::string::npos) << easy.out;
+  std::ifstream dump(in.path("dump.json"));
+  std::stringstream text;
+  text << dump.rdbuf();
+  EXPECT_NE(text.str().find("\"difficultyPlayed\": 0"), std::string::npos);
+  EXPECT_NE(text.str().find("\"shotsLeft\": 14"), std::string::npos) << "Boss1's shots at easy";
+}
+
+}  // namespace
+}  // namespace kestrane::test

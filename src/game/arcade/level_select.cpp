@@ -43,6 +43,10 @@ void LevelSelect::Awake() {
   arcade::ensureLanguage(gameObject());
   arcade::dropFinishedLoaders();
   arcade::loadClick();
+  // Opened straight from the command line the menu never ran: the chosen difficulty is still the
+  // one the player left.
+  if (Variable<int>* d = globalVariables().find<int>("difficulty"))
+    d->value = std::clamp(arcade::storedInt(progressStore(), "difficulty", d->value), 0, 2);
   Variable<std::string>* m = globalVariables().find<std::string>("mode");
   shownMode = m && !m->value.empty() ? m->value : "campaign";
   const auto& modes = LevelCatalog::current().modes();
