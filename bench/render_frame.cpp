@@ -2,7 +2,7 @@
 // rounds (the ratio is the median of the rounds'):
 // - a full-screen frame of 1080 x 1920 with 500 overlapping 64 x 64 sprites and 20 lines, drawn
 //   by the main thread alone, against clearing the same framebuffer;
-// - the shipped Level1, drawn with helper threads (as many as machines of 2, 4 and 8 cores get)
+// - the shipped Lab, drawn with helper threads (as many as machines of 2, 4 and 8 cores get)
 //   against drawn by the main thread alone.
 // Also prints the sprite frame with this machine's helpers, with every sprite turned, and the
 // heap allocations per frame once everything is loaded (none are allowed).
@@ -162,7 +162,7 @@ void level1Frames() {
   registerAllTypes();
   ContentSession session(KESTRANE_CONTENT_DIR);
   session.startEngine();
-  engine().scenes.LoadScene("Level1");
+  engine().scenes.LoadScene("Lab");
   for (int i = 0; i < 60; ++i) engine().step();  // the ball under way
   RenderSystem alone;
   alone.setDrawThreads(0);
@@ -171,10 +171,10 @@ void level1Frames() {
     RenderSystem helped;
     helped.setDrawThreads(n);
     const Sides s = alternate(20, [&] { helped.renderFrame(); }, [&] { alone.renderFrame(); });
-    std::printf("Level1 at %d x %d: with %d helper threads %.3f ms, alone %.3f ms, allocations per frame %.2f\n",
+    std::printf("Lab at %d x %d: with %d helper threads %.3f ms, alone %.3f ms, allocations per frame %.2f\n",
                 engine().settings.screenWidth, engine().settings.screenHeight, n, s.median(s.first) * 1e3,
                 s.median(s.second) * 1e3, static_cast<double>(s.allocations) / s.frames);
-    const std::string what = "Level1 frame with " + std::to_string(n) + " helper threads / without";
+    const std::string what = "Lab frame with " + std::to_string(n) + " helper threads / without";
     printRatio(what.c_str(), s);
     std::fflush(stdout);
   }

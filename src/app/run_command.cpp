@@ -86,7 +86,8 @@ int runGame(const RunOptions& options, CommandIO& io) {
       stopped = "time limit";
       break;
     }
-    input.apply(e.time.frameCount + 1, e.input);  // the frame about to run, as the log numbers it
+    // The frame about to run, as the log numbers it, and of the scene active as it begins.
+    input.apply(e.time.frameCount + 1, e.input, e.scenes.activeScene(), e.scenes.activeSinceFrame());
     e.step();
     if (std::string crowded = crowdedPhysicsError(session.folder()); !crowded.empty()) throw ContentError(crowded);
   }

@@ -45,8 +45,14 @@ ScriptedInputEvent readLine(const json& j, const std::string& file, size_t line)
       e.press = readButton(v, key, file, line);
     } else if (key == "release") {
       e.release = readButton(v, key, file, line);
+    } else if (key == "key") {
+      if (v != "back") fail(file, line, "expected \"key\" to be \"back\"");
+      e.back = true;
+    } else if (key == "scene") {
+      if (!v.is_string() || v.get<std::string>().empty()) fail(file, line, "expected \"scene\" to be a scene name");
+      e.scene = v.get<std::string>();
     } else {
-      fail(file, line, "unknown key \"" + key + "\" (expected frame, pointer, press, release)");
+      fail(file, line, "unknown key \"" + key + "\" (expected frame, pointer, press, release, key, scene)");
     }
   }
   if (!hasFrame) fail(file, line, "expected a \"frame\"");
@@ -73,22 +79,32 @@ ScriptedInput ScriptedInput::parse(const std::string& text, const std::string& f
     if (start == std::string::npos || l[start] == '#') continue;
     json j = json::parse(l, nullptr, false);
     if (j.is_discarded()) fail(file, n, "expected one JSON object on the line");
-    s.events_.push_back(readLine(j, file, n));
+    ScriptedInputEvent e = readLine(j, file, n);
+    (e.scene.empty() ? s.events_ : s.sceneEvents_).push_back(std::move(e));
   }
-  std::stable_sort(s.events_.begin(), s.events_.end(),
-                   [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
+  auto byFrame = [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; };
+  std::stable_sort(s.events_.begin(), s.events_.end(), byFrame);
+  std::stable_sort(s.sceneEvents_.begin(), s.sceneEvents_.end(), byFrame);
   return s;
 }
 
-void ScriptedInput::apply(int64_t frame, InputState& in) {
+namespace {
+void applyEvent(const ScriptedInputEvent& e, InputState& in) {
+  if (e.movesPointer) in.movePointer(e.pointer);
+  if (e.press >= 0) in.setButton(e.press, true);
+  if (e.release >= 0) in.setButton(e.release, false);
+  if (e.back) in.pressBack();
+}
+}  // namespace
+
+void ScriptedInput::apply(int64_t frame, InputState& in, const std::string& scene, int64_t sceneFirstFrame) {
   in.beginFrame();
   while (next_ < events_.size() && events_[next_].frame < frame) ++next_;  // frames already run
-  for (; next_ < events_.size() && events_[next_].frame == frame; ++next_) {
-    const ScriptedInputEvent& e = events_[next_];
-    if (e.movesPointer) in.movePointer(e.pointer);
-    if (e.press >= 0) in.setButton(e.press, true);
-    if (e.release >= 0) in.setButton(e.release, false);
-  }
+  for (; next_ < events_.size() && events_[next_].frame == frame; ++next_) applyEvent(events_[next_], in);
+  // A scene's lines play again each time the scene starts (a level retried plays as before).
+  const int64_t sceneFrame = frame - sceneFirstFrame + 1;
+  for (const ScriptedInputEvent& e : sceneEvents_)
+    if (e.frame == sceneFrame && e.scene == scene) applyEvent(e, in);
 }
 
 }  // namespace kestrane

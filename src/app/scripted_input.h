@@ -18,6 +18,10 @@ struct ScriptedInputEvent {
   Vector2 pointer;     // screen pixels, origin at the bottom left
   int press = -1;      // button pressed in this frame, -1 none
   int release = -1;    // button released in this frame, -1 none
+  bool back = false;   // the Back key goes down in this frame
+  // When given, `frame` counts the frames of this scene from its first (1), each time it
+  // becomes the active scene; otherwise the frames of the run.
+  std::string scene;
 };
 
 class ScriptedInput {
@@ -28,12 +32,14 @@ class ScriptedInput {
   // lines starting with '#' are skipped. Throws UsageError naming the file and line.
   static ScriptedInput read(const std::string& file);
   static ScriptedInput parse(const std::string& text, const std::string& file);
-  // Starts the input's frame and applies what the script gives for this frame.
-  void apply(int64_t frame, InputState& in);
+  // Starts the input's frame and applies what the script gives for this frame: `frame` of the
+  // run, and the frame of the active scene `scene` that began at `sceneFirstFrame`.
+  void apply(int64_t frame, InputState& in, const std::string& scene = {}, int64_t sceneFirstFrame = 1);
   const std::vector<ScriptedInputEvent>& events() const { return events_; }
 
  private:
-  std::vector<ScriptedInputEvent> events_;  // in frame order
+  std::vector<ScriptedInputEvent> events_;  // in frame order, the run's frames
+  std::vector<ScriptedInputEvent> sceneEvents_;  // in frame order, frames of their scene
   size_t next_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "game/arcade/arcade_level.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/fsm.h"
 
@@ -34,6 +35,11 @@ struct Total {
 }  // namespace
 
 void levelSummaryLines(std::vector<std::string>& lines) {
+  if (const ArcadeLevel* level = ArcadeLevel::current()) {
+    lines.push_back("level: " + engine().scenes.activeScene());
+    lines.push_back("result: " + level->result);
+    lines.push_back("stars: " + std::to_string(level->stars));
+  }
   for (const ProjectSettings::SummaryCount& count : engine().settings.summary) {
     Total t;
     for (GameObject* o : engine().objects())

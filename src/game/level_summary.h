@@ -5,7 +5,8 @@
 
 namespace kestrane {
 
-// The counts project.json lists under "summary", in that order: "label: N", where N sums the
+// In a level with an ArcadeLevel, first "level: SCENE", "result: won|lost|playing" and
+// "stars: N". Then the counts project.json lists under "summary", in that order: "label: N", where N sums the
 // int or float variable of that name over every live machine and the globals. A count no
 // machine or global keeps prints nothing.
 void levelSummaryLines(std::vector<std::string>& lines);

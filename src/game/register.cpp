@@ -1,6 +1,14 @@
 #include "game/register.h"
 
 #include "game/actions/enable_collider2d.h"
+#include "game/arcade/arcade_level.h"
+#include "game/arcade/boss.h"
+#include "game/arcade/bumper.h"
+#include "game/arcade/crystal.h"
+#include "game/arcade/gem.h"
+#include "game/arcade/launcher.h"
+#include "game/arcade/level_select.h"
+#include "game/arcade/mover.h"
 #include "game/actions/get_fsm_int_changed_kkk.h"
 #include "game/actions/get_set_fsm_int_operator_kkk.h"
 #include "game/actions/k_array_list_get_all_child.h"
@@ -91,6 +99,16 @@ void registerGameTypes() {
   r.add<BotAnimationControl>();
   r.add<ParticleManager>();
   r.add<kkkMoveTerrainPoints>();
+  // The arcade game around the levels.
+  r.add<ArcadeLevel>();
+  r.add<Launcher>();
+  r.add<Gem>();
+  r.add<Crystal>();
+  r.add<Bumper>();
+  r.add<Boss>();
+  r.add<Mover>();
+  r.add<LevelSelect>();
+  r.add<ProgressSettings>();
 }
 
 }  // namespace kestrane

@@ -28,7 +28,7 @@ int pixelsOf(const Image& image, Color c) {
 
 Image shot(const std::vector<std::string>& extra) {
   TempContent out;
-  std::vector<std::string> args{"run", "Level1", "--frames", "5", "--screenshot", out.path("shot.png")};
+  std::vector<std::string> args{"run", "Lab", "--frames", "5", "--screenshot", out.path("shot.png")};
   args.insert(args.end(), extra.begin(), extra.end());
   CommandResult r = kestraneCommand(args);
   EXPECT_EQ(r.status, 0) << r.err;

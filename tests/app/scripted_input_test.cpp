@@ -33,7 +33,8 @@ constexpr const char* kButtonScene = R"({"objects": [
 TEST(ScriptedInput, PressAndReleaseOverAButtonClickItHeadless) {
   TempContent c;
   c.scene("Main", kButtonScene);
-  // A press off the button first: counted by the pointer action, no click.
+  // A press off the button first: counted by the pointer action, no click. The press on the
+  // button is the button's alone: the pointer action does not hear it.
   c.write("input.jsonl",
           "# pointer moves, presses and releases by frame\n"
           "{\"frame\": 2, \"pointer\": [10, 10], \"press\": 0}\n"
@@ -44,9 +45,8 @@ TEST(ScriptedInput, PressAndReleaseOverAButtonClickItHeadless) {
   CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--frames", "12", "--input", c.path("input.jsonl")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("[2] presses: 1\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("[6] presses: 2\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("presses: 2"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[8] clicked\n"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("presses: 3"), std::string::npos) << r.out;
 }
 
 TEST(ScriptedInput, BadLinesAreRefusedWithTheFileAndLine) {
@@ -58,6 +58,8 @@ TEST(ScriptedInput, BadLinesAreRefusedWithTheFileAndLine) {
       {"{\"pointer\": [1, 2]}\n", "x.jsonl:1: expected a \"frame\""},
       {"{\"frame\": -1}\n", "x.jsonl:1: expected \"frame\" to be 0 or more"},
       {"{\"frame\": 1, \"press\": 3}\n", "x.jsonl:1: expected \"press\" to be a button number"},
+      {"{\"frame\": 1, \"key\": \"escape\"}\n", "x.jsonl:1: expected \"key\" to be \"back\""},
+      {"{\"frame\": 1, \"scene\": 3}\n", "x.jsonl:1: expected \"scene\" to be a scene name"},
       {"{\"frame\": 1, \"pointer\": [1]}\n", "x.jsonl:1: expected \"pointer\" to be [x, y]"},
       {"{\"frame\": 1, \"tap\": 0}\n", "x.jsonl:1: unknown key \"tap\""},
       {"{\"frame\": 1, \"t\\nap\": 0}\n", "x.jsonl:1: unknown key \"t\\nap\""},  // told on one line

@@ -1,4 +1,4 @@
-// The shipped Level1: its balls bounce off the walls with the game's bounce vectors, the first
+// The shipped Lab: its balls bounce off the walls with the game's bounce vectors, the first
 // ball pushes the second, and the zone's trigger events reach the referee through its proxy;
 // a turning beam lights the crystals it reaches, and the ball's look-ahead sweep marks what lies
 // ahead; the run's summary counts them.
@@ -20,9 +20,9 @@ int summaryCount(const std::string& out, const std::string& label) {
   return std::stoi(m[1]);
 }
 
-TEST(ShippedLevel1, BallsBounceOneBallPushesTheOtherAndTheZoneFires) {
+TEST(ShippedLab, BallsBounceOneBallPushesTheOtherAndTheZoneFires) {
   TempContent out;
-  CommandResult r = kestraneCommand({"run", "Level1", "--frames", "300", "--trace", out.path("trace")});
+  CommandResult r = kestraneCommand({"run", "Lab", "--frames", "300", "--trace", out.path("trace")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.find("warning:"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
@@ -41,12 +41,12 @@ TEST(ShippedLevel1, BallsBounceOneBallPushesTheOtherAndTheZoneFires) {
   EXPECT_GE(entries, 2);
 }
 
-// The README's first command: the menu, then Level1 for the rest of the 90 frames.
-TEST(ShippedLevel1, TheFirstCommandReachesTheBeamAndCountsItsHitsAndTheTargetsLit) {
+// Two seconds of the Lab: the turning beam and the look-ahead sweep.
+TEST(ShippedLab, TheBeamCountsItsHitsAndTheTargetsLit) {
   TempContent out;
-  CommandResult r = kestraneCommand({"run", "--frames", "90", "--trace", out.path("trace")});
+  CommandResult r = kestraneCommand({"run", "Lab", "--frames", "120", "--trace", out.path("trace")});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("\nscene: Level1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nscene: Lab\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("warning:"), std::string::npos) << r.out;
   const int hits = summaryCount(r.out, "beam hits"), lit = summaryCount(r.out, "targets lit");
   EXPECT_GE(hits, 3) << r.out;

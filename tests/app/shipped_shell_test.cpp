@@ -1,6 +1,7 @@
-// The shipped menu and Level1 as the README's first command plays them: the sign-in, the
-// network check and the score report reach the summary, the score lands in the store that
-// `kestrane scores` prints, and the menu's language switch shows Russian.
+// The shipped menu and the first level as the README's first command plays them (Play, the
+// first level of the level select, its winning shot): the sign-in, the network check and the
+// score report reach the summary, the score lands in the store that `kestrane scores` prints,
+// and the menu's language switch shows Russian.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,8 +25,9 @@ class OwnDataFolder : public ::testing::Environment {
 const auto* const kOwnDataFolder = ::testing::AddGlobalTestEnvironment(new OwnDataFolder);
 
 TEST(ShippedShell, TheFirstCommandSignsInChecksTheNetworkAndReportsTheScore) {
-  CommandResult r = kestraneCommand({"run", "--frames", "90"});
+  CommandResult r = kestraneCommand({"run", "--frames", "240", "--input", KESTRANE_CONTENT_DIR "/Play.input"});
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nlevel: Level1\nresult: won\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nsign-in: signin successfull\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nnetwork: Network"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nscore reports: 1, last "), std::string::npos) << r.out;
@@ -59,7 +61,7 @@ TEST(ShippedShell, TheLanguageButtonSwitchesTheMenuToRussian) {
   auto row = [](const Image& img, int y) {
     return std::vector<uint8_t>(img.pixels.begin() + y * img.width * 4, img.pixels.begin() + (y + 1) * img.width * 4);
   };
-  const int playRow = 480 + 10;  // 10 pixels below the centre, from the top
+  const int playRow = 480 - 8 + 6;  // the play button sits 8 pixels above the centre
   EXPECT_NE(row(a, playRow), row(b, playRow));
   // The title is a name and stays as it is.
   EXPECT_EQ(row(a, 150), row(b, 150));

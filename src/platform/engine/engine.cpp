@@ -237,6 +237,8 @@ void Engine::step(float dt) {
   time.fixedDeltaTime = settings.fixedDeltaTime;
   time.maximumDeltaTime = settings.maximumDeltaTime;
   dt = std::min(dt, time.maximumDeltaTime);
+  time.unscaledDeltaTime = dt;
+  dt *= std::clamp(time.timeScale, 0.0f, 1.0f);
   time.deltaTime = dt;
   time.time += dt;
   ++time.frameCount;

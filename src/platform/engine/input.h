@@ -20,6 +20,16 @@ class InputState {
   }
   // A change of a button counts as its press or release in the current frame.
   void setButton(int button, bool down);
+  // The user interface took this frame's press of the button (it went down over a button):
+  // the press, the hold and the release that ends it belong to the element, and the world
+  // (Input, the pointer actions) does not hear them.
+  void claimPress(int button) {
+    if (valid(button)) claimed_[button] = true;
+  }
+  bool claimed(int button) const { return valid(button) && claimed_[button]; }
+  // The Back key (Escape on a keyboard, the phone's back button) went down in this frame.
+  void pressBack() { back_ = true; }
+  bool backPressed() const { return back_; }
 
   // Keyboard text of this frame (UTF-8), and how many characters were erased before it.
   void type(const std::string& utf8) { typed_ += utf8; }
@@ -41,11 +51,14 @@ class InputState {
   std::array<bool, kButtons> held_{};
   std::array<bool, kButtons> pressed_{};
   std::array<bool, kButtons> released_{};
+  std::array<bool, kButtons> claimed_{};  // from the press the UI took until a later press
+  bool back_ = false;
   std::string typed_;
   int erased_ = 0;
 };
 
-// What game code reads.
+// What game code reads: the pointer as the world hears it, so a press that the user interface
+// took is neither down, held nor up here.
 struct Input {
   static Vector3 mousePosition();
   static bool GetMouseButton(int button);

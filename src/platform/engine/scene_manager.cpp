@@ -9,6 +9,7 @@ bool SceneManager::LoadScene(const std::string& name) {
   auto job = source_->beginBuild(name);
   while (!job->built()) job->advance();
   activate(name);
+  activeSince_ = engine().time.frameCount + 1;  // loaded between frames: the next one is its first
   return true;
 }
 
@@ -42,7 +43,9 @@ void SceneManager::advance() {
 void SceneManager::activate(const std::string& name) {
   engine().unloadScene();
   active_ = name;
+  activeSince_ = engine().time.frameCount;  // during a frame's start: this frame is its first
   engine().time.levelLoadTime = engine().time.time;
+  engine().time.timeScale = 1;
   engine().commitStaged();
 }
 

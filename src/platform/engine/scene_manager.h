@@ -1,6 +1,7 @@
 #pragma once
 // Scene loading: a named scene is built off to the side over several frames, then replaces the
 // loaded one (single-scene mode).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ class SceneManager {
   // Loads over the coming frames; the operation is done once the new scene has replaced the old.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
   const std::string& activeScene() const { return active_; }
+  // The number of the active scene's first frame (frames count from 1).
+  int64_t activeSinceFrame() const { return activeSince_; }
   // Called by the engine once per frame, before any hook.
   void advance();
   bool loading() const { return !pending_.empty(); }
@@ -53,6 +56,7 @@ class SceneManager {
   SceneSource* source_ = nullptr;
   std::vector<Pending> pending_;
   std::string active_;
+  int64_t activeSince_ = 1;
 };
 
 }  // namespace kestrane

@@ -103,7 +103,9 @@ void InputField::Update() {
 }
 
 void Button::Click() {
-  if (interactable && isActiveAndEnabled()) onClick.Invoke();
+  if (!interactable || !isActiveAndEnabled()) return;
+  onClick.Invoke();
+  if (pressed) pressed();
 }
 
 }  // namespace kestrane

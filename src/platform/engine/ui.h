@@ -1,6 +1,7 @@
 #pragma once
 // User-interface data elements. They are laid out in screen pixels: `anchoredPosition` is the
 // element's centre relative to the screen's centre (y up), `size` its width and height.
+#include <functional>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -71,6 +72,8 @@ class Button : public UIElement {
   std::string label;
   int labelSize = 14;
   Color labelColor = Color::black();
+  // Called after onClick, for buttons that game code builds (not content; not in the dump).
+  std::function<void()> pressed;
   void Click();  // the pointer pressed it
 };
 

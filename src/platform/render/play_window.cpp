@@ -68,6 +68,7 @@ bool pumpEvents(int height) {
       case SDL_TEXTINPUT: in.type(e.text.text); break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_BACKSPACE) in.erase();
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.pressBack();
         break;
       default: break;
     }
