@@ -233,7 +233,7 @@ TEST(BadContent, RunRefusesABadSceneBeforeTheFirstFrame) {
   CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--frames", "5", "--dump", dump});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, c.path("scenes/Later.json") + ": objects[0].components[0].depth: expected a number\n");
+  EXPECT_EQ(r.err, c.path("scenes/Later.json") + ": objects[0].components[0].depth: expected a number (object \"A\")\n");
   EXPECT_FALSE(std::filesystem::exists(dump));
 }
 
@@ -245,7 +245,7 @@ TEST(BadContent, AnUnreadableAudioClipNamesTheFile) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, c.path("scenes/Main.json") +
                        ": objects[0].components[0].clip: expected an audio clip that can be read (audio/boom.wav: "
-                       "it has no format chunk)\n");
+                       "it has no format chunk) (object \"A\")\n");
 }
 
 TEST(BadContent, SceneEntriesThatCannotBeReadAreRefused) {

@@ -276,6 +276,9 @@ class TypeInfo {
   // Actions: when the work runs (on enter, every frame, every physics step, after the frame,
   // on a contact) and what it writes.
   std::string runs;
+  // Actions whose only effect is the variables they write (kFieldWritten): with none of them
+  // set, the action does nothing at all.
+  bool resultsOnly = false;
 
   // Fields of the bases first, then this type's, in declaration order.
   std::vector<const FieldInfo*> allFields() const;
@@ -348,6 +351,7 @@ class TypeBuilder {
   TypeBuilder& hidden() { t_.hidden = true; return *this; }
   TypeBuilder& doc(const char* summary) { t_.summary = summary; return *this; }
   TypeBuilder& runs(const char* when) { t_.runs = when; return *this; }
+  TypeBuilder& resultsOnly() { t_.resultsOnly = true; return *this; }
   TypeInfo build() { return std::move(t_); }
 
  private:

@@ -17,7 +17,7 @@ GameObject* objectHit(const RaycastHit2D& hit) {
 }  // namespace
 
 KESTRANE_DESCRIBE(GetLastHit2D, Action) {
-  return b.doc("Reads the machine's last 2D cast hit: whether it hit, the object, point, normal, distance, fraction and centroid.").runs("On enter, and every frame with everyFrame. Writes every store below from the machine's last 2D cast.").base(FsmStateAction::Type())
+  return b.doc("Reads the machine's last 2D cast hit: whether it hit, the object, point, normal, distance, fraction and centroid.").runs("On enter, and every frame with everyFrame. Writes every store below from the machine's last 2D cast.").resultsOnly().base(FsmStateAction::Type())
       .field("didHit", &GetLastHit2D::didHit, kFieldWritten, "Receives whether the last cast hit (false when its collider has gone).")
       .field("hitObject", &GetLastHit2D::hitObject, kFieldWritten, "Receives the object hit.")
       .field("point", &GetLastHit2D::point, kFieldWritten, "Receives the point of contact.")

@@ -19,7 +19,7 @@ ObjectList* ListAction::list() {
 }
 
 KESTRANE_DESCRIBE(ObjectListCount, Action) {
-  return b.doc("Stores the number of values of a list component.").runs("On enter, and every frame with everyFrame. Writes count.")
+  return b.doc("Stores the number of values of a list component.").runs("On enter, and every frame with everyFrame. Writes count.").resultsOnly()
       .base(FsmStateAction::Type())
       .field("gameObject", &ObjectListCount::gameObject, "The object that carries the list (default: the machine's own object).")
       .field("reference", &ObjectListCount::reference, "The list's reference name (empty: the first list on the object).")
@@ -38,7 +38,7 @@ void ObjectListCount::DoWork() {
 }
 
 KESTRANE_DESCRIBE(ObjectListGet, Action) {
-  return b.doc("Stores the value at an index of a list component in a variable of its kind.").runs("On enter, and every frame with everyFrame. Writes result (an index outside the list, or a value of another kind, writes nothing and warns).")
+  return b.doc("Stores the value at an index of a list component in a variable of its kind.").runs("On enter, and every frame with everyFrame. Writes result (an index outside the list, or a value of another kind, writes nothing and warns).").resultsOnly()
       .base(FsmStateAction::Type())
       .field("gameObject", &ObjectListGet::gameObject, "The object that carries the list (default: the machine's own object).")
       .field("reference", &ObjectListGet::reference, "The list's reference name (empty: the first list on the object).")

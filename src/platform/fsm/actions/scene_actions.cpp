@@ -66,7 +66,7 @@ void PointerButtonAction::DoTest() {
 }
 
 KESTRANE_DESCRIBE(GetMousePosition, Action) {
-  return b.doc("Stores the pointer's position in screen pixels.").runs("On enter, and every frame with everyFrame. Writes storeResult.").base(FsmStateAction::Type())
+  return b.doc("Stores the pointer's position in screen pixels.").runs("On enter, and every frame with everyFrame. Writes storeResult.").resultsOnly().base(FsmStateAction::Type())
       .field("storeResult", &GetMousePosition::storeResult, kFieldWritten, "Receives the pointer's position in screen pixels (x right, y up from the bottom left; z = 0). ScreenToWorldPoint turns it into world units.")
       .field("everyFrame", &GetMousePosition::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();

@@ -6,7 +6,7 @@ namespace kestrane {
 
 #define KESTRANE_DESCRIBE_SET_VALUE(Name, Doc)                   \
   KESTRANE_DESCRIBE(Name, Action) {                         \
-    return b.doc(Doc).runs("On enter, and every frame with everyFrame. Writes variable.").base(FsmStateAction::Type())                   \
+    return b.doc(Doc).runs("On enter, and every frame with everyFrame. Writes variable.").resultsOnly().base(FsmStateAction::Type())                   \
         .field("variable", &Name::variable, kFieldWritten, "Receives the value.")                 \
         .field("value", &Name::value, "The value copied.")                       \
         .field("everyFrame", &Name::everyFrame, "On: repeat every frame; off: once on enter.")             \
