@@ -8,6 +8,7 @@
 #include "platform/content/scene_place.h"
 #include "platform/engine/closest_name.h"
 #include "platform/engine/describe.h"
+#include "platform/engine/ui.h"
 #include "platform/fsm/update_type_action.h"
 
 namespace kestrane {
@@ -111,6 +112,7 @@ class ActionLint {
       const std::string path = parent.empty() ? stringAt(o, "name") : parent + "/" + stringAt(o, "name");
       path_.push(i);
       if (o.is_object() && o.contains("components") && o["components"].is_array()) {
+        pointerOnWorldObject(o["components"]);
         path_.push("components");
         for (size_t c = 0; c < o["components"].size(); ++c) {
           path_.push(c);
@@ -128,6 +130,21 @@ class ActionLint {
       }
       path_.pop();
     }
+  }
+
+  // uiFollowMouse writes the pointer's pixels into the position: right for an interface
+  // element, pixels read as world units for anything else.
+  void pointerOnWorldObject(const json& components) {
+    const TypeInfo& element = UIElement::Type();
+    bool follows = false, isElement = false;
+    for (const json& c : components) {
+      const TypeInfo* t = TypeRegistry::instance().find(stringAt(c, "type"));
+      follows = follows || (t && t->name == "uiFollowMouse");
+      isElement = isElement || (t && t->isA(element));
+    }
+    if (follows && !isElement)
+      warn("uiFollowMouse puts this object at the pointer's pixels, read here as world units: it is for interface "
+           "elements. Follow the pointer with GetMousePosition, ScreenToWorldPoint and SetPosition");
   }
 
   void machine(const json& m, const std::string& object) {

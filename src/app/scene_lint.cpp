@@ -158,6 +158,10 @@ class Lint {
       path_.push(key);
       if (f->codec == &CodecFor<FsmEvent>::get()) {
         if (value.is_string()) sent_.insert(value.get<std::string>());
+      } else if (f->codec == &CodecFor<std::vector<FsmEvent>>::get()) {
+        if (value.is_array())
+          for (const json& e : value)
+            if (e.is_string()) sent_.insert(e.get<std::string>());
       } else if (f->codec == &CodecFor<EventList>::get()) {
         eventList(value);
       } else if (endsWithTag(key) && value.is_string()) {

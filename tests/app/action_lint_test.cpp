@@ -76,6 +76,9 @@ TEST(ActionWarnings, SilentNoOpsAreNamedWithFilePathObjectMachineAndState) {
                  R"({"score": {"int": 0}})"),
        "objects[0].components[0].states[0].actions[0].variableName: machine \"Motion\" on \"Ball\" has no int variable "
        "\"scroe\" (its int variables: score); did you mean \"score\"?"},
+      // Pixels as world units.
+      {ballScene("[]", "{}", R"({"name": "Marker", "components": [{"type": "uiFollowMouse"}]},)"),
+       "objects[0]: uiFollowMouse puts this object at the pointer's pixels, read here as world units"},
   };
   for (const Case& k : cases) {
     TempContent c;
@@ -87,7 +90,10 @@ TEST(ActionWarnings, SilentNoOpsAreNamedWithFilePathObjectMachineAndState) {
     // The line goes on to name where it is, in the designer's words.
     const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
     EXPECT_NE(line.find("(object \""), std::string::npos) << line;
-    EXPECT_NE(line.find("machine \""), std::string::npos) << line;
+    if (k.warning.find(".states[") != std::string::npos) {
+      EXPECT_NE(line.find(", machine \""), std::string::npos) << line;
+      EXPECT_NE(line.find(", state \""), std::string::npos) << line;
+    }
   }
 }
 
