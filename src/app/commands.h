@@ -43,6 +43,7 @@ Command addPlayCommand(CLI::App& app);
 Command addTypesCommand(CLI::App& app);
 Command addSchemaCommand(CLI::App& app);
 Command addScoresCommand(CLI::App& app);
+Command addNewCommand(CLI::App& app);
 
 // --content DIR, shared by the subcommands that read content.
 void addContentOption(CLI::App& sub, std::string& dir);

@@ -8,8 +8,10 @@
 #include "app/content_session.h"
 #include "app/hot_reload.h"
 #include "app/number_option.h"
+#include "app/pointer_readout.h"
 #include "app/render_options.h"
 #include "app/run_summary.h"
+#include "app/scripted_input.h"
 #include "app/service_overlay.h"
 #include "platform/audio/audio_output.h"
 #include "platform/engine/engine.h"
@@ -26,6 +28,7 @@ struct PlayCommandOptions {
   std::string content = KESTRANE_CONTENT_DIR;
   uint64_t seed = 0;
   int frames = -1;
+  std::string input;
   RenderOptions render;
 };
 
@@ -36,6 +39,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   session.startEngine();
   installLinkOpener(true);
   installServiceOverlay();
+  installPointerReadout();
   Engine& e = engine();
   e.random.setSeed(o.seed);
   echoLog(io.out);
@@ -43,7 +47,17 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   requireWritable(o.render.screenshot);
   const RenderOptions render{"", o.render.debugDraw};
   beginRendering(render);
-  PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene, {}};
+  PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene, {}, {}, {}};
+  // A scripted run plays the file's pointer instead of the window's, the same way every time.
+  ScriptedInput script;
+  if (!o.input.empty()) {
+    script = ScriptedInput::read(o.input);
+    window.script = [&script](int64_t frame, InputState& in) { script.apply(frame, in); };
+  }
+  window.onKey = [](const std::string& key) {
+    if (key == "F2") togglePointerReadout();
+  };
+  io.out << "F2 shows where the pointer is, in screen pixels and world units\n";
   HotReload reload(o.content, [&io, render] {
     echoLog(io.out);
     beginRendering(render);
@@ -52,6 +66,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
     rs.pointerEachFrame = true;
     installLinkOpener(true);
     installServiceOverlay();
+    installPointerReadout();
   });
   window.betweenFrames = [&reload] { reload.poll(); };
   // Without a device the game plays on silently, after one warning.
@@ -82,6 +97,8 @@ Command addPlayCommand(CLI::App& app) {
   sub->add_option("--frames", o->frames, "close the window after N frames (default: when it is closed)")
       ->type_name("N")
       ->check(wholeNumberUpTo(std::numeric_limits<int>::max()));
+  sub->add_option("--input", o->input, "play the pointer from FILE instead of the window's (as run --input)")
+      ->type_name("FILE");
   addRenderOptions(*sub, o->render);
   return {sub, [o](CommandIO& io) { return play(*o, io); }};
 }

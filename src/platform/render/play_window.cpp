@@ -47,13 +47,17 @@ int buttonIndex(Uint8 sdlButton) {
 // SDL gives logical pixels from the top; the engine's pointer counts them from the bottom.
 Vector2 toScreen(int x, int y, int height) { return {static_cast<float>(x), static_cast<float>(height - 1 - y)}; }
 
-// Feeds the frame's window events to the input; false once the window is closed.
-bool pumpEvents(int height) {
+// Feeds the frame's window events to the input (unless a script does), and hands keys on;
+// false once the window is closed.
+bool pumpEvents(int height, const PlayOptions& options) {
   InputState& in = engine().input;
   in.beginFrame();
   SDL_Event e;
   bool open = true;
+  std::vector<std::string> keys;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && options.onKey) keys.emplace_back(SDL_GetKeyName(e.key.keysym.sym));
+    if (options.script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
@@ -72,6 +76,8 @@ bool pumpEvents(int height) {
       default: break;
     }
   }
+  if (options.script) options.script(engine().time.frameCount + 1, in);  // the frame about to run
+  for (const std::string& k : keys) options.onKey(k);
   return open;
 }
 
@@ -139,7 +145,7 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
   Uint64 next = SDL_GetPerformanceCounter();
   for (int frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
     if (options.betweenFrames) options.betweenFrames();
-    if (!pumpEvents(height)) {
+    if (!pumpEvents(height, options)) {
       if (stopped) *stopped = "window closed";
       return true;
     }
