@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "app/hot_reload.h"
+#include "app/inspector.h"
 #include "app/number_option.h"
 #include "app/pointer_readout.h"
 #include "app/render_options.h"
@@ -29,6 +30,8 @@ struct PlayCommandOptions {
   uint64_t seed = 0;
   int frames = -1;
   std::string input;
+  bool inspect = false;
+  int inspectPort = 0;
   RenderOptions render;
 };
 
@@ -47,7 +50,15 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   requireWritable(o.render.screenshot);
   const RenderOptions render{"", o.render.debugDraw};
   beginRendering(render);
-  PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene, {}, {}, {}};
+  PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene, {}, {}, {}, {}};
+  Inspector inspector;
+  if (o.inspect) {
+    std::string why;
+    if (!inspector.start(static_cast<uint16_t>(o.inspectPort), why)) throw std::runtime_error(why);
+    inspector.listen();
+    window.runFrame = [&inspector] { return inspector.runFrame(); };
+    io.out << "inspector: http://127.0.0.1:" << inspector.port() << "/" << std::endl;
+  }
   // A scripted run plays the file's pointer instead of the window's, the same way every time.
   ScriptedInput script;
   if (!o.input.empty()) {
@@ -58,8 +69,9 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
     if (key == "F2") togglePointerReadout();
   };
   io.out << "F2 shows where the pointer is, in screen pixels and world units\n";
-  HotReload reload(o.content, [&io, render] {
+  HotReload reload(o.content, [&io, render, &inspector, &o] {
     echoLog(io.out);
+    if (o.inspect) inspector.listen();
     beginRendering(render);
     RenderSystem& rs = renderSystem();  // what the window set up, undone by the engine's reset
     rs.drawEveryFrame = true;
@@ -68,7 +80,10 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
     installServiceOverlay();
     installPointerReadout();
   });
-  window.betweenFrames = [&reload] { reload.poll(); };
+  window.betweenFrames = [&reload, &inspector, &o] {
+    reload.poll();
+    if (o.inspect) inspector.poll();
+  };
   // Without a device the game plays on silently, after one warning.
   audioOutput().open();
   e.scenes.LoadScene(scene);
@@ -97,6 +112,11 @@ Command addPlayCommand(CLI::App& app) {
   sub->add_option("--frames", o->frames, "close the window after N frames (default: when it is closed)")
       ->type_name("N")
       ->check(wholeNumberUpTo(std::numeric_limits<int>::max()));
+  sub->add_flag("--inspect", o->inspect,
+                "serve a live view of the machines on 127.0.0.1 (the address is printed): pause, step, send events");
+  sub->add_option("--inspect-port", o->inspectPort, "port of the live view (default: a free one)")
+      ->type_name("PORT")
+      ->check(CLI::Range(0, 65535));
   sub->add_option("--input", o->input, "play the pointer from FILE instead of the window's (as run --input)")
       ->type_name("FILE");
   addRenderOptions(*sub, o->render);

@@ -143,22 +143,23 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
   rs.pointerEachFrame = true;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 next = SDL_GetPerformanceCounter();
-  for (int frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
+  for (int frame = 0; options.maxFrames < 0 || frame < options.maxFrames;) {
     if (options.betweenFrames) options.betweenFrames();
     if (!pumpEvents(height, options)) {
       if (stopped) *stopped = "window closed";
       return true;
     }
     const int rate = engine().application.targetFrameRate > 0 ? engine().application.targetFrameRate : 60;
-    engine().step(1.0f / static_cast<float>(rate));
+    const bool runs = !options.runFrame || options.runFrame();
+    if (runs) engine().step(1.0f / static_cast<float>(rate));
 
     const Framebuffer& f = rs.frame();
     SDL_UpdateTexture(sdl.texture, nullptr, f.data(), static_cast<int>(f.stride()));
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-    const bool last = engine().application.quitRequested ||
-                      (options.maxFrames >= 0 && frame + 1 >= options.maxFrames);
+    if (runs) ++frame;
+    const bool last = engine().application.quitRequested || (options.maxFrames >= 0 && frame >= options.maxFrames);
     // The picture is read before it is shown: after presenting, the back buffer is undefined.
     if (last && !options.screenshot.empty() && !capture(sdl.renderer, options.screenshot, error)) return false;
     SDL_RenderPresent(sdl.renderer);

@@ -20,6 +20,9 @@ struct PlayOptions {
   std::function<void(int64_t frame, InputState& input)> script;
   // A key pressed in the window, by its name ("F2"), after the frame's events.
   std::function<void(const std::string& key)> onKey;
+  // Asked before each frame: false holds the game (paused), while the window goes on showing
+  // its last picture and hearing its events. Held frames do not count towards maxFrames.
+  std::function<bool()> runFrame;
 };
 
 // Runs the loaded scene in a window until the window is closed, the content quits or
