@@ -129,9 +129,13 @@ HttpResponse Inspector::sendEvent(const std::string& body) {
     const std::vector<std::string> events = eventsOf(*m);
     if (std::find(events.begin(), events.end(), event) == events.end())
       return error(400, "machine " + path + " answers no event \"" + event + "\"" + didYouMean(event, events));
+    const FsmState* before = m->activeState();
     m->SendEvent(event);
     engine().log.info("inspector: sent " + event + " to " + path);
-    return {200, "application/json", json{{"sent", event}, {"machine", path}}.dump()};
+    const FsmState* after = m->activeState();
+    json told{{"sent", event}, {"machine", path}, {"changed", before != after}};
+    if (after) told["active"] = after->name;
+    return {200, "application/json", told.dump()};
   }
   return error(400, "no machine " + path + " in the scene" + didYouMean(path, paths));
 }
@@ -141,7 +145,7 @@ const char* inspectorPage() {
 <html lang="en"><head><meta charset="utf-8"><title>Kestrane inspector</title>
 <style>
 body{font:14px system-ui,sans-serif;margin:0;background:#10131c;color:#dde3f0}
-header{display:flex;gap:12px;align-items:center;padding:10px 16px;background:#1b2030;position:sticky;top:0}
+header{display:flex;gap:12px;align-items:center;padding:10px 16px;background:#1b2030}
 button{font:inherit;padding:4px 12px;border-radius:4px;border:1px solid #4a5578;background:#263052;color:#fff;cursor:pointer}
 #status{margin-left:auto}
 main{display:grid;grid-template-columns:1fr 340px;gap:16px;padding:16px}
@@ -172,21 +176,34 @@ function graph(m){
   m.states.forEach((s,i)=>{const a=2*Math.PI*i/Math.max(n,1)-Math.PI/2;pos[s.name]=[w/2+(w/2-80)*Math.cos(a),h/2+(h/2-30)*Math.sin(a)];});
   let g=`<svg width="${w}" height="${h}" role="img"><defs><marker id="arrow" viewBox="0 0 10 10" refX="10" refY="5" markerWidth="6" markerHeight="6" orient="auto"><path d="M0,0L10,5L0,10z" fill="#6b78a3"/></marker></defs>`;
   m.states.forEach(s=>s.transitions.forEach(t=>{const a=pos[s.name],b=pos[t.to];if(!a||!b||a===b)return;
-    const dx=b[0]-a[0],dy=b[1]-a[1],l=Math.hypot(dx,dy)||1,k=Math.min(55/l,0.45);
-    g+=`<line x1="${a[0]+dx*k}" y1="${a[1]+dy*k}" x2="${b[0]-dx*k}" y2="${b[1]-dy*k}"/><text class="label" x="${(a[0]+b[0])/2}" y="${(a[1]+b[1])/2-4}" text-anchor="middle">${esc(t.event)}</text>`;}));
-  m.states.forEach(s=>{const p=pos[s.name];g+=`<g class="state${s.name===m.active?' active':''}" data-state="${esc(s.name)}"><rect x="${p[0]-52}" y="${p[1]-15}" width="104" height="30" rx="8"/><text x="${p[0]}" y="${p[1]+4}" text-anchor="middle">${esc(s.name)}</text></g>`;});
+    // Each edge keeps to its right, so that A to B and B to A do not overlap, and is named a third of the way along.
+    const dx=b[0]-a[0],dy=b[1]-a[1],l=Math.hypot(dx,dy)||1,k=Math.min(55/l,0.45),ox=-dy/l*7,oy=dx/l*7;
+    g+=`<line x1="${a[0]+dx*k+ox}" y1="${a[1]+dy*k+oy}" x2="${b[0]-dx*k+ox}" y2="${b[1]-dy*k+oy}"/><text class="label" x="${a[0]+dx*0.38+ox*2.2}" y="${a[1]+dy*0.38+oy*2.2+3}" text-anchor="middle">${esc(t.event)}</text>`;}));
+  m.states.forEach(s=>{const p=pos[s.name];g+=`<g class="state" data-state="${esc(s.name)}"><rect x="${p[0]-52}" y="${p[1]-15}" width="104" height="30" rx="8"/><text x="${p[0]}" y="${p[1]+4}" text-anchor="middle">${esc(s.name)}</text></g>`;});
   return g+'</svg>';
+}
+let shape='';
+// The cards are built when the machines change; otherwise only what moves is written, so that
+// a select being used or a button being pressed stays where it is.
+function build(st){
+  const box=document.getElementById('machines');
+  box.innerHTML=st.machines.map((m,i)=>`<div class="machine" data-machine="${esc(m.path)}"><h2>${esc(m.path)} — <span class="active-name"></span></h2>${graph(m)}
+   <table class="vars"></table>
+   ${m.events.length?`<p><select>${m.events.map(e=>`<option>${esc(e)}</option>`).join('')}</select> <button class="send">Send event</button></p>`:''}</div>`).join('');
+  box.querySelectorAll('.machine').forEach(card=>{const b=card.querySelector('button.send');
+    if(b)b.onclick=()=>post('/event',{machine:card.dataset.machine,event:card.querySelector('select').value}).then(refresh);});
 }
 function render(st){
   paused=st.paused;
   document.getElementById('pause').textContent=paused?'Resume':'Pause';
   document.getElementById('status').textContent=`frame ${st.frame}${paused?' — paused':''}`;
-  const box=document.getElementById('machines'),open=document.activeElement&&document.activeElement.tagName==='SELECT';
-  if(open)return;
-  box.innerHTML=st.machines.map((m,i)=>`<div class="machine" data-machine="${esc(m.path)}"><h2>${esc(m.path)} — <span class="active-name">${esc(m.active??'(not started)')}</span></h2>${graph(m)}
-   <table>${Object.entries(m.variables).map(([k,v])=>`<tr><td>${esc(k)}</td><td class="value">${esc(JSON.stringify(v))}</td></tr>`).join('')}</table>
-   ${m.events.length?`<p><select id="ev${i}">${m.events.map(e=>`<option>${esc(e)}</option>`).join('')}</select> <button class="send" data-i="${i}">Send event</button></p>`:''}</div>`).join('');
-  box.querySelectorAll('button.send').forEach(b=>b.onclick=()=>{const m=st.machines[b.dataset.i];post('/event',{machine:m.path,event:document.getElementById('ev'+b.dataset.i).value}).then(refresh);});
+  const now=JSON.stringify(st.machines.map(m=>[m.path,m.states,m.global,m.events]));
+  if(now!==shape){shape=now;build(st);}
+  const cards=document.querySelectorAll('.machine');
+  st.machines.forEach((m,i)=>{const card=cards[i];
+    card.querySelector('.active-name').textContent=m.active??'(not started)';
+    card.querySelectorAll('.state').forEach(g=>g.classList.toggle('active',g.dataset.state===m.active));
+    card.querySelector('.vars').innerHTML=Object.entries(m.variables).map(([k,v])=>`<tr><td>${esc(k)}</td><td class="value">${esc(JSON.stringify(v))}</td></tr>`).join('');});
   document.getElementById('log').textContent=st.log.slice().reverse().map(l=>`${l.frame}  ${l.fsm}  ${l.event||'(start)'}: ${l.from??'—'} → ${l.to}`).join('\n');
 }
 function refresh(){return fetch('/state').then(r=>r.json()).then(render).catch(()=>{document.getElementById('status').textContent='the game has stopped';});}
