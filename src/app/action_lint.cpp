@@ -228,7 +228,8 @@ class ActionLint {
       for (const char* k : {"Friction", "nextFrameForce", "velocityMagnitude", "newVelocityFsm", "noFriction", "cantMove"})
         if (isSet(a, k))
           warnAt(k, std::string("\"") + k + "\" is read only with \"everyFrame\": true; without it SetVelocity2dkkk gives the body its kept \"Velocity\" once, on entering the state");
-    if (t.isA(*TypeRegistry::instance().find("Vector3OperatorAdvanced"))) vectorOperator(t, a);
+    const TypeInfo* vectorOperatorType = TypeRegistry::instance().find("Vector3OperatorAdvanced");
+    if (vectorOperatorType && t.isA(*vectorOperatorType)) vectorOperator(t, a);
   }
 
   void vectorOperator(const TypeInfo& t, const json& a) {

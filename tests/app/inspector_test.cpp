@@ -109,11 +109,12 @@ std::string contents(const std::string& file) {
 // the page's picture (docs/inspector.png is made so).
 TEST(InspectorPage, DrivesARunningPlayWindowFromHeadlessChromium) {
   const std::string chromium = std::getenv("KESTRANE_CHROMIUM") ? std::getenv("KESTRANE_CHROMIUM") : "/usr/bin/chromium";
-  if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+  // Only a machine without a browser or node to drive it is excused; the rest scripts/setup installs.
   if (!onPath("node")) GTEST_SKIP() << "node is not installed (scripts/setup installs it)";
   if (!std::filesystem::exists(chromium)) GTEST_SKIP() << chromium << " is missing (scripts/setup installs chromium)";
-  if (!std::filesystem::exists(nodeModules() + "/playwright-core/package.json"))
-    GTEST_SKIP() << "playwright-core is not in " << nodeModules() << " (scripts/setup installs it)";
+  ASSERT_TRUE(onPath("xvfb-run")) << "xvfb-run is not installed: run scripts/setup";
+  ASSERT_TRUE(std::filesystem::exists(nodeModules() + "/playwright-core/package.json"))
+      << "playwright-core is not in " << nodeModules() << ": run scripts/setup";
   TempContent out;
   const std::string root = std::string(KESTRANE_TEST_SCENES) + "/../..";
   const std::string log = out.path("play.log"), pid = out.path("play.pid");
