@@ -37,6 +37,7 @@ ojson typeEntry(const TypeInfo& t) {
     field["default"] = fresh ? ojson(f->codec->dump(f->addressOf(fresh.get()))) : ojson(nullptr);
     field["readOnly"] = (f->flags & kFieldReadOnly) != 0;
     field["written"] = (f->flags & kFieldWritten) != 0;
+    field["ignored"] = (f->flags & kFieldIgnored) != 0;
     field["doc"] = f->doc;
     if (auto names = f->codec->enumNames(); !names.empty()) field["enum"] = names;
     fields.push_back(std::move(field));
@@ -75,6 +76,7 @@ void section(std::ostream& md, const ojson& types, const char* title, const char
         }
         if (f["readOnly"].get<bool>()) kind += " (read-only)";
         if (f["written"].get<bool>()) kind += " (written)";
+        if (f["ignored"].get<bool>()) kind += " (read by no step)";
         md << "| `" << f["name"].get<std::string>() << "` | " << cell(kind) << " | `"
            << cell(f["default"].dump()) << "` | " << cell(f["doc"].get<std::string>()) << " |\n";
       }
@@ -106,8 +108,10 @@ std::string typeReferenceMarkdown() {
         "it has when the content leaves it out and what it means, and the operations that buttons,\n"
         "event lists and `CallMethod` can call. Each action says when its work runs (on entering its\n"
         "state, every frame, every physics step, after the frame, on a contact) and what it writes;\n"
-        "a field marked (written) is a variable the action stores a result in. Made by `kestrane types --format markdown` from the types' own\n"
-        "descriptions: do not edit it by hand. How each kind is written is in content-format.md.\n\n";
+        "a field marked (written) is a variable the action stores a result in, one marked (read by no\n"
+        "step) is accepted and does nothing (check warns when content sets it). Made by `kestrane\n"
+        "types --format markdown` from the types' own descriptions: do not edit it by hand. How each\n"
+        "kind is written is in content-format.md.\n\n";
   section(md, types, "Game components", "component", "game");
   section(md, types, "Game actions", "action", "game");
   section(md, types, "Runtime components", "component", "runtime");

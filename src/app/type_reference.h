@@ -8,7 +8,7 @@ namespace kestrane {
 
 // [{"name", "category" ("component" or "action"), "origin" ("runtime" or "game"), "summary",
 //   "runs" (actions only), "base", "fields": [{"name", "kind", "default", "readOnly", "written",
-//   "doc", "enum"}], "operations": [{"signature", "doc"}]}]
+//   "ignored", "doc", "enum"}], "operations": [{"signature", "doc"}]}]
 nlohmann::ordered_json typeReferenceJson();
 std::string typeReferenceMarkdown();
 
