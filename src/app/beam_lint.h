@@ -1,7 +1,9 @@
 #pragma once
-// A warning for beam levels that load but cannot light up: an object with a 2D collider that
-// carries the tag a reflected beam tells, without the _2D_Active_Object that would hear it. The
-// beam counts such an object as touched and tells nothing.
+// Warnings for beam levels that load but cannot light up: an object with a 2D collider that
+// carries the tag a reflected beam tells, without the _2D_Active_Object that would hear it (the
+// beam counts such an object as touched and tells nothing), or on a layer that neither of the
+// beam's masks holds (the beam's rays never meet it).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 
 namespace kestrane {
 
-std::vector<LintWarning> lintBeamTargets(const nlohmann::json& scene, const std::string& file);
+std::vector<LintWarning> lintBeamTargets(const nlohmann::json& scene, const std::string& file,
+                                         const std::map<std::string, int>& layers);
 
 }  // namespace kestrane

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "app/action_lint.h"
 #include "app/beam_lint.h"
 #include "app/commands.h"
 #include "app/content_session.h"
@@ -39,7 +40,8 @@ int check(const CheckOptions& o, CommandIO& io) {
     const std::string file = folder.sceneFile(name);
     const json scene = readJsonFile(file);
     std::vector<LintWarning> found = lintScene(scene, file, folder.project().settings.tags);
-    for (LintWarning& w : lintBeamTargets(scene, file)) found.push_back(std::move(w));
+    for (LintWarning& w : lintBeamTargets(scene, file, folder.project().settings.layers)) found.push_back(std::move(w));
+    for (LintWarning& w : lintActions(scene, file)) found.push_back(std::move(w));
     for (const LintWarning& w : found) {
       io.out << "warning: " << w.str() << '\n';
       ++warnings;

@@ -16,7 +16,7 @@ namespace {
 using CommandAdder = Command (*)(CLI::App&);
 constexpr CommandAdder kCommands[] = {addRunCommand,   addPlayCommand,  addCheckCommand, addGraphCommand,
                                       addTypesCommand, addSchemaCommand, addScoresCommand,
-                                      addLevelsCommand};
+                                      addLevelsCommand, addNewCommand};
 
 // Nothing of one command's run may reach into the next one made in the same process.
 struct EngineHooksGuard {

@@ -44,6 +44,7 @@ Command addTypesCommand(CLI::App& app);
 Command addSchemaCommand(CLI::App& app);
 Command addScoresCommand(CLI::App& app);
 Command addLevelsCommand(CLI::App& app);
+Command addNewCommand(CLI::App& app);
 
 // --content DIR, shared by the subcommands that read content.
 void addContentOption(CLI::App& sub, std::string& dir);

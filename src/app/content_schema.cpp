@@ -37,11 +37,15 @@ ojson schemaForKind(const std::string& kind) {
   return {{"description", kind}};
 }
 
+// The field's own doc is what an editor shows on hover, followed by its kind.
 ojson schemaForField(const FieldInfo& f) {
+  const std::string kind = f.codec->kind();
+  const std::string description = f.doc.empty() ? kind : f.doc + " (" + kind + ")";
   if (auto names = f.codec->enumNames(); !names.empty())
-    return {{"anyOf", {{{"enum", names}}, {{"type", "integer"}, {"minimum", 0}, {"maximum", names.size() - 1}}}}};
-  ojson s = schemaForKind(f.codec->kind());
-  if (!s.contains("description")) s["description"] = f.codec->kind();
+    return {{"anyOf", {{{"enum", names}}, {{"type", "integer"}, {"minimum", 0}, {"maximum", names.size() - 1}}}},
+            {"description", description}};
+  ojson s = schemaForKind(kind);
+  s["description"] = description;
   return s;
 }
 
@@ -52,7 +56,7 @@ ojson typeSchema(const TypeInfo& t) {
   for (const FieldInfo* f : t.allFields())
     if (!(f->flags & kFieldReadOnly)) props[f->name] = schemaForField(*f);
   ojson s = {{"type", "object"}, {"properties", props}, {"required", {"type"}}};
-  if (!t.summary.empty()) s["description"] = t.summary;
+  if (!t.summary.empty()) s["description"] = t.runs.empty() ? t.summary : t.summary + " Runs: " + t.runs;
   // A type that reads some keys itself (the machine) lists them in its own definition.
   if (!t.custom.load) s["additionalProperties"] = false;
   return s;

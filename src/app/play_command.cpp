@@ -7,10 +7,13 @@
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "app/hot_reload.h"
+#include "app/inspector.h"
 #include "app/number_option.h"
+#include "app/pointer_readout.h"
 #include "app/render_options.h"
 #include "app/run_command.h"
 #include "app/run_summary.h"
+#include "app/scripted_input.h"
 #include "app/service_overlay.h"
 #include "platform/audio/audio_output.h"
 #include "platform/engine/engine.h"
@@ -28,6 +31,9 @@ struct PlayCommandOptions {
   std::string content = KESTRANE_CONTENT_DIR;
   uint64_t seed = 0;
   int frames = -1;
+  std::string input;
+  bool inspect = false;
+  int inspectPort = 0;
   RenderOptions render;
 };
 
@@ -40,6 +46,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   installServiceOverlay();
   // Answers from other threads land when they come: the window's frames never wait for them.
   serviceLoop().setPacedByGameTime(false);
+  installPointerReadout();
   Engine& e = engine();
   e.random.setSeed(o.seed);
   echoLog(io.out);
@@ -47,21 +54,42 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   requireWritable(o.render.screenshot);
   const RenderOptions render{"", o.render.debugDraw};
   beginRendering(render);
-  PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene, {}};
-  HotReload reload(o.content, [&io, render] {
+  PlayOptions window{o.frames, o.render.screenshot, "Kestrane - " + scene, {}, {}, {}, {}};
+  Inspector inspector;
+  if (o.inspect) {
+    std::string why;
+    if (!inspector.start(static_cast<uint16_t>(o.inspectPort), why)) throw std::runtime_error(why);
+    inspector.listen();
+    window.runFrame = [&inspector] { return inspector.runFrame(); };
+    io.out << "inspector: http://127.0.0.1:" << inspector.port() << "/" << std::endl;
+  }
+  // A scripted run plays the file's pointer instead of the window's, the same way every time.
+  ScriptedInput script;
+  if (!o.input.empty()) {
+    script = ScriptedInput::read(o.input);
+    window.script = [&script](int64_t frame, InputState& in) { script.apply(frame, in); };
+  }
+  window.onKey = [](const std::string& key) {
+    if (key == "F2") togglePointerReadout();
+  };
+  io.out << "F2 shows where the pointer is, in screen pixels and world units\n";
+  HotReload reload(o.content, [&io, render, &inspector, &o] {
     echoLog(io.out);
+    if (o.inspect) inspector.listen();
     beginRendering(render);
     RenderSystem& rs = renderSystem();  // what the window set up, undone by the engine's reset
     rs.drawEveryFrame = true;
     rs.pointerEachFrame = true;
     installLinkOpener(true);
     installServiceOverlay();
+    installPointerReadout();
   });
   // A pile of colliders past the world's limit ends the game as it ends a run: exit 2, naming
   // the scene.
   std::string crowded;
-  window.betweenFrames = [&reload, &crowded, &session] {
+  window.betweenFrames = [&reload, &crowded, &session, &inspector, &o] {
     reload.poll();
+    if (o.inspect) inspector.poll();
     if (crowded.empty()) crowded = crowdedPhysicsError(session.folder());
     if (!crowded.empty()) engine().application.Quit();
   };
@@ -95,6 +123,13 @@ Command addPlayCommand(CLI::App& app) {
   sub->add_option("--frames", o->frames, "close the window after N frames (default: when it is closed)")
       ->type_name("N")
       ->check(wholeNumberUpTo(std::numeric_limits<int>::max()));
+  sub->add_flag("--inspect", o->inspect,
+                "serve a live view of the machines on 127.0.0.1 (the address is printed): pause, step, send events");
+  sub->add_option("--inspect-port", o->inspectPort, "port of the live view (default: a free one)")
+      ->type_name("PORT")
+      ->check(CLI::Range(0, 65535));
+  sub->add_option("--input", o->input, "play the pointer from FILE instead of the window's (as run --input)")
+      ->type_name("FILE");
   addRenderOptions(*sub, o->render);
   return {sub, [o](CommandIO& io) { return play(*o, io); }};
 }

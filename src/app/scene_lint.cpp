@@ -6,6 +6,7 @@
 
 #include "platform/engine/closest_name.h"
 #include "platform/content/json_path.h"
+#include "platform/content/scene_place.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/references.h"
 #include "platform/fsm/parameters.h"
@@ -40,8 +41,8 @@ struct Machine {
   std::vector<std::string> states;
   std::string start;
   std::set<std::string> targets;  // states some transition leads to
-  std::vector<std::pair<std::string, std::string>> waits;  // event, JSON path of its transition
-  std::string path;
+  std::vector<std::pair<std::string, JsonPath>> waits;  // event, JSON path of its transition
+  JsonPath path;
 };
 
 class Lint {
@@ -50,7 +51,8 @@ class Lint {
 
   std::vector<LintWarning> run(const json& scene) {
     if (!scene.is_object()) return {};
-    if (!scene.contains("format")) warn("top level", "no \"format\": write \"format\": 1 so that later formats can read it");
+    scene_ = &scene;
+    if (!scene.contains("format")) warn(JsonPath(), "no \"format\": write \"format\": 1 so that later formats can read it");
     if (scene.contains("objects") && scene["objects"].is_array()) {
       path_.push("objects");
       objects(scene["objects"], "");
@@ -61,8 +63,10 @@ class Lint {
   }
 
  private:
-  void warn(const std::string& path, const std::string& text) { warnings_.push_back({file_, path, text}); }
-  void warnHere(const std::string& text) { warn(path_.str(), text); }
+  void warn(const JsonPath& path, const std::string& text) {
+    warnings_.push_back({file_, path.str(), text, scenePlace(*scene_, path).suffix()});
+  }
+  void warnHere(const std::string& text) { warn(path_, text); }
 
   void objects(const json& list, const std::string& parent) {
     for (size_t i = 0; i < list.size(); ++i) {
@@ -98,7 +102,7 @@ class Lint {
   void machine(const json& c, const std::string& object) {
     Machine m;
     m.object = object;
-    m.path = path_.str();
+    m.path = path_;
     if (c.contains("name") && c["name"].is_string()) m.name = c["name"].get<std::string>();
     const json& states = c.contains("states") && c["states"].is_array() ? c["states"] : json::array();
     for (const json& s : states)
@@ -140,7 +144,7 @@ class Lint {
   void transitions(const json& t, Machine& m) {
     for (const auto& [event, to] : t.items()) {
       path_.push(event);
-      m.waits.emplace_back(event, path_.str());
+      m.waits.emplace_back(event, path_);
       if (to.is_string()) m.targets.insert(to.get<std::string>());
       path_.pop();
     }
@@ -154,6 +158,10 @@ class Lint {
       path_.push(key);
       if (f->codec == &CodecFor<FsmEvent>::get()) {
         if (value.is_string()) sent_.insert(value.get<std::string>());
+      } else if (f->codec == &CodecFor<std::vector<FsmEvent>>::get()) {
+        if (value.is_array())
+          for (const json& e : value)
+            if (e.is_string()) sent_.insert(e.get<std::string>());
       } else if (f->codec == &CodecFor<EventList>::get()) {
         eventList(value);
       } else if (endsWithTag(key) && value.is_string()) {
@@ -194,6 +202,7 @@ class Lint {
   }
 
   std::string file_;
+  const json* scene_ = nullptr;
   const std::vector<std::string>& tags_;
   JsonPath path_;
   std::vector<LintWarning> warnings_;

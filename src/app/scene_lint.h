@@ -13,7 +13,8 @@ struct LintWarning {
   std::string file;
   std::string path;  // JSON path, as load errors write it
   std::string text;
-  std::string str() const { return file + ": " + path + ": " + text; }
+  std::string place;  // the object, machine and state the path is in (ScenePlace::suffix)
+  std::string str() const { return file + ": " + path + ": " + text + place; }
 };
 
 std::vector<LintWarning> lintScene(const nlohmann::json& scene, const std::string& file,

@@ -26,6 +26,7 @@ ojson typeEntry(const TypeInfo& t) {
   e["category"] = t.category == TypeCategory::Action ? "action" : "component";
   e["origin"] = TypeRegistry::instance().isGameType(t) ? "game" : "runtime";
   e["summary"] = t.summary;
+  if (t.category == TypeCategory::Action) e["runs"] = t.runs;
   e["base"] = t.base ? ojson(t.base->name) : ojson(nullptr);
   const std::unique_ptr<Describable> fresh = freshInstance(t);
   ojson fields = ojson::array();
@@ -35,13 +36,16 @@ ojson typeEntry(const TypeInfo& t) {
     field["kind"] = f->codec->kind();
     field["default"] = fresh ? ojson(f->codec->dump(f->addressOf(fresh.get()))) : ojson(nullptr);
     field["readOnly"] = (f->flags & kFieldReadOnly) != 0;
+    field["written"] = (f->flags & kFieldWritten) != 0;
+    field["ignored"] = (f->flags & kFieldIgnored) != 0;
+    field["doc"] = f->doc;
     if (auto names = f->codec->enumNames(); !names.empty()) field["enum"] = names;
     fields.push_back(std::move(field));
   }
   e["fields"] = std::move(fields);
   ojson ops = ojson::array();
   for (const TypeInfo* k = &t; k; k = k->base)
-    for (const MethodInfo& m : k->methods) ops.push_back(m.signature());
+    for (const MethodInfo& m : k->methods) ops.push_back({{"signature", m.signature()}, {"doc", m.doc}});
   e["operations"] = std::move(ops);
   return e;
 }
@@ -61,8 +65,9 @@ void section(std::ostream& md, const ojson& types, const char* title, const char
   for (const ojson& t : types) {
     if (t["category"] != category || t["origin"] != origin) continue;
     md << "### `" << t["name"].get<std::string>() << "`\n\n" << t["summary"].get<std::string>() << "\n\n";
+    if (t.contains("runs")) md << "Runs: " << t["runs"].get<std::string>() << "\n\n";
     if (!t["fields"].empty()) {
-      md << "| Field | Kind | Default |\n|---|---|---|\n";
+      md << "| Field | Kind | Default | Meaning |\n|---|---|---|---|\n";
       for (const ojson& f : t["fields"]) {
         std::string kind = f["kind"].get<std::string>();
         if (f.contains("enum")) {
@@ -70,15 +75,18 @@ void section(std::ostream& md, const ojson& types, const char* title, const char
           for (const auto& n : f["enum"]) kind += " `" + n.get<std::string>() + "`";
         }
         if (f["readOnly"].get<bool>()) kind += " (read-only)";
+        if (f["written"].get<bool>()) kind += " (written)";
+        if (f["ignored"].get<bool>()) kind += " (read by no step)";
         md << "| `" << f["name"].get<std::string>() << "` | " << cell(kind) << " | `"
-           << cell(f["default"].dump()) << "` |\n";
+           << cell(f["default"].dump()) << "` | " << cell(f["doc"].get<std::string>()) << " |\n";
       }
       md << "\n";
     }
     if (!t["operations"].empty()) {
-      md << "Operations:";
-      for (const auto& op : t["operations"]) md << " `" << op.get<std::string>() << "`";
-      md << "\n\n";
+      md << "Operations:\n\n";
+      for (const auto& op : t["operations"])
+        md << "- `" << op["signature"].get<std::string>() << "`: " << op["doc"].get<std::string>() << "\n";
+      md << "\n";
     }
   }
 }
@@ -96,10 +104,14 @@ std::string typeReferenceMarkdown() {
   const ojson types = typeReferenceJson();
   std::ostringstream md;
   md << "# Kestrane reference\n\n"
-        "Every component and action that content can place, with each field's name, kind and the value\n"
-        "it has when the content leaves it out, and the operations that buttons, event lists and\n"
-        "`CallMethod` can call. Made by `kestrane types --format markdown` from the types' own\n"
-        "descriptions: do not edit it by hand. How each kind is written is in content-format.md.\n\n";
+        "Every component and action that content can place, with each field's name, kind, the value\n"
+        "it has when the content leaves it out and what it means, and the operations that buttons,\n"
+        "event lists and `CallMethod` can call. Each action says when its work runs (on entering its\n"
+        "state, every frame, every physics step, after the frame, on a contact) and what it writes;\n"
+        "a field marked (written) is a variable the action stores a result in, one marked (read by no\n"
+        "step) is accepted and does nothing (check warns when content sets it). Made by `kestrane\n"
+        "types --format markdown` from the types' own descriptions: do not edit it by hand. How each\n"
+        "kind is written is in content-format.md.\n\n";
   section(md, types, "Game components", "component", "game");
   section(md, types, "Game actions", "action", "game");
   section(md, types, "Runtime components", "component", "runtime");

@@ -7,7 +7,8 @@
 namespace kestrane {
 
 // [{"name", "category" ("component" or "action"), "origin" ("runtime" or "game"), "summary",
-//   "base", "fields": [{"name", "kind", "default", "readOnly", "enum"}], "operations": [sig]}]
+//   "runs" (actions only), "base", "fields": [{"name", "kind", "default", "readOnly", "written",
+//   "ignored", "doc", "enum"}], "operations": [{"signature", "doc"}]}]
 nlohmann::ordered_json typeReferenceJson();
 std::string typeReferenceMarkdown();
 

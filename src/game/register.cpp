@@ -12,6 +12,7 @@
 #include "game/actions/get_fsm_int_changed_kkk.h"
 #include "game/actions/get_set_fsm_int_operator_kkk.h"
 #include "game/actions/k_array_list_get_all_child.h"
+#include "game/actions/set_line_points.h"
 #include "game/actions/set_random_audio_clip_play.h"
 #include "game/actions/swap_sprite_random.h"
 #include "game/actions/vector3_operator_advanced.h"
@@ -83,6 +84,7 @@ void registerGameTypes() {
   r.add<SwapSpriteRandom>();
   r.add<SetRandomAudioClipPlay>();
   r.add<KArrayListGetAllChild>();
+  r.add<SetLinePoints>();
   // 3D contacts and shapes
   r.add<Collision2DEventPlus>();
   r.add<SetSphereColliderCenter>();

@@ -236,7 +236,7 @@ TEST(BadContent, RunRefusesABadSceneBeforeTheFirstFrame) {
   CommandResult r = kestraneCommand({"run", "--content", c.dir(), "--frames", "5", "--dump", dump});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, c.path("scenes/Later.json") + ": objects[0].components[0].depth: expected a number\n");
+  EXPECT_EQ(r.err, c.path("scenes/Later.json") + ": objects[0].components[0].depth: expected a number (object \"A\")\n");
   EXPECT_FALSE(std::filesystem::exists(dump));
 }
 
@@ -248,7 +248,7 @@ TEST(BadContent, AnUnreadableAudioClipNamesTheFile) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, c.path("scenes/Main.json") +
                        ": objects[0].components[0].clip: expected an audio clip that can be read (audio/boom.wav: "
-                       "it has no format chunk)\n");
+                       "it has no format chunk) (object \"A\")\n");
 }
 
 TEST(BadContent, SceneEntriesThatCannotBeReadAreRefused) {
@@ -371,7 +371,7 @@ TEST(BadContent, PilesOfCollidersEndWithOneMessage) {
     CommandResult r = kestraneCommand(command);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, many.path("scenes/Main.json") +
-                         ": objects[4096].components[0]: expected a scene of at most 4096 colliders (this is one more)\n");
+                         ": objects[4096].components[0]: expected a scene of at most 4096 colliders (this is one more) (object \"O4096\")\n");
   }
   TempContent crowd;
   crowd.scene("Main", pile(400, R"({"type": "Rigidbody2D"}, {"type": "CircleCollider2D"})"));

@@ -46,7 +46,7 @@ TEST(BeamScene, ACallbackThatDestroysTheHitObjectLeavesTheBeamRunning) {
 TEST(BeamScene, CheckWarnsOfATaggedColliderTheBeamCannotTell) {
   TempContent c;
   c.scene("Main", R"({"format": 1, "objects": [
-      {"name": "Beam", "components": [{"type": "LineRenderer"}, {"type": "_2D_Reflection"}]},
+      {"name": "Beam", "components": [{"type": "LineRenderer"}, {"type": "_2D_Reflection", "reflection_layers": ["Default"]}]},
       {"name": "Mute", "tag": "Player", "components": [{"type": "BoxCollider2D"}]},
       {"name": "Heard", "tag": "Player", "components": [{"type": "BoxCollider2D"}, {"type": "_2D_Active_Object"}]},
       {"name": "Look", "tag": "Player"}]})",

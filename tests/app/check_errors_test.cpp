@@ -101,7 +101,10 @@ TEST(CheckErrors, NamesFromAClosedSetSuggestTheNearest) {
     const std::string prefix = c.path("scenes/Main.json") + ": " + k.path + ": expected " + k.head;
     const std::string end = k.tail + "\n";
     EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
-    EXPECT_TRUE(r.err.size() >= end.size() && r.err.compare(r.err.size() - end.size(), end.size(), end) == 0) << r.err;
+    // The suggestion ends what was expected; the names of the object, machine and state follow.
+    const size_t place = r.err.rfind(" (object \"");
+    const std::string told = place == std::string::npos ? r.err : r.err.substr(0, place) + "\n";
+    EXPECT_TRUE(told.size() >= end.size() && told.compare(told.size() - end.size(), end.size(), end) == 0) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
 }

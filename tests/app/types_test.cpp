@@ -28,6 +28,41 @@ TEST(Types, EveryRegisteredTypeIsListedWithItsOwnSummary) {
   }
 }
 
+// A field or operation without a doc, or an action that does not say when it runs, is a hole
+// the designer falls into: the reference must explain everything content can write.
+TEST(Types, EveryFieldOperationAndActionIsExplained) {
+  CommandResult r = kestraneCommand({"types", "--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const auto& t : nlohmann::json::parse(r.out)) {
+    const std::string name = t["name"].get<std::string>();
+    for (const auto& f : t["fields"])
+      EXPECT_FALSE(f["doc"].get<std::string>().empty())
+          << name << "." << f["name"].get<std::string>() << " has no doc: give it one where the field is described";
+    for (const auto& op : t["operations"])
+      EXPECT_FALSE(op["doc"].get<std::string>().empty()) << name << "." << op["signature"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::instance().find(name);
+    ASSERT_NE(info, nullptr);
+    if (info->category == TypeCategory::Action && info->create) {
+      EXPECT_FALSE(t["runs"].get<std::string>().empty()) << name << " does not say when it runs: add .runs(\"...\")";
+    }
+  }
+}
+
+// The schema's hover text is the same doc, given once in the description.
+TEST(Types, TheSchemaDescribesEachFieldWithItsDoc) {
+  CommandResult r = kestraneCommand({"schema"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto schema = nlohmann::json::parse(r.out);
+  const auto& speed = schema["$defs"]["action.BallMoving"]["properties"];
+  const TypeInfo* t = TypeRegistry::instance().find("BallMoving");
+  ASSERT_NE(t, nullptr);
+  for (const FieldInfo* f : t->allFields()) {
+    if (f->flags & kFieldReadOnly) continue;
+    ASSERT_TRUE(speed.contains(f->name)) << f->name;
+    EXPECT_EQ(speed[f->name]["description"], f->doc + " (" + f->codec->kind() + ")") << f->name;
+  }
+}
+
 TEST(Types, FieldsShowKindDefaultAndEnumerationNames) {
   CommandResult r = kestraneCommand({"types", "--format", "json"});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -10,14 +10,14 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(EnableCollider2D, Action) {
-  return b.doc("Switches an object's 2D colliders on or off (one, one kind or all, optionally on active descendants), or sets its bodies kinematic.")
+  return b.doc("Switches an object's 2D colliders on or off (one, one kind or all, optionally on active descendants), or sets its bodies kinematic.").runs("Once on enter, then it finishes. Writes the enabled flag of the chosen 2D colliders, or the kinematic flag of the object's bodies (colliderSelect Rigidbody), and clears colliderSelect to None after use.")
       .base(FsmStateAction::Type())
-      .field("gameObject", &EnableCollider2D::gameObject)
-      .field("component", &EnableCollider2D::component)
-      .field("colliderSelect", &EnableCollider2D::colliderSelect)
-      .field("enable", &EnableCollider2D::enable)
-      .field("inclChildren", &EnableCollider2D::inclChildren)
-      .field("allCollider", &EnableCollider2D::allCollider)
+      .field("gameObject", &EnableCollider2D::gameObject, "The object whose colliders are switched (default: the machine's own object).")
+      .field("component", &EnableCollider2D::component, "One given 2D collider to switch (used when colliderSelect is None).")
+      .field("colliderSelect", &EnableCollider2D::colliderSelect, "Which kind of collider to switch (None: only component); Rigidbody sets the bodies' kinematic flag instead. Cleared to None after use.")
+      .field("enable", &EnableCollider2D::enable, "The value given: on switches colliders on (with Rigidbody: makes the bodies kinematic).")
+      .field("inclChildren", &EnableCollider2D::inclChildren, "On: the object's active descendants are switched too.")
+      .field("allCollider", &EnableCollider2D::allCollider, "On: every 2D collider of the object, whatever colliderSelect says.")
       .build();
 }
 

@@ -5,17 +5,17 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(GetFSMIntChangedKKK, Action) {
-  return b.doc("Every frame reads another machine's int variable and sends an event when it differs from the last value seen.")
+  return b.doc("Every frame reads another machine's int variable and sends an event when it differs from the last value seen.").runs("On enter it reads the watched value as the reference; every frame after, when the value differs from the last one seen it writes storeResult and sends changedEvent.")
       .base(FsmStateAction::Type())
-      .field("gameObject", &GetFSMIntChangedKKK::gameObject)
-      .field("fsmName", &GetFSMIntChangedKKK::fsmName)
-      .field("variableName", &GetFSMIntChangedKKK::variableName)
-      .field("integerPr", &GetFSMIntChangedKKK::integerPr, kFieldReadOnly)
-      .field("changedEvent", &GetFSMIntChangedKKK::changedEvent)
-      .field("storeResult", &GetFSMIntChangedKKK::storeResult)
-      .field("previousValue", &GetFSMIntChangedKKK::previousValue, kFieldReadOnly)
-      .field("goLastFrame", &GetFSMIntChangedKKK::goLastFrame, kFieldReadOnly)
-      .field("fsm", &GetFSMIntChangedKKK::fsm, kFieldReadOnly)
+      .field("gameObject", &GetFSMIntChangedKKK::gameObject, "The object that carries the watched machine (default: the own object).")
+      .field("fsmName", &GetFSMIntChangedKKK::fsmName, "Name of the watched machine on that object (looked up again only when the object changes).")
+      .field("variableName", &GetFSMIntChangedKKK::variableName, "Name of the watched int variable.")
+      .field("integerPr", &GetFSMIntChangedKKK::integerPr, kFieldReadOnly, "Working state: the value read last.")
+      .field("changedEvent", &GetFSMIntChangedKKK::changedEvent, "Sent every frame the value differs from the last one seen.")
+      .field("storeResult", &GetFSMIntChangedKKK::storeResult, kFieldWritten, "Receives the new value when it changes.")
+      .field("previousValue", &GetFSMIntChangedKKK::previousValue, kFieldReadOnly, "Working state: the value the next read is compared with.")
+      .field("goLastFrame", &GetFSMIntChangedKKK::goLastFrame, kFieldReadOnly, "Working state: the object the machine was looked up on.")
+      .field("fsm", &GetFSMIntChangedKKK::fsm, kFieldReadOnly, "Working state: the watched machine.")
       .build();
 }
 

@@ -9,17 +9,17 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(GetSetFSMIntOperatorKKK, Action) {
-  return b.doc("On entry reads another machine's int variable, combines it with an operand, stores the result and writes it back.")
+  return b.doc("On entry reads another machine's int variable, combines it with an operand, stores the result and writes it back.").runs("Once on enter, then it finishes. Writes storeResult and the other machine's int variable (both left alone on a division by 0, with a warning).")
       .base(FsmStateAction::Type())
-      .field("gameObject", &GetSetFSMIntOperatorKKK::gameObject)
-      .field("fsmName", &GetSetFSMIntOperatorKKK::fsmName)
-      .field("variableName", &GetSetFSMIntOperatorKKK::variableName)
-      .field("integerPr", &GetSetFSMIntOperatorKKK::integerPr, kFieldReadOnly)
-      .field("integer", &GetSetFSMIntOperatorKKK::integer)
-      .field("operation", &GetSetFSMIntOperatorKKK::operation)
-      .field("storeResult", &GetSetFSMIntOperatorKKK::storeResult)
-      .field("goLastFrame", &GetSetFSMIntOperatorKKK::goLastFrame, kFieldReadOnly)
-      .field("fsm", &GetSetFSMIntOperatorKKK::fsm, kFieldReadOnly)
+      .field("gameObject", &GetSetFSMIntOperatorKKK::gameObject, "The object that carries the other machine (default: the own object).")
+      .field("fsmName", &GetSetFSMIntOperatorKKK::fsmName, "Name of the other machine on that object.")
+      .field("variableName", &GetSetFSMIntOperatorKKK::variableName, "Name of its int variable, read as the first operand and written with the result.")
+      .field("integerPr", &GetSetFSMIntOperatorKKK::integerPr, kFieldReadOnly, "Working state: the value read, the first operand.")
+      .field("integer", &GetSetFSMIntOperatorKKK::integer, "The second operand.")
+      .field("operation", &GetSetFSMIntOperatorKKK::operation, "How the two combine: Add, Subtract, Multiply, Divide (by 0: nothing changes), Min or Max; results wrap like 32-bit ints.")
+      .field("storeResult", &GetSetFSMIntOperatorKKK::storeResult, kFieldWritten, "Receives the result (also written back to the other machine's variable).")
+      .field("goLastFrame", &GetSetFSMIntOperatorKKK::goLastFrame, kFieldReadOnly, "Working state: the object the machine was looked up on.")
+      .field("fsm", &GetSetFSMIntOperatorKKK::fsm, kFieldReadOnly, "Working state: the other machine.")
       .build();
 }
 

@@ -3,15 +3,15 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(KArrayListGetAllChild, Action) {
-  return b.doc("Fills a list component with the direct children or all descendants of a parent object.")
+  return b.doc("Fills a list component with the direct children or all descendants of a parent object.").runs("Once on enter, then it finishes. Writes the list component named by reference (cleared, then filled).")
       .base(FsmStateAction::Type())
-      .field("gameObject", &KArrayListGetAllChild::gameObject)
-      .field("reference", &KArrayListGetAllChild::reference)
-      .field("parent", &KArrayListGetAllChild::parent)
-      .field("includeInactive", &KArrayListGetAllChild::includeInactive)
-      .field("includeParent", &KArrayListGetAllChild::includeParent)
-      .field("takeOnlyDepth0", &KArrayListGetAllChild::takeOnlyDepth0)
-      .method("getAllChilds", &KArrayListGetAllChild::getAllChilds)
+      .field("gameObject", &KArrayListGetAllChild::gameObject, "The object that carries the list component (default: the own object).")
+      .field("reference", &KArrayListGetAllChild::reference, "The reference name of the ObjectList to fill.")
+      .field("parent", &KArrayListGetAllChild::parent, "The object whose children are collected (none: the list is left as it is).")
+      .field("includeInactive", &KArrayListGetAllChild::includeInactive, "On: inactive objects and their descendants are collected too.")
+      .field("includeParent", &KArrayListGetAllChild::includeParent, "On: the parent itself heads the list.")
+      .field("takeOnlyDepth0", &KArrayListGetAllChild::takeOnlyDepth0, "On: only the direct children, in sibling order, active or not (includeInactive and includeParent are then not read).")
+      .method("getAllChilds", &KArrayListGetAllChild::getAllChilds, "Fills the list found on the latest entry with the given parent's children.")
       .build();
 }
 

@@ -5,11 +5,11 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(SetRandomAudioClipPlay, Action) {
-  return b.doc("Gives an object's audio source a clip picked by weight and plays it.")
+  return b.doc("Gives an object's audio source a clip picked by weight and plays it.").runs("Once on enter, then it finishes. Writes the clip of the object's AudioSource and plays it.")
       .base(FsmStateAction::Type())
-      .field("gameObject", &SetRandomAudioClipPlay::gameObject)
-      .field("audioClips", &SetRandomAudioClipPlay::audioClips)
-      .field("weights", &SetRandomAudioClipPlay::weights)
+      .field("gameObject", &SetRandomAudioClipPlay::gameObject, "The object whose AudioSource plays (default: the own object).")
+      .field("audioClips", &SetRandomAudioClipPlay::audioClips, "The clips to pick from (audio/<name>.wav), paired with weights.")
+      .field("weights", &SetRandomAudioClipPlay::weights, "The chance of each clip, relative to the others (all 0: the source plays the clip it has).")
       .custom(pairedWeights("audioClips", &SetRandomAudioClipPlay::audioClips, &SetRandomAudioClipPlay::weights))
       .build();
 }

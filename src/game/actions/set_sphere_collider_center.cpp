@@ -5,13 +5,13 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(SetSphereColliderCenter, Action) {
-  return b.doc("Moves the centre of an object's 3D sphere collider, once or every physics step; set floats override the vector's components.").base(FsmStateAction::Type())
-      .field("gameObject", &SetSphereColliderCenter::gameObject)
-      .field("vector", &SetSphereColliderCenter::vector)
-      .field("x", &SetSphereColliderCenter::x)
-      .field("y", &SetSphereColliderCenter::y)
-      .field("z", &SetSphereColliderCenter::z)
-      .field("everyFrame", &SetSphereColliderCenter::everyFrame)
+  return b.doc("Moves the centre of an object's 3D sphere collider, once or every physics step; set floats override the vector's components.").runs("On enter, and every physics step with everyFrame (without it, once on enter, then it finishes). Writes the centre of the object's SphereCollider.").base(FsmStateAction::Type())
+      .field("gameObject", &SetSphereColliderCenter::gameObject, "The object whose SphereCollider is moved (default: the own object).")
+      .field("vector", &SetSphereColliderCenter::vector, "The new centre (none: from x, y and z, 0 where those are none too).")
+      .field("x", &SetSphereColliderCenter::x, "Overrides the centre's x when set.")
+      .field("y", &SetSphereColliderCenter::y, "Overrides the centre's y when set.")
+      .field("z", &SetSphereColliderCenter::z, "Overrides the centre's z when set.")
+      .field("everyFrame", &SetSphereColliderCenter::everyFrame, "On: repeat every physics step; off: once on enter.")
       .build();
 }
 

@@ -5,13 +5,13 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(SwapSpriteRandom, Action) {
-  return b.doc("Shows a sprite picked by weight on an object's sprite renderer, optionally never twice in a row, optionally put back on exit.")
+  return b.doc("Shows a sprite picked by weight on an object's sprite renderer, optionally never twice in a row, optionally put back on exit.").runs("Once on enter, then it finishes; on exit with resetOnExit it puts the previous sprite back. Writes the sprite of the object's SpriteRenderer.")
       .base(FsmStateAction::Type())
-      .field("gameObject", &SwapSpriteRandom::gameObject)
-      .field("sprites", &SwapSpriteRandom::sprites)
-      .field("weights", &SwapSpriteRandom::weights)
-      .field("resetOnExit", &SwapSpriteRandom::resetOnExit)
-      .field("Repeat", &SwapSpriteRandom::Repeat)
+      .field("gameObject", &SwapSpriteRandom::gameObject, "The object whose SpriteRenderer shows the sprite (default: the own object).")
+      .field("sprites", &SwapSpriteRandom::sprites, "The sprites to pick from (sprites/<name>.png), paired with weights.")
+      .field("weights", &SwapSpriteRandom::weights, "The chance of each sprite, relative to the others.")
+      .field("resetOnExit", &SwapSpriteRandom::resetOnExit, "On: leaving the state puts the sprite shown before the swap back.")
+      .field("Repeat", &SwapSpriteRandom::Repeat, "On: the same sprite may come up twice in a row; off: it never does while another can.")
       .custom(pairedWeights("sprites", &SwapSpriteRandom::sprites, &SwapSpriteRandom::weights))
       .build();
 }

@@ -8,23 +8,23 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Vector3OperatorAdvanced, Action) {
-  return b.doc("Combines two vector3 variables by one of twelve operations in the chosen update hook, once or continually.")
+  return b.doc("Combines two vector3 variables by one of twelve operations in the chosen update hook, once or continually.").runs("In the hook updateType chooses (every frame, after the frame, or every physics step), never on enter: without everyFrame once, in the first of those hooks after entering (a later action of the same state reading its result on enter still sees the old value). Writes storeFloatResult (DotProduct, Distance, Angle) or storeVector3Result (every other operation).")
       .base(UpdateTypeAction::Type())
-      .field("vector1", &Vector3OperatorAdvanced::vector1)
-      .field("vector2", &Vector3OperatorAdvanced::vector2)
-      .field("operation", &Vector3OperatorAdvanced::operation)
-      .field("storeVector3Result", &Vector3OperatorAdvanced::storeVector3Result)
-      .field("storeFloatResult", &Vector3OperatorAdvanced::storeFloatResult)
+      .field("vector1", &Vector3OperatorAdvanced::vector1, "The first operand.")
+      .field("vector2", &Vector3OperatorAdvanced::vector2, "The second operand.")
+      .field("operation", &Vector3OperatorAdvanced::operation, "DotProduct, Distance and Angle (degrees) give a number; CrossProduct, Project, Reflect (about vector2 as it is), Add, Subtract, Multiply, Divide, Min and Max give a vector (per component).")
+      .field("storeVector3Result", &Vector3OperatorAdvanced::storeVector3Result, kFieldWritten, "Receives a vector result.")
+      .field("storeFloatResult", &Vector3OperatorAdvanced::storeFloatResult, kFieldWritten, "Receives a number result.")
       .build();
 }
 
 KESTRANE_DESCRIBE(Vector3OperatorAdvancedkkk, Action) {
-  return b.doc("Vector3OperatorAdvanced that can take vector2 operands and hands a reflection on as a vector2 too.")
+  return b.doc("Vector3OperatorAdvanced that can take vector2 operands and hands a reflection on as a vector2 too.").runs("As Vector3OperatorAdvanced, in the hook updateType chooses, never on enter. Also writes storeVector2Result, with Reflect only.")
       .base(Vector3OperatorAdvanced::Type())
-      .field("vector2A", &Vector3OperatorAdvancedkkk::vector2A)
-      .field("vector2B", &Vector3OperatorAdvancedkkk::vector2B)
-      .field("storeVector2Result", &Vector3OperatorAdvancedkkk::storeVector2Result)
-      .field("useVector2", &Vector3OperatorAdvancedkkk::useVector2)
+      .field("vector2A", &Vector3OperatorAdvancedkkk::vector2A, "First operand when useVector2 is on (z = 0).")
+      .field("vector2B", &Vector3OperatorAdvancedkkk::vector2B, "Second operand when useVector2 is on (z = 0).")
+      .field("storeVector2Result", &Vector3OperatorAdvancedkkk::storeVector2Result, kFieldWritten, "Receives the result as a vector2, with the Reflect operation only; other operations never write it (use Vector3ToVector2 instead).")
+      .field("useVector2", &Vector3OperatorAdvancedkkk::useVector2, "On: the operands are vector2A and vector2B instead of vector1 and vector2.")
       .build();
 }
 

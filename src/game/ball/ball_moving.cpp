@@ -7,19 +7,19 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(BallMoving, Action) {
-  return b.doc("Advances a velocity every frame from impulses, a one-shot factor and linear friction, and publishes the speed.").base(FsmStateAction::Type())
-      .field("gameObject", &BallMoving::gameObject)
-      .field("Friction", &BallMoving::Friction)
-      .field("nextFrameForce", &BallMoving::nextFrameForce)
-      .field("velocityMagnitude", &BallMoving::velocityMagnitude)
-      .field("newVelocityFsm", &BallMoving::newVelocityFsm)
-      .field("CurrentVelocityFsm", &BallMoving::CurrentVelocityFsm)
-      .field("CurrentVelocityFsmVector2", &BallMoving::CurrentVelocityFsmVector2)
-      .fieldAt("Velocity", [](BallMoving& a) -> Vector3& { return a.Velocity(); })
-      .field("VelocityV2", &BallMoving::VelocityV2)
-      .field("noFriction", &BallMoving::noFriction)
-      .field("cantMove", &BallMoving::cantMove)
-      .field("everyFrame", &BallMoving::everyFrame)
+  return b.doc("Advances a velocity every frame from impulses, a one-shot factor and linear friction, and publishes the speed.").runs("Every frame while its state is active, and only with everyFrame (without it the action finishes on enter and does nothing). Writes nextFrameForce (back to zero), velocityMagnitude, VelocityV2, CurrentVelocityFsm and CurrentVelocityFsmVector2.").base(FsmStateAction::Type())
+      .field("gameObject", &BallMoving::gameObject, kFieldIgnored, "Accepted for old content; no step reads it (the action moves no body, it only computes).")
+      .field("Friction", &BallMoving::Friction, "Speed taken away per second of frame time (linear friction), unless noFriction.")
+      .field("nextFrameForce", &BallMoving::nextFrameForce, kFieldWritten, "One-shot impulse added to the input velocity, then set back to zero.")
+      .field("velocityMagnitude", &BallMoving::velocityMagnitude, kFieldWritten, "Receives the speed after friction (before cantMove pins the ball).")
+      .field("newVelocityFsm", &BallMoving::newVelocityFsm, "The input velocity each frame starts from.")
+      .field("CurrentVelocityFsm", &BallMoving::CurrentVelocityFsm, kFieldWritten, "Receives the frame's velocity, flattened (z = 0).")
+      .field("CurrentVelocityFsmVector2", &BallMoving::CurrentVelocityFsmVector2, kFieldWritten, "Receives the frame's velocity as a vector2.")
+      .fieldAt("Velocity", [](BallMoving& a) -> Vector3& { return a.Velocity(); }, kFieldDefault, "The frame's velocity as the action keeps it (working value, overwritten every frame).")
+      .field("VelocityV2", &BallMoving::VelocityV2, kFieldWritten, "Receives the frame's velocity as a vector2 (the same value as CurrentVelocityFsmVector2).")
+      .field("noFriction", &BallMoving::noFriction, "On: friction is skipped.")
+      .field("cantMove", &BallMoving::cantMove, "On: the published velocity is zero (the speed is still published).")
+      .field("everyFrame", &BallMoving::everyFrame, "Must be on for the action to do anything.")
       .build();
 }
 

@@ -9,16 +9,16 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(BallTriggerEnter, Action) {
-  return b.doc("Turns trigger contacts of the ball, on its object or through a proxy, into events, bounce vectors and pushes.").base(FsmStateAction::Type())
-      .field("gameObject", &BallTriggerEnter::gameObject)
-      .field("trigger", &BallTriggerEnter::trigger)
-      .field("collideTag", &BallTriggerEnter::collideTag)
-      .field("sendEvent", &BallTriggerEnter::sendEvent)
-      .field("storeCollider", &BallTriggerEnter::storeCollider)
-      .field("VelocityFsm", &BallTriggerEnter::VelocityFsm)
-      .field("force", &BallTriggerEnter::force)
-      .field("otherBallForce", &BallTriggerEnter::otherBallForce)
-      .field("closestPointx", &BallTriggerEnter::closestPointx)
+  return b.doc("Turns trigger contacts of the ball, on its object or through a proxy, into events, bounce vectors and pushes.").runs("On a trigger contact of the watched object, of the kind trigger names, with an object that passes collideTag. Writes storeCollider; on enter also closestPointx, force and otherBallForce; on stay otherBallForce; then sends sendEvent.").base(FsmStateAction::Type())
+      .field("gameObject", &BallTriggerEnter::gameObject, "The watched object: the machine's own (default), or the object a game-object variable holds, heard through its contact proxy.")
+      .field("trigger", &BallTriggerEnter::trigger, "Which trigger contact counts: enter, stay or exit.")
+      .field("collideTag", &BallTriggerEnter::collideTag, "Only contacts with an object of this tag count (empty: any object).")
+      .field("sendEvent", &BallTriggerEnter::sendEvent, "Sent after each contact that counts.")
+      .field("storeCollider", &BallTriggerEnter::storeCollider, kFieldWritten, "Receives the other party's object.")
+      .field("VelocityFsm", &BallTriggerEnter::VelocityFsm, "The ball's velocity to reflect (on enter).")
+      .field("force", &BallTriggerEnter::force, kFieldWritten, "On enter: VelocityFsm reflected off the contact, at VelocityFsm's speed.")
+      .field("otherBallForce", &BallTriggerEnter::otherBallForce, kFieldWritten, "On enter: the push for the other party, along the contact direction at VelocityFsm's speed; on stay: a small push that grows as the ball's centre nears the other collider.")
+      .field("closestPointx", &BallTriggerEnter::closestPointx, kFieldWritten, "On enter: the other collider's point nearest to the ball's centre.")
       .build();
 }
 

@@ -14,17 +14,17 @@ namespace kestrane {
 const FsmPassRows BallVelocityFriction::kRows = FsmPassRows::of<BallVelocityFriction>();
 
 KESTRANE_DESCRIBE(BallVelocityFriction, Action) {
-  return b.doc("Drives a 2D rigid body's velocity every physics step: impulse, one-shot factor, flattening, friction, spin cancelled.").base(FsmStateAction::Type())
-      .field("gameObject", &BallVelocityFriction::gameObject)
-      .field("speed", &BallVelocityFriction::speed)
-      .field("Friction", &BallVelocityFriction::Friction)
-      .field("noFriction", &BallVelocityFriction::noFriction)
-      .field("cantMove", &BallVelocityFriction::cantMove)
-      .field("nextFrameForce", &BallVelocityFriction::nextFrameForce)
-      .field("FloatToMultiply", &BallVelocityFriction::FloatToMultiply)
-      .field("CurrentVelocityV2", &BallVelocityFriction::CurrentVelocityV2)
-      .field("CurrentVelocityV3", &BallVelocityFriction::CurrentVelocityV3)
-      .field("everyFrame", &BallVelocityFriction::everyFrame)
+  return b.doc("Drives a 2D rigid body's velocity every physics step: impulse, one-shot factor, flattening, friction, spin cancelled.").runs("On enter and every physics step while everyFrame is on (without it, once on enter). Writes the target's 2D body velocity (spin cancelled), speed, CurrentVelocityV2, CurrentVelocityV3, nextFrameForce (back to zero) and FloatToMultiply (back to 1).").base(FsmStateAction::Type())
+      .field("gameObject", &BallVelocityFriction::gameObject, "The object whose Rigidbody2D is driven (default: the machine's own object).")
+      .field("speed", &BallVelocityFriction::speed, kFieldWritten, "Receives the speed after friction and pinning.")
+      .field("Friction", &BallVelocityFriction::Friction, "Speed taken away per second of frame time, unless noFriction.")
+      .field("noFriction", &BallVelocityFriction::noFriction, "On: friction is skipped.")
+      .field("cantMove", &BallVelocityFriction::cantMove, "On: the body is stopped (velocity zero).")
+      .field("nextFrameForce", &BallVelocityFriction::nextFrameForce, kFieldWritten, "One-shot impulse added to the body's velocity, then set back to zero.")
+      .field("FloatToMultiply", &BallVelocityFriction::FloatToMultiply, kFieldWritten, "One-shot factor applied after the impulse, then set back to 1 (0 left in it stops the ball once).")
+      .field("CurrentVelocityV2", &BallVelocityFriction::CurrentVelocityV2, kFieldWritten, "Receives the velocity written to the body, as a vector2.")
+      .field("CurrentVelocityV3", &BallVelocityFriction::CurrentVelocityV3, kFieldWritten, "Receives the velocity written to the body, as a vector3 (z = 0).")
+      .field("everyFrame", &BallVelocityFriction::everyFrame, "On: repeat every physics step; off: run once on enter and finish.")
       .build();
 }
 

@@ -12,22 +12,22 @@ namespace kestrane {
 const FsmPassRows SetVelocity2dkkk::kRows = FsmPassRows::of<SetVelocity2dkkk>();
 
 KESTRANE_DESCRIBE(SetVelocity2dkkk, Action) {
-  return b.doc("Sets a 2D rigid body's velocity from a vector, once or integrated every frame and applied every physics step.").base(FsmStateAction::Type())
-      .field("gameObject", &SetVelocity2dkkk::gameObject)
-      .field("everyFrame", &SetVelocity2dkkk::everyFrame)
-      .field("sendEvent", &SetVelocity2dkkk::sendEvent)
-      .field("storeForce", &SetVelocity2dkkk::storeForce)
-      .field("storeCollider", &SetVelocity2dkkk::storeCollider)
-      .field("Friction", &SetVelocity2dkkk::Friction)
-      .field("nextFrameForce", &SetVelocity2dkkk::nextFrameForce)
-      .field("velocityMagnitude", &SetVelocity2dkkk::velocityMagnitude)
-      .field("newVelocityFsm", &SetVelocity2dkkk::newVelocityFsm)
-      .field("Velocity", &SetVelocity2dkkk::Velocity)
-      .field("VelocityV2", &SetVelocity2dkkk::VelocityV2)
-      .field("noFriction", &SetVelocity2dkkk::noFriction)
-      .field("cantMove", &SetVelocity2dkkk::cantMove)
-      .field("force", &SetVelocity2dkkk::force)
-      .field("otherBallForce", &SetVelocity2dkkk::otherBallForce)
+  return b.doc("Sets a 2D rigid body's velocity from a vector, once or integrated every frame and applied every physics step.").runs("On enter it gives the body the kept Velocity; with everyFrame, every frame it works Velocity out afresh (newVelocityFsm plus nextFrameForce, flattened, less friction, pinned by cantMove) and every physics step gives it to the body. Writes the target's 2D body velocity (spin cancelled), nextFrameForce (back to zero) and velocityMagnitude.").base(FsmStateAction::Type())
+      .field("gameObject", &SetVelocity2dkkk::gameObject, "The object whose Rigidbody2D is set (default: the machine's own object).")
+      .field("everyFrame", &SetVelocity2dkkk::everyFrame, "On: integrate every frame and apply every physics step; off: apply once on enter.")
+      .field("sendEvent", &SetVelocity2dkkk::sendEvent, kFieldIgnored, "Accepted for old content; never sent.")
+      .field("storeForce", &SetVelocity2dkkk::storeForce, kFieldIgnored, "Written only by a collision reaction no contact reaches: nothing stores into it.")
+      .field("storeCollider", &SetVelocity2dkkk::storeCollider, kFieldIgnored, "Written only by a collision reaction no contact reaches: nothing stores into it.")
+      .field("Friction", &SetVelocity2dkkk::Friction, "Speed taken away per second of frame time, unless noFriction (everyFrame only).")
+      .field("nextFrameForce", &SetVelocity2dkkk::nextFrameForce, kFieldWritten, "One-shot impulse added every frame, then set back to zero (everyFrame only).")
+      .field("velocityMagnitude", &SetVelocity2dkkk::velocityMagnitude, kFieldWritten, "Receives the speed after friction, every frame (everyFrame only).")
+      .field("newVelocityFsm", &SetVelocity2dkkk::newVelocityFsm, "The input velocity each frame starts from (everyFrame only).")
+      .field("Velocity", &SetVelocity2dkkk::Velocity, "The velocity given to the body, kept with the action between entries (a vector3; z is dropped).")
+      .field("VelocityV2", &SetVelocity2dkkk::VelocityV2, kFieldIgnored, "Accepted for old content; no step reads or writes it.")
+      .field("noFriction", &SetVelocity2dkkk::noFriction, "On: friction is skipped.")
+      .field("cantMove", &SetVelocity2dkkk::cantMove, "On: Velocity becomes zero each frame.")
+      .field("force", &SetVelocity2dkkk::force, kFieldIgnored, "Written only by a collision reaction no contact reaches: nothing stores into it.")
+      .field("otherBallForce", &SetVelocity2dkkk::otherBallForce, kFieldIgnored, "Written only by a collision reaction no contact reaches: nothing stores into it.")
       .build();
 }
 

@@ -11,19 +11,19 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(_2D_Reflection, Component) {
   return b.doc("A beam reflected off 2D colliders up to a ray count, drawn as a bevelled line, stopped by the obstacle layer.").base(Component::Type())
-      .field("activate_at_start", &_2D_Reflection::activate_at_start)
-      .field("sorting_layer_name", &_2D_Reflection::sorting_layer_name)
-      .field("sorting_order", &_2D_Reflection::sorting_order)
-      .field("ray_source", &_2D_Reflection::ray_source)
-      .field("current_rays_count", &_2D_Reflection::current_rays_count)
-      .field("reflection_layers", &_2D_Reflection::reflection_layers)
-      .field("obstacle_layers", &_2D_Reflection::obstacle_layers)
-      .field("Active_Objects_Tag", &_2D_Reflection::Active_Objects_Tag)
-      .method("Activate", &_2D_Reflection::Activate)
-      .method("Deactivate", &_2D_Reflection::Deactivate)
-      .method("Set_Rays_Count", &_2D_Reflection::Set_Rays_Count)
-      .method("Get_All_Active_Hits", &_2D_Reflection::Get_All_Active_Hits)
-      .method("Get_Current_Obstacle_Hit", &_2D_Reflection::Get_Current_Obstacle_Hit)
+      .field("activate_at_start", &_2D_Reflection::activate_at_start, "On: the beam starts casting at Start; off: it waits for Activate.")
+      .field("sorting_layer_name", &_2D_Reflection::sorting_layer_name, "Sorting layer given to the LineRenderer on this object at Start.")
+      .field("sorting_order", &_2D_Reflection::sorting_order, "Order within the sorting layer given to the LineRenderer at Start.")
+      .field("ray_source", &_2D_Reflection::ray_source, "The object the beam leaves from along its local x axis (none: this object).")
+      .field("current_rays_count", &_2D_Reflection::current_rays_count, "How many rays (bounces) each physics step may cast, read before every ray (at most 30).")
+      .field("reflection_layers", &_2D_Reflection::reflection_layers, "Layers the beam bounces off; fixed at Start together with obstacle_layers.")
+      .field("obstacle_layers", &_2D_Reflection::obstacle_layers, "The layer that ends the beam (one layer; with several bits, the one nearest log2 of the mask).")
+      .field("Active_Objects_Tag", &_2D_Reflection::Active_Objects_Tag, "Objects of this tag hear the beam through their _2D_Active_Object (they must lie on a layer of the two masks).")
+      .method("Activate", &_2D_Reflection::Activate, "Starts casting every physics step.")
+      .method("Deactivate", &_2D_Reflection::Deactivate, "Freezes the beam as it is: the line stays drawn and the touched object is not told.")
+      .method("Set_Rays_Count", &_2D_Reflection::Set_Rays_Count, "Sets current_rays_count, clamped to 1..30.")
+      .method("Get_All_Active_Hits", &_2D_Reflection::Get_All_Active_Hits, "The hits of the latest step, in ray order.")
+      .method("Get_Current_Obstacle_Hit", &_2D_Reflection::Get_Current_Obstacle_Hit, "The obstacle hit that ended the latest step's beam (empty when none).")
       .build();
 }
 

@@ -8,15 +8,15 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(RaycastReflection, Component) {
   return b.doc("Casts one ray along the object's y axis every frame, publishes the bounce direction, distance and hit, and draws a line to it.").base(Component::Type())
-      .field("goTransform", &RaycastReflection::goTransform)
-      .field("inDirection", &RaycastReflection::inDirection)
-      .field("nReflections", &RaycastReflection::nReflections)
-      .field("nPoints", &RaycastReflection::nPoints)
-      .field("reflection_layers", &RaycastReflection::reflection_layers)
-      .field("distanceRays", &RaycastReflection::distanceRays)
-      .field("raysLastHit", &RaycastReflection::raysLastHit)
-      .field("raysHitNumber", &RaycastReflection::raysHitNumber)
-      .field("enemyUse", &RaycastReflection::enemyUse)
+      .field("goTransform", &RaycastReflection::goTransform, "The ray's source; it casts along the source's local y axis (none: this object).")
+      .field("inDirection", &RaycastReflection::inDirection, "Published every frame with a hit: the ray's direction reflected off the hit surface.")
+      .field("nReflections", &RaycastReflection::nReflections, "Vertex count of the LineRenderer on this object (at least 1).")
+      .field("nPoints", &RaycastReflection::nPoints, "Published: how many line vertices this frame used.")
+      .field("reflection_layers", &RaycastReflection::reflection_layers, "Layers the ray hits.")
+      .field("distanceRays", &RaycastReflection::distanceRays, "Published: distance to the hit (0 without one, or with enemyUse).")
+      .field("raysLastHit", &RaycastReflection::raysLastHit, "Published: the object hit (none without a hit, or with enemyUse).")
+      .field("raysHitNumber", &RaycastReflection::raysHitNumber, "Published: 1 when the ray hit this frame, else 0.")
+      .field("enemyUse", &RaycastReflection::enemyUse, "On: only cast and publish inDirection; the line, distance and hit object are left alone.")
       .build();
 }
 

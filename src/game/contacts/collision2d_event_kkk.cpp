@@ -8,16 +8,16 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Collision2dEventkkk, Action) {
-  return b.doc("Turns 2D collisions with tagged objects into an event, storing the other object, the speed and the bounce vectors.").base(FsmStateAction::Type())
-      .field("gameObject", &Collision2dEventkkk::gameObject)
-      .field("collision", &Collision2dEventkkk::collision)
-      .field("collideTag", &Collision2dEventkkk::collideTag)
-      .field("sendEvent", &Collision2dEventkkk::sendEvent)
-      .field("storeCollider", &Collision2dEventkkk::storeCollider)
-      .field("storeForce", &Collision2dEventkkk::storeForce)
-      .field("VelocityFsm", &Collision2dEventkkk::VelocityFsm)
-      .field("force", &Collision2dEventkkk::force)
-      .field("otherBallForce", &Collision2dEventkkk::otherBallForce)
+  return b.doc("Turns 2D collisions with tagged objects into an event, storing the other object, the speed and the bounce vectors.").runs("On a 2D collision of the watched object, of the kind collision names, with a collider whose object passes collideTag. Writes storeCollider and storeForce; on enter and stay also force and otherBallForce (only when the contact has a point); then sends sendEvent.").base(FsmStateAction::Type())
+      .field("gameObject", &Collision2dEventkkk::gameObject, "The watched object: the machine's own (default), or the object a game-object variable holds, heard through its contact proxy.")
+      .field("collision", &Collision2dEventkkk::collision, "Which contact counts: collision enter, stay, exit, or a particle collision.")
+      .field("collideTag", &Collision2dEventkkk::collideTag, "Only contacts with a collider of this tag count (empty: any).")
+      .field("sendEvent", &Collision2dEventkkk::sendEvent, "Sent after each contact that counts (enter and stay: only when the contact has a point).")
+      .field("storeCollider", &Collision2dEventkkk::storeCollider, kFieldWritten, "Receives the other party's object (of its body, or of its collider when it has none).")
+      .field("storeForce", &Collision2dEventkkk::storeForce, kFieldWritten, "Receives the contact's relative speed (0 for a particle collision).")
+      .field("VelocityFsm", &Collision2dEventkkk::VelocityFsm, "The velocity reflected off the first contact normal.")
+      .field("force", &Collision2dEventkkk::force, kFieldWritten, "VelocityFsm reflected off the contact normal, at VelocityFsm's speed (enter and stay).")
+      .field("otherBallForce", &Collision2dEventkkk::otherBallForce, kFieldWritten, "The reversed contact normal times VelocityFsm's speed: a push for the other party (enter and stay).")
       .build();
 }
 

@@ -7,15 +7,15 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Collision2DEventPlus, Action) {
-  return b.doc("Turns 3D collisions (or particle collisions) of the own object into an event when the other party passes the chosen tag and layer test, storing the other object and the speed.").base(FsmStateAction::Type())
-      .field("collision", &Collision2DEventPlus::collision)
-      .field("options", &Collision2DEventPlus::options)
-      .field("collideTag", &Collision2DEventPlus::collideTag)
-      .field("collideLayer", &Collision2DEventPlus::collideLayer)
-      .field("eventTarget", &Collision2DEventPlus::eventTarget)
-      .field("sendEvent", &Collision2DEventPlus::sendEvent)
-      .field("storeCollideObject", &Collision2DEventPlus::storeCollideObject)
-      .field("storeForce", &Collision2DEventPlus::storeForce)
+  return b.doc("Turns 3D collisions (or particle collisions) of the own object into an event when the other party passes the chosen tag and layer test, storing the other object and the speed.").runs("On a 3D collision (or particle collision) of the machine's own object, of the kind collision names, when the other party passes options. Writes storeCollideObject and storeForce, then sends sendEvent to eventTarget. 2D contacts never reach it.").base(FsmStateAction::Type())
+      .field("collision", &Collision2DEventPlus::collision, "Which 3D contact counts: collision enter, stay, exit, or a particle collision.")
+      .field("options", &Collision2DEventPlus::options, "The test on the other party: its tag, its layer, either, or both.")
+      .field("collideTag", &Collision2DEventPlus::collideTag, "The tag compared exactly (an empty tag matches no object).")
+      .field("collideLayer", &Collision2DEventPlus::collideLayer, "The layer number compared with the other party's.")
+      .field("eventTarget", &Collision2DEventPlus::eventTarget, "The machines that receive sendEvent (default: the own machine).")
+      .field("sendEvent", &Collision2DEventPlus::sendEvent, "Sent after each contact that passes.")
+      .field("storeCollideObject", &Collision2DEventPlus::storeCollideObject, kFieldWritten, "Receives the other party's object.")
+      .field("storeForce", &Collision2DEventPlus::storeForce, kFieldWritten, "Receives the contact's relative speed (0 for a particle collision); left alone when none.")
       .build();
 }
 

@@ -6,9 +6,9 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(BotAnimationControl, Component) {
   return b.doc("Opens and closes an animated object through the \"Open\" and \"Close\" triggers of its animator.").base(Component::Type())
-      .field("anim", &BotAnimationControl::anim)
-      .method("Open", &BotAnimationControl::Open)
-      .method("Close", &BotAnimationControl::Close)
+      .field("anim", &BotAnimationControl::anim, "The Animator to drive (none: the one on this object, found at Start).")
+      .method("Open", &BotAnimationControl::Open, "Clears both triggers, then sets the animator's \"Open\" trigger.")
+      .method("Close", &BotAnimationControl::Close, "Clears both triggers, then sets the animator's \"Close\" trigger.")
       .build();
 }
 

@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(CameraFOV, Component) {
-  return b.doc("Fits the main camera's field of view to a sprite's width, once, before the first frame.").base(Component::Type()).field("spriteB", &CameraFOV::spriteB).build();
+  return b.doc("Fits the main camera's field of view to a sprite's width, once, before the first frame.").base(Component::Type()).field("spriteB", &CameraFOV::spriteB, "The sprite whose world width the main camera's field of view is fitted to, at Start.").build();
 }
 
 float CameraFOV::fieldOfViewFor(float w, int screenWidth, int screenHeight) {

@@ -10,16 +10,16 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(CameraShake, Component) {
   return b.doc("Tilts its object by small random angles for requested times, fading out; requests add up.").base(Component::Type())
-      .field("debugMode", &CameraShake::debugMode)
-      .field("shakeAmount", &CameraShake::shakeAmount)
-      .field("shakeDuration", &CameraShake::shakeDuration)
-      .field("shakePercentage", &CameraShake::shakePercentage)
-      .field("startAmount", &CameraShake::startAmount)
-      .field("startDuration", &CameraShake::startDuration)
-      .field("smooth", &CameraShake::smooth)
-      .field("smoothAmount", &CameraShake::smoothAmount)
-      .method("ShakeCamera", &CameraShake::ShakeCamera)
-      .method("ShakeCameraDefault", &CameraShake::ShakeCameraDefault)
+      .field("debugMode", &CameraShake::debugMode, "Kept for content that sets it; nothing reads it.")
+      .field("shakeAmount", &CameraShake::shakeAmount, "Current tilt amplitude in degrees; fades every frame while shakeDuration lasts.")
+      .field("shakeDuration", &CameraShake::shakeDuration, "Seconds of shaking left; counts down every frame.")
+      .field("shakePercentage", &CameraShake::shakePercentage, "Published: the share of the shake still to come (shakeDuration over startDuration).")
+      .field("startAmount", &CameraShake::startAmount, "The amplitude the current shake fades from (set by ShakeCamera).")
+      .field("startDuration", &CameraShake::startDuration, "The duration the current shake fades over (set by ShakeCamera).")
+      .field("smooth", &CameraShake::smooth, "On: the object turns towards each new tilt at smoothAmount per second instead of jumping.")
+      .field("smoothAmount", &CameraShake::smoothAmount, "How fast a smooth shake turns towards its tilt (per second).")
+      .method("ShakeCamera", &CameraShake::ShakeCamera, "Adds amount degrees and duration seconds to the shake running now.")
+      .method("ShakeCameraDefault", &CameraShake::ShakeCameraDefault, "ShakeCamera(0.1, 0.2).")
       .build();
 }
 

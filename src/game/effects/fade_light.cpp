@@ -9,10 +9,10 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(FadeLight, Component) {
   return b.doc("Fades a light from intensity 4 to 0 over maxTime seconds from its creation.").base(Component::Type())
-      .field("lightToDim", &FadeLight::lightToDim)
-      .field("maxTime", &FadeLight::maxTime)
-      .field("mStartTime", &FadeLight::mStartTime, kFieldReadOnly)
-      .field("mEndTime", &FadeLight::mEndTime, kFieldReadOnly)
+      .field("lightToDim", &FadeLight::lightToDim, "The Light whose intensity fades from 4 to 0.")
+      .field("maxTime", &FadeLight::maxTime, "Seconds the fade takes, counted from the object's creation.")
+      .field("mStartTime", &FadeLight::mStartTime, kFieldReadOnly, "Working state: when the fade began (seconds of game time).")
+      .field("mEndTime", &FadeLight::mEndTime, kFieldReadOnly, "Working state: when the fade ends.")
       .build();
 }
 

@@ -11,21 +11,21 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(GameObjectShake2D, Action) {
-  return b.doc("Shakes an object in its plane for a time or without end and puts it back exactly; cameras after the frame.").base(FsmStateAction::Type())
-      .field("gameObject", &GameObjectShake2D::gameObject)
-      .field("setTime", &GameObjectShake2D::setTime)
-      .field("shakeAmount", &GameObjectShake2D::shakeAmount)
-      .field("interpolation", &GameObjectShake2D::interpolation)
-      .field("shakeSpeed", &GameObjectShake2D::shakeSpeed)
-      .field("lerpCurve", &GameObjectShake2D::lerpCurve)
-      .field("rotationAmount", &GameObjectShake2D::rotationAmount)
-      .field("exitOnFinish", &GameObjectShake2D::exitOnFinish)
-      .field("exit", &GameObjectShake2D::exit)
-      .field("loop", &GameObjectShake2D::loop)
-      .field("shakeTime", &GameObjectShake2D::shakeTime, kFieldReadOnly)
-      .field("t", &GameObjectShake2D::t, kFieldReadOnly)
-      .field("rotationIntent", &GameObjectShake2D::rotationIntent, kFieldReadOnly)
-      .field("isCamera", &GameObjectShake2D::isCamera, kFieldReadOnly)
+  return b.doc("Shakes an object in its plane for a time or without end and puts it back exactly; cameras after the frame.").runs("On enter it takes the target's pose and makes the first move; every frame (after the frame for a camera) it shakes until setTime runs out, then puts the object back every frame, and with exitOnFinish sends exit and finishes. Writes the target's local position and rotation.").base(FsmStateAction::Type())
+      .field("gameObject", &GameObjectShake2D::gameObject, "The object to shake (default: the machine's own object).")
+      .field("setTime", &GameObjectShake2D::setTime, "Seconds the shake lasts (loop: without end).")
+      .field("shakeAmount", &GameObjectShake2D::shakeAmount, "How far from its starting place the object may move, in world units.")
+      .field("interpolation", &GameObjectShake2D::interpolation, "How each move eases towards its new place (Off: jumps there).")
+      .field("shakeSpeed", &GameObjectShake2D::shakeSpeed, "Speed of the eased moves (its size over 30 is the easing step).")
+      .field("lerpCurve", &GameObjectShake2D::lerpCurve, "The easing curve, read with interpolation Curve.")
+      .field("rotationAmount", &GameObjectShake2D::rotationAmount, "Size of the rotation wobble (0: no wobble).")
+      .field("exitOnFinish", &GameObjectShake2D::exitOnFinish, "On: when the shake is over, sends exit and finishes.")
+      .field("exit", &GameObjectShake2D::exit, "Sent when the shake is over, with exitOnFinish.")
+      .field("loop", &GameObjectShake2D::loop, "On: the shake never ends (and exitOnFinish is switched off for good).")
+      .field("shakeTime", &GameObjectShake2D::shakeTime, kFieldReadOnly, "Working state: seconds of shaking left.")
+      .field("t", &GameObjectShake2D::t, kFieldReadOnly, "Working state: the easing step.")
+      .field("rotationIntent", &GameObjectShake2D::rotationIntent, kFieldReadOnly, "Working state: the wobble's size this activation.")
+      .field("isCamera", &GameObjectShake2D::isCamera, kFieldReadOnly, "Working state: the target is a camera, shaken after the frame.")
       .build();
 }
 

@@ -6,13 +6,13 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(kkkMoveTerrainPoints, Component) {
   return b.doc("Reads and moves one point of a 2D terrain's path, rebuilding the terrain after a move.").base(Component::Type())
-      .field("_terrain", &kkkMoveTerrainPoints::_terrain)
-      .field("currentPoint", &kkkMoveTerrainPoints::currentPoint)
-      .field("currentPointVector2", &kkkMoveTerrainPoints::currentPointVector2)
-      .field("newPointVector2", &kkkMoveTerrainPoints::newPointVector2)
-      .field("listCount", &kkkMoveTerrainPoints::listCount)
-      .method("getCurrentPointVector2", &kkkMoveTerrainPoints::getCurrentPointVector2)
-      .method("DoMove", &kkkMoveTerrainPoints::DoMove)
+      .field("_terrain", &kkkMoveTerrainPoints::_terrain, "The Terrain2D whose path is read and moved.")
+      .field("currentPoint", &kkkMoveTerrainPoints::currentPoint, "Index of the path point getCurrentPointVector2 reads and DoMove moves.")
+      .field("currentPointVector2", &kkkMoveTerrainPoints::currentPointVector2, "Published by getCurrentPointVector2: where the current point is.")
+      .field("newPointVector2", &kkkMoveTerrainPoints::newPointVector2, "Where DoMove puts the current point.")
+      .field("listCount", &kkkMoveTerrainPoints::listCount, "Published: how many points the path had at Start.")
+      .method("getCurrentPointVector2", &kkkMoveTerrainPoints::getCurrentPointVector2, "Reads the current point into currentPointVector2.")
+      .method("DoMove", &kkkMoveTerrainPoints::DoMove, "Moves the current point to newPointVector2 and rebuilds the terrain.")
       .build();
 }
 

@@ -7,15 +7,15 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(ParticleManager, Component) {
   return b.doc("Shows the children of its object one at a time, forward and backward, naming the one shown.").base(Component::Type())
-      .field("pLength", &ParticleManager::pLength, kFieldReadOnly)
-      .field("pCurrent", &ParticleManager::pCurrent, kFieldReadOnly)
-      .field("pText", &ParticleManager::pText)
-      .field("pTest", &ParticleManager::pTest, kFieldReadOnly)
-      .field("particles", &ParticleManager::particles, kFieldReadOnly)
-      .field("disableObject", &ParticleManager::disableObject)
-      .field("goToDisable", &ParticleManager::goToDisable)
-      .method("GoForward", &ParticleManager::GoForward)
-      .method("GoBackward", &ParticleManager::GoBackward)
+      .field("pLength", &ParticleManager::pLength, kFieldReadOnly, "Working state: how many children there are to show.")
+      .field("pCurrent", &ParticleManager::pCurrent, kFieldReadOnly, "Working state: index of the child shown.")
+      .field("pText", &ParticleManager::pText, "Text label that shows the name of the child shown.")
+      .field("pTest", &ParticleManager::pTest, kFieldReadOnly, "Working state: a counter used while collecting the children.")
+      .field("particles", &ParticleManager::particles, kFieldReadOnly, "Working state: the children, collected at Start.")
+      .field("disableObject", &ParticleManager::disableObject, "On: goToDisable is deactivated at Start.")
+      .field("goToDisable", &ParticleManager::goToDisable, "The object deactivated at Start with disableObject.")
+      .method("GoForward", &ParticleManager::GoForward, "Shows the next child (after the last: the first).")
+      .method("GoBackward", &ParticleManager::GoBackward, "Shows the previous child (before the first: the last).")
       .build();
 }
 

@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(RotateObject, Component) {
-  return b.doc("Spins its object about its own y axis at 7 degrees per second.").base(Component::Type()).field("rotate", &RotateObject::rotate).build();
+  return b.doc("Spins its object about its own y axis at 7 degrees per second.").base(Component::Type()).field("rotate", &RotateObject::rotate, "Spinning on or off (always on at Start; turning it off later stops the spin).").build();
 }
 
 void RotateObject::Update() {

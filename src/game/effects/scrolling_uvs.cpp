@@ -7,9 +7,9 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(ScrollingUVs, Component) {
   return b.doc("Scrolls the main texture of its object's renderer sideways with time.").base(Component::Type())
-      .field("scrollSpeed", &ScrollingUVs::scrollSpeed)
-      .field("y", &ScrollingUVs::y)
-      .field("rend", &ScrollingUVs::rend)
+      .field("scrollSpeed", &ScrollingUVs::scrollSpeed, "Texture offset along x per second of game time.")
+      .field("y", &ScrollingUVs::y, "Fixed texture offset along y.")
+      .field("rend", &ScrollingUVs::rend, "Working state: the renderer on this object, found at Start.")
       .build();
 }
 

@@ -7,12 +7,12 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(AdManager, Component) {
   return b.doc("Shows interstitial and rewarded video ads and publishes the latest outcome in state (0-5).").base(Component::Type())
-      .field("gameId", &AdManager::gameId, kFieldReadOnly)
-      .field("myPlacementId", &AdManager::myPlacementId)
-      .field("testMode", &AdManager::testMode, kFieldReadOnly)
-      .field("state", &AdManager::state)
-      .method("ShowInterstitialAd", &AdManager::ShowInterstitialAd)
-      .method("ShowRewardedVideo", &AdManager::ShowRewardedVideo)
+      .field("gameId", &AdManager::gameId, kFieldReadOnly, "The advertising account, fixed when the component is made.")
+      .field("myPlacementId", &AdManager::myPlacementId, "The placement ShowRewardedVideo shows.")
+      .field("testMode", &AdManager::testMode, kFieldReadOnly, "Whether ads run in test mode, fixed when the component is made.")
+      .field("state", &AdManager::state, "Published outcome of the latest request: 0 none yet, 1 started, 2 watched to the end, 3 skipped, 4 failed, 5 not ready.")
+      .method("ShowInterstitialAd", &AdManager::ShowInterstitialAd, "Shows an interstitial ad when one is ready (state 1), else state 5.")
+      .method("ShowRewardedVideo", &AdManager::ShowRewardedVideo, "Shows the rewarded video of myPlacementId when ready (state 1), else state 5.")
       .build();
 }
 

@@ -5,7 +5,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(ApplicationSet, Component) {
-  return b.doc("Caps the frame rate at 30 and sets the main camera's transparency sort mode when created.").base(Component::Type()).field("transparencySortMode", &ApplicationSet::transparencySortMode).build();
+  return b.doc("Caps the frame rate at 30 and sets the main camera's transparency sort mode when created.").base(Component::Type()).field("transparencySortMode", &ApplicationSet::transparencySortMode, "How the main camera sorts overlapping transparent sprites; set on creation and again at Start.").build();
 }
 
 void ApplicationSet::Awake() {

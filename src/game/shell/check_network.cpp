@@ -9,8 +9,8 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(CheckNetwork, Component) {
   return b.doc("Fetches the probe page and publishes whether the internet is reachable in NetAvailable (0, 1, 2).").base(Component::Type())
-      .field("NetAvailable", &CheckNetwork::NetAvailable)
-      .method("CheckNetworkNow", &CheckNetwork::CheckNetworkNow)
+      .field("NetAvailable", &CheckNetwork::NetAvailable, "Published: 0 no check completed yet, 1 the latest check failed, 2 it succeeded.")
+      .method("CheckNetworkNow", &CheckNetwork::CheckNetworkNow, "Starts another reachability check (also run at Start).")
       .build();
 }
 

@@ -9,12 +9,12 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(FeedbackCollector, Component) {
   return b.doc("Posts the player's feedback to the web form, composes a feedback mail, and opens links.").base(Component::Type())
-      .field("sendTextX", &FeedbackCollector::sendTextX)
-      .field("kReceiverEmailAddress", &FeedbackCollector::kReceiverEmailAddress, kFieldReadOnly)
-      .field("URL", &FeedbackCollector::URL, kFieldReadOnly)
-      .method("Send", &FeedbackCollector::Send)
-      .method("OpenEmailClient", &FeedbackCollector::OpenEmailClient)
-      .method("OpenLink", &FeedbackCollector::OpenLink)
+      .field("sendTextX", &FeedbackCollector::sendTextX, "The player's feedback text that Send posts and OpenEmailClient puts in the mail.")
+      .field("kReceiverEmailAddress", &FeedbackCollector::kReceiverEmailAddress, kFieldReadOnly, "The feedback mail's receiver, fixed when the component is made.")
+      .field("URL", &FeedbackCollector::URL, kFieldReadOnly, "The web form Send posts to, fixed when the component is made.")
+      .method("Send", &FeedbackCollector::Send, "Posts sendTextX to the feedback form (the answer is not looked at).")
+      .method("OpenEmailClient", &FeedbackCollector::OpenEmailClient, "Opens a feedback mail to kReceiverEmailAddress with sendTextX as its body.")
+      .method("OpenLink", &FeedbackCollector::OpenLink, "Opens a link (spaces encoded) through the platform.")
       .build();
 }
 

@@ -12,11 +12,11 @@ std::unique_ptr<GameMultiLang::Table> GameMultiLang::fields_;
 
 KESTRANE_DESCRIBE(GameMultiLang, Component) {
   return b.doc("The language table shared by the whole game: loads Languages/<defaultLang> and looks texts up by key.").base(Component::Type())
-      .field("defaultLang", &GameMultiLang::defaultLang)
-      .field("stringKeyResult", &GameMultiLang::stringKeyResult)
-      .method("LoadLanguage", &GameMultiLang::LoadLanguage)
-      .method("TakeString", &GameMultiLang::TakeString)
-      .method("GetTraduction", &GameMultiLang::traductionOf)
+      .field("defaultLang", &GameMultiLang::defaultLang, "The language file loaded: Languages/<defaultLang>.")
+      .field("stringKeyResult", &GameMultiLang::stringKeyResult, "Published by TakeString: the text looked up, or \"error\".")
+      .method("LoadLanguage", &GameMultiLang::LoadLanguage, "Empties the shared table and fills it from Languages/<defaultLang>.")
+      .method("TakeString", &GameMultiLang::TakeString, "Looks a key up into stringKeyResult (\"error\", with an error line, when missing).")
+      .method("GetTraduction", &GameMultiLang::traductionOf, "The text of a key (empty when missing).")
       .build();
 }
 

@@ -12,18 +12,18 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(PlayGameServices, Component) {
   return b.doc("Signs the player in to the game services and reports ScoreNumber to one of six leaderboards.").base(Component::Type())
-      .field("debugtext", &PlayGameServices::debugtext)
-      .field("ScoreNumber", &PlayGameServices::ScoreNumber)
-      .field("signed", &PlayGameServices::signed_)
-      .field("check", &PlayGameServices::check)
-      .method("Initialize", &PlayGameServices::Initialize)
-      .method("postscoreCampaignEasy", &PlayGameServices::postscoreCampaignEasy)
-      .method("postscoreCampaignNormal", &PlayGameServices::postscoreCampaignNormal)
-      .method("postscoreCampaignHard", &PlayGameServices::postscoreCampaignHard)
-      .method("postscoreBossesEasy", &PlayGameServices::postscoreBossesEasy)
-      .method("postscoreBossesNormal", &PlayGameServices::postscoreBossesNormal)
-      .method("postscoreBossesHard", &PlayGameServices::postscoreBossesHard)
-      .method("showleaderboard", &PlayGameServices::showleaderboard)
+      .field("debugtext", &PlayGameServices::debugtext, "Published: progress of sign-in and score reports, in words.")
+      .field("ScoreNumber", &PlayGameServices::ScoreNumber, "The score the postscore operations report (a signed 32-bit decimal).")
+      .field("signed", &PlayGameServices::signed_, "Published: whether sign-in succeeded.")
+      .field("check", &PlayGameServices::check, "Published: on once sign-in has answered.")
+      .method("Initialize", &PlayGameServices::Initialize, "Configures and activates the game services and signs in (also run at Start).")
+      .method("postscoreCampaignEasy", &PlayGameServices::postscoreCampaignEasy, "Reports ScoreNumber to the campaign easy leaderboard.")
+      .method("postscoreCampaignNormal", &PlayGameServices::postscoreCampaignNormal, "Reports ScoreNumber to the campaign normal leaderboard.")
+      .method("postscoreCampaignHard", &PlayGameServices::postscoreCampaignHard, "Reports ScoreNumber to the campaign hard leaderboard.")
+      .method("postscoreBossesEasy", &PlayGameServices::postscoreBossesEasy, "Reports ScoreNumber to the bosses easy leaderboard.")
+      .method("postscoreBossesNormal", &PlayGameServices::postscoreBossesNormal, "Reports ScoreNumber to the bosses normal leaderboard.")
+      .method("postscoreBossesHard", &PlayGameServices::postscoreBossesHard, "Reports ScoreNumber to the bosses hard leaderboard.")
+      .method("showleaderboard", &PlayGameServices::showleaderboard, "Opens the leaderboard screen.")
       .build();
 }
 

@@ -28,11 +28,11 @@ struct CodecFor<std::shared_ptr<SceneLoadOperation>> {
 
 KESTRANE_DESCRIBE(ProgressSceneLoader, Component) {
   return b.doc("Loads a scene asynchronously behind a progress bar and percentage label, surviving the load.").base(Component::Type())
-      .field("progressText", &ProgressSceneLoader::progressText)
-      .field("slider", &ProgressSceneLoader::slider)
-      .field("operation", &ProgressSceneLoader::operation, kFieldReadOnly)
-      .field("canvas", &ProgressSceneLoader::canvas, kFieldReadOnly)
-      .field("sceneName", &ProgressSceneLoader::sceneName)
+      .field("progressText", &ProgressSceneLoader::progressText, "Text label that shows the load's percentage.")
+      .field("slider", &ProgressSceneLoader::slider, "Slider that shows the load's progress (0 to 1).")
+      .field("operation", &ProgressSceneLoader::operation, kFieldReadOnly, "Working state: the load under way.")
+      .field("canvas", &ProgressSceneLoader::canvas, kFieldReadOnly, "Working state: the canvas shown while loading (found among the children).")
+      .field("sceneName", &ProgressSceneLoader::sceneName, "The scene loaded at Start (a file in scenes/).")
       .build();
 }
 

@@ -14,8 +14,8 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(ShareButton, Component) {
   return b.doc("Captures the screen into a PNG and hands it with shareMessage and the game's link to the share sheet.").base(Component::Type())
-      .field("shareMessage", &ShareButton::shareMessage)
-      .method("ClickShareButton", &ShareButton::ClickShareButton)
+      .field("shareMessage", &ShareButton::shareMessage, "Text handed to the share sheet with the screenshot.")
+      .method("ClickShareButton", &ShareButton::ClickShareButton, "Captures the screen at the end of the frame and opens the share sheet.")
       .build();
 }
 

@@ -6,11 +6,11 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(TxtTakeString, Action) {
-  return b.doc("Looks a key up through the GameMultiLang of scriptOwner and stores the text (or \"error\") in Text.").base(FsmStateAction::Type())
-      .field("scriptOwner", &TxtTakeString::scriptOwner)
-      .field("key", &TxtTakeString::key)
-      .field("Text", &TxtTakeString::Text)
-      .field("gameMultiLang", &TxtTakeString::gameMultiLang, kFieldReadOnly)
+  return b.doc("Looks a key up through the GameMultiLang of scriptOwner and stores the text (or \"error\") in Text.").runs("Once on enter, then it finishes. Writes Text (left alone when scriptOwner has no GameMultiLang).").base(FsmStateAction::Type())
+      .field("scriptOwner", &TxtTakeString::scriptOwner, "The object that carries the GameMultiLang (default: the own object).")
+      .field("key", &TxtTakeString::key, "The key looked up.")
+      .field("Text", &TxtTakeString::Text, kFieldWritten, "Receives the text, or \"error\" when the key is missing.")
+      .field("gameMultiLang", &TxtTakeString::gameMultiLang, kFieldReadOnly, "Working state: the GameMultiLang found on the last entry.")
       .build();
 }
 

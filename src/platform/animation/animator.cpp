@@ -34,16 +34,16 @@ void dumpAnimator(const Describable* d, json& out) {
 
 KESTRANE_DESCRIBE(Animator, Component) {
   return b.doc("Plays a controller of states, clips of keyframed curves and transitions on parameters and exit times.").base(Component::Type())
-      .field("speed", &Animator::speed)
-      .method("SetTrigger", &Animator::SetTrigger)
-      .method("ResetTrigger", &Animator::ResetTrigger)
-      .method("SetBool", &Animator::SetBool)
-      .method("SetInteger", &Animator::SetInteger)
-      .method("SetFloat", &Animator::SetFloat)
-      .method("GetBool", &Animator::GetBool)
-      .method("GetInteger", &Animator::GetInteger)
-      .method("GetFloat", &Animator::GetFloat)
-      .method("Play", &Animator::Play)
+      .field("speed", &Animator::speed, "Playback speed of the clips (1: as authored).")
+      .method("SetTrigger", &Animator::SetTrigger, "Sets a trigger parameter until a transition that tests it is taken.")
+      .method("ResetTrigger", &Animator::ResetTrigger, "Clears a trigger parameter.")
+      .method("SetBool", &Animator::SetBool, "Sets a bool parameter.")
+      .method("SetInteger", &Animator::SetInteger, "Sets an int parameter.")
+      .method("SetFloat", &Animator::SetFloat, "Sets a float parameter.")
+      .method("GetBool", &Animator::GetBool, "A bool (or trigger) parameter's value.")
+      .method("GetInteger", &Animator::GetInteger, "An int parameter's value.")
+      .method("GetFloat", &Animator::GetFloat, "A float parameter's value.")
+      .method("Play", &Animator::Play, "Jumps to a state at its clip's start (an unknown name warns and changes nothing).")
       .custom({loadAnimator, dumpAnimator})
       .build();
 }

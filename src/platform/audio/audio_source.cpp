@@ -11,14 +11,14 @@ namespace kestrane {
 KESTRANE_DESCRIBE(AudioSource, Component) {
   return b.doc("Plays an audio clip on its object; keeps its playback time and whether it plays, with or without a sound device.")
       .base(Component::Type())
-      .field("clip", &AudioSource::clip)
-      .field("volume", &AudioSource::volume)
-      .field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake)
-      .field("isPlaying", &AudioSource::isPlaying, kFieldReadOnly)
-      .field("time", &AudioSource::time, kFieldReadOnly)
-      .method("Play", &AudioSource::Play)
-      .method("Stop", &AudioSource::Stop)
+      .field("clip", &AudioSource::clip, "The clip played (audio/<name>.wav).")
+      .field("volume", &AudioSource::volume, "Loudness from 0 to 1.")
+      .field("loop", &AudioSource::loop, "On: the clip starts again when it ends.")
+      .field("playOnAwake", &AudioSource::playOnAwake, "On: plays as soon as the object is enabled.")
+      .field("isPlaying", &AudioSource::isPlaying, kFieldReadOnly, "Working state: whether the clip is playing.")
+      .field("time", &AudioSource::time, kFieldReadOnly, "Working state: seconds into the clip.")
+      .method("Play", &AudioSource::Play, "Starts the clip from its beginning.")
+      .method("Stop", &AudioSource::Stop, "Stops playing.")
       .build();
 }
 

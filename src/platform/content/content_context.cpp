@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/content/scene_place.h"
 
 namespace kestrane {
 
@@ -62,7 +63,8 @@ void ContentLoadContext::fail(const std::string& expected) { raise(expected); }
 void ContentLoadContext::raise(const std::string& expected) const { throw ContentError(located(expected)); }
 
 std::string ContentLoadContext::located(const std::string& expected) const {
-  return file_ + ": " + path_.str() + ": expected " + expected;
+  const std::string place = document_ ? scenePlace(*document_, path_).suffix() : std::string();
+  return file_ + ": " + path_.str() + ": expected " + expected + place;
 }
 
 void ContentLoadContext::keep(const std::string& told) {

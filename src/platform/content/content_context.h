@@ -67,6 +67,8 @@ class ContentLoadContext : public LoadContext {
   JsonPath& path() { return path_; }
   void setPath(JsonPath p) { path_ = std::move(p); }
   void setObjects(const SceneObjectIndex* index) { objects_ = index; }
+  // The scene document being read: messages name the object, machine and state of their path.
+  void setDocument(const nlohmann::json* scene) { document_ = scene; }
   void setCurrentObject(GameObject* o) { current_ = o; }
   // Runs the deferred checks in the order they were deferred, each at its own JSON path.
   // Returns false once `budget` checks ran and more wait.
@@ -87,6 +89,7 @@ class ContentLoadContext : public LoadContext {
   std::string contentDir_;
   JsonPath path_;
   const SceneObjectIndex* objects_ = nullptr;
+  const nlohmann::json* document_ = nullptr;
   GameObject* current_ = nullptr;
   std::vector<Deferred> deferred_;
   std::function<bool(const std::string&)> sceneExists_;

@@ -12,6 +12,13 @@ static bool plainName(const std::string& key) {
   return true;
 }
 
+std::vector<JsonPath::Step> JsonPath::steps() const {
+  std::vector<Step> out(size());
+  size_t at = out.size();
+  for (const Node* n = last_.get(); n; n = n->parent.get()) out[--at] = n->step;
+  return out;
+}
+
 std::string JsonPath::str() const {
   if (empty()) return "top level";
   std::vector<const Step*> steps(size());

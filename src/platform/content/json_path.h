@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kestrane {
 
@@ -21,6 +22,8 @@ class JsonPath {
   size_t size() const { return last_ ? last_->depth : 0; }
   // Keys that are not plain names are quoted: layers["Ignore Raycast"]. The root reads "top level".
   std::string str() const;
+  // The steps from the root, in order.
+  std::vector<Step> steps() const;
 
  private:
   struct Node {

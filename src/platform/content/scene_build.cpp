@@ -29,7 +29,9 @@ SceneBuild::SceneBuild(std::shared_ptr<const json> doc, std::string file, std::s
     : doc_(std::move(doc)),
       sceneName_(std::move(sceneName)),
       ctx_(std::make_unique<ContentLoadContext>(std::move(file), settings, std::move(contentDir))),
-      budget_(std::max<size_t>(budget, 1)) {}
+      budget_(std::max<size_t>(budget, 1)) {
+  ctx_->setDocument(doc_.get());
+}
 
 std::unique_ptr<SceneBuild> SceneBuild::failed(std::string sceneName, std::string message) {
   std::unique_ptr<SceneBuild> b(new SceneBuild());

@@ -25,6 +25,13 @@ class Camera : public Component {
   float depth = 0;
 
   static Camera* main();
+  // Screen points are pixels of the project's screen, x right and y up from the bottom left (as
+  // the pointer reports them), with z the distance along the camera's view axis. The camera
+  // looks along its object's forward axis (+z) with its up axis up the screen.
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  // The world point at a screen point; z picks the distance along the view axis (for an
+  // orthographic camera the plane, for a perspective one also how far apart pixels are).
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
 };
 
 }  // namespace kestrane

@@ -28,7 +28,7 @@ void Component::setEnabled(bool on) {
 
 const TypeInfo& Component::Type() {
   static const TypeInfo t = TypeBuilder<Component>("Component", TypeCategory::Component)
-                                .field("enabled", &Component::enabled)
+                                .field("enabled", &Component::enabled, "Off: the component's per-frame, physics-step and after-frame hooks are not called.")
                                 .build();
   return t;
 }

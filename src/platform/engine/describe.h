@@ -151,6 +151,8 @@ struct HasEnumNames<E, std::void_t<decltype(EnumNames<E>::names)>> : std::true_t
 enum FieldFlags : uint32_t {
   kFieldDefault = 0,
   kFieldReadOnly = 1,  // working state: dumped, never read from content
+  kFieldWritten = 2,   // an action's result: the variable parameter it stores into
+  kFieldIgnored = 4,   // accepted with the data, read by no step (check warns when content sets it)
 };
 
 struct FieldInfo {
@@ -158,6 +160,7 @@ struct FieldInfo {
   const FieldCodec* codec;
   std::function<void*(Describable*)> address;
   uint32_t flags = kFieldDefault;
+  std::string doc;  // one line for the reference, `types` and the schema: what the field means
   const void* addressOf(const Describable* d) const { return address(const_cast<Describable*>(d)); }
 };
 
@@ -197,6 +200,7 @@ struct MethodInfo {
   ValueKind result = ValueKind::Void;
   std::string resultName;  // valueKindName(result), or what an Other result is
   std::function<void(Describable*, void* const* args, void* result)> call;
+  std::string doc;  // one line: what calling it does
   // "ShakeCamera(float, float)", "GetTraduction(string) -> string".
   std::string signature() const;
 };
@@ -275,6 +279,12 @@ class TypeInfo {
   // Values of the object that other layers find by what they stand for (the colour an
   // animation's colour curves drive, "tint"), not by a field name; content never writes a role.
   std::vector<FieldInfo> roles;
+  // Actions: when the work runs (on enter, every frame, every physics step, after the frame,
+  // on a contact) and what it writes.
+  std::string runs;
+  // Actions whose only effect is the variables they write (kFieldWritten): with none of them
+  // set, the action does nothing at all.
+  bool resultsOnly = false;
 
   // Fields of the bases first, then this type's, in declaration order.
   std::vector<const FieldInfo*> allFields() const;
@@ -304,23 +314,29 @@ class TypeBuilder {
     }
   }
   TypeBuilder& base(const TypeInfo& b) { t_.base = &b; return *this; }
+  // Every field carries its one-line doc where it is described: field(name, member, "doc") or
+  // field(name, member, flags, "doc").
   template <class F, class Owner>
-  TypeBuilder& field(const char* name, F Owner::*member, uint32_t flags = kFieldDefault) {
+  TypeBuilder& field(const char* name, F Owner::*member, const char* doc) {
+    return field(name, member, kFieldDefault, doc);
+  }
+  template <class F, class Owner>
+  TypeBuilder& field(const char* name, F Owner::*member, uint32_t flags = kFieldDefault, const char* doc = "") {
     static_assert(std::is_base_of_v<Owner, C>);
     t_.fields.push_back(FieldInfo{name, &CodecFor<F>::get(),
                                   [member](Describable* d) -> void* {
                                     return &(static_cast<C*>(d)->*member);
                                   },
-                                  flags});
+                                  flags, doc});
     return *this;
   }
   // A field kept outside the object, reached through `get` (C& -> F&): a working value that a
   // pass keeps next to its rows.
   template <class Get>
-  TypeBuilder& fieldAt(const char* name, Get get, uint32_t flags = kFieldDefault) {
+  TypeBuilder& fieldAt(const char* name, Get get, uint32_t flags = kFieldDefault, const char* doc = "") {
     using F = std::remove_reference_t<std::invoke_result_t<Get, C&>>;
     t_.fields.push_back(FieldInfo{name, &CodecFor<F>::get(),
-                                  [get](Describable* d) -> void* { return &get(*static_cast<C*>(d)); }, flags});
+                                  [get](Describable* d) -> void* { return &get(*static_cast<C*>(d)); }, flags, doc});
     return *this;
   }
   // A role (see TypeInfo::roles): a member, or a value reached through `get` (C& -> F&).
@@ -333,26 +349,31 @@ class TypeBuilder {
   TypeBuilder& role(const char* name, Get get) {
     using F = std::remove_reference_t<std::invoke_result_t<Get, C&>>;
     t_.roles.push_back(FieldInfo{name, &CodecFor<F>::get(),
-                                 [get](Describable* d) -> void* { return &get(*static_cast<C*>(d)); }, kFieldReadOnly});
+                                 [get](Describable* d) -> void* { return &get(*static_cast<C*>(d)); }, kFieldReadOnly, ""});
     return *this;
   }
   // A part of the object that a codec of its own reads and dumps, given the whole object (the
   // states of a machine, which need the machine).
-  TypeBuilder& part(const char* name, const FieldCodec& codec, uint32_t flags = kFieldDefault) {
-    t_.fields.push_back(FieldInfo{name, &codec, [](Describable* d) -> void* { return static_cast<C*>(d); }, flags});
+  TypeBuilder& part(const char* name, const FieldCodec& codec, uint32_t flags = kFieldDefault, const char* doc = "") {
+    t_.fields.push_back(
+        FieldInfo{name, &codec, [](Describable* d) -> void* { return static_cast<C*>(d); }, flags, doc});
     return *this;
   }
   // A public operation `R Fn(Args...)` (const or not): the argument and result kinds are read
   // from its signature.
   template <class Fn>
-  TypeBuilder& method(const char* name, Fn fn) {
+  TypeBuilder& method(const char* name, Fn fn, const char* doc = "") {
     using Traits = describe_detail::MemberFn<Fn>;
     static_assert(std::is_base_of_v<typename Traits::Owner, C>);
-    return addMethod<typename Traits::Result>(name, fn, static_cast<typename Traits::Args*>(nullptr));
+    addMethod<typename Traits::Result>(name, fn, static_cast<typename Traits::Args*>(nullptr));
+    t_.methods.back().doc = doc;
+    return *this;
   }
   TypeBuilder& custom(CustomIO io) { t_.custom = std::move(io); return *this; }
   TypeBuilder& hidden() { t_.hidden = true; return *this; }
   TypeBuilder& doc(const char* summary) { t_.summary = summary; return *this; }
+  TypeBuilder& runs(const char* when) { t_.runs = when; return *this; }
+  TypeBuilder& resultsOnly() { t_.resultsOnly = true; return *this; }
   TypeInfo build() { return std::move(t_); }
 
  private:

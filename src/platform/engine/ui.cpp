@@ -8,25 +8,25 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Canvas, Component) {
-  return b.doc("Root of a user interface drawn over the scene; its UI children draw in sorting order.").base(Component::Type()).field("sortingOrder", &Canvas::sortingOrder).build();
+  return b.doc("Root of a user interface drawn over the scene; its UI children draw in sorting order.").base(Component::Type()).field("sortingOrder", &Canvas::sortingOrder, "Order among canvases: a higher one draws over a lower one.").build();
 }
 
 const TypeInfo& UIElement::Type() {
   static const TypeInfo t = TypeBuilder<UIElement>("UIElement", TypeCategory::Component)
                                 .base(Component::Type())
-                                .field("anchoredPosition", &UIElement::anchoredPosition)
-                                .field("size", &UIElement::size)
+                                .field("anchoredPosition", &UIElement::anchoredPosition, "The element's centre relative to the screen's centre, in screen pixels (y up).")
+                                .field("size", &UIElement::size, "The element's width and height in screen pixels.")
                                 .build();
   return t;
 }
 
 KESTRANE_DESCRIBE(Slider, Component) {
   return b.doc("A horizontal bar filled from minValue to maxValue, such as a loading bar.").base(UIElement::Type())
-      .field("minValue", &Slider::minValue)
-      .field("maxValue", &Slider::maxValue)
-      .field("value", &Slider::value)
-      .field("backgroundColor", &Slider::backgroundColor)
-      .field("fillColor", &Slider::fillColor)
+      .field("minValue", &Slider::minValue, "The value at which the bar is empty.")
+      .field("maxValue", &Slider::maxValue, "The value at which the bar is full.")
+      .field("value", &Slider::value, "The value shown (kept between minValue and maxValue).")
+      .field("backgroundColor", &Slider::backgroundColor, "Colour of the bar's unfilled part.")
+      .field("fillColor", &Slider::fillColor, "Colour of the bar's filled part.")
       .build();
 }
 
@@ -39,33 +39,33 @@ float Slider::normalizedValue() const {
 
 KESTRANE_DESCRIBE(Text, Component) {
   return b.doc("A line or block of text in the user interface, with font size, colour and alignment.").base(UIElement::Type())
-      .field("text", &Text::text)
-      .field("fontSize", &Text::fontSize)
-      .field("color", &Text::color)
-      .field("alignment", &Text::alignment)
-      .field("font", &Text::font)
+      .field("text", &Text::text, "The text shown (line feeds break lines).")
+      .field("fontSize", &Text::fontSize, "Height of the letters in screen pixels.")
+      .field("color", &Text::color, "Colour of the letters.")
+      .field("alignment", &Text::alignment, "Where the text sits inside the element's rectangle.")
+      .field("font", &Text::font, "Pixel: the bundled 5 x 7 font; Sans: the outline font that has every shipped language's letters.")
       .build();
 }
 
 KESTRANE_DESCRIBE(Button, Component) {
   return b.doc("A clickable rectangle of the user interface with an optional centred label; onClick runs when the pointer presses and releases over it.").base(UIElement::Type())
-      .field("interactable", &Button::interactable)
-      .field("color", &Button::color)
-      .field("onClick", &Button::onClick)
-      .field("label", &Button::label)
-      .field("labelSize", &Button::labelSize)
-      .field("labelColor", &Button::labelColor)
-      .method("Click", &Button::Click)
+      .field("interactable", &Button::interactable, "Off: presses are ignored.")
+      .field("color", &Button::color, "Colour of the button's rectangle.")
+      .field("onClick", &Button::onClick, "What runs when the pointer presses and releases over the button.")
+      .field("label", &Button::label, "A text drawn centred on the button (none when empty).")
+      .field("labelSize", &Button::labelSize, "Height of the label's letters in screen pixels.")
+      .field("labelColor", &Button::labelColor, "Colour of the label.")
+      .method("Click", &Button::Click, "Runs onClick, as a press does.")
       .build();
 }
 
 KESTRANE_DESCRIBE(InputField, Component) {
   return b.doc("A one-line text field the player types into; its text shows in textComponent.").base(Button::Type())
-      .field("text", &InputField::text)
-      .field("placeholder", &InputField::placeholder)
-      .field("textComponent", &InputField::textComponent)
-      .field("characterLimit", &InputField::characterLimit)
-      .field("isFocused", &InputField::isFocused, kFieldReadOnly)
+      .field("text", &InputField::text, "What the player has typed (read it with GetField).")
+      .field("placeholder", &InputField::placeholder, "Shown while text is empty.")
+      .field("textComponent", &InputField::textComponent, "The Text that shows text (or the placeholder) with a caret while focused.")
+      .field("characterLimit", &InputField::characterLimit, "Most characters text may hold (0: no limit).")
+      .field("isFocused", &InputField::isFocused, kFieldReadOnly, "Working state: whether the field has the keyboard.")
       .build();
 }
 

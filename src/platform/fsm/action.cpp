@@ -8,7 +8,7 @@ namespace kestrane {
 
 const TypeInfo& FsmStateAction::Type() {
   static const TypeInfo t = TypeBuilder<FsmStateAction>("FsmStateAction", TypeCategory::Action)
-                                .field("enabled", &FsmStateAction::enabled)
+                                .field("enabled", &FsmStateAction::enabled, "Off: the action counts as finished as soon as its state is entered and never runs.")
                                 .build();
   return t;
 }

@@ -176,12 +176,12 @@ const MachinePartCodec kActiveState(
 KESTRANE_DESCRIBE(Fsm, Component) {
   return b.doc("A state machine: variables, states of actions and transitions on events (see Machines in content-format.md).")
       .base(Component::Type())
-      .field("name", &Fsm::name)
-      .field("variables", &Fsm::variables)
-      .part("states", kStates)
-      .part("globalTransitions", kGlobalTransitions)
-      .part("start", kStart)
-      .part("activeState", kActiveState, kFieldReadOnly)
+      .field("name", &Fsm::name, "The machine's name, as other machines, event targets and check messages call it.")
+      .field("variables", &Fsm::variables, "The machine's variables by name, each {KIND: VALUE}.")
+      .part("states", kStates, kFieldDefault, "The states, each with a name, its actions in order and its transitions on events.")
+      .part("globalTransitions", kGlobalTransitions, kFieldDefault, "Transitions taken from any state: event name to state name.")
+      .part("start", kStart, kFieldDefault, "The state the machine starts in (default: the first).")
+      .part("activeState", kActiveState, kFieldReadOnly, "Working state: the state active now.")
       .build();
 }
 

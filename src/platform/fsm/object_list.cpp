@@ -8,8 +8,8 @@ namespace kestrane {
 KESTRANE_DESCRIBE(ObjectList, Component) {
   return b.doc("An ordered list of values of any variable kind, found on its object by reference name; the game keeps objects in it.")
       .base(Component::Type())
-      .field("referenceName", &ObjectList::referenceName)
-      .field("values", &ObjectList::values)
+      .field("referenceName", &ObjectList::referenceName, "The name actions find this list by (one object may carry several lists).")
+      .field("values", &ObjectList::values, "The values, in order, each {KIND: VALUE} or null.")
       .build();
 }
 

@@ -1,12 +1,14 @@
 #include "platform/fsm/register.h"
 
 #include "platform/engine/references.h"
+#include "platform/fsm/actions/conversion_actions.h"
 #include "platform/fsm/actions/flow_actions.h"
 #include "platform/fsm/actions/get_last_hit2d.h"
 #include "platform/fsm/actions/list_actions.h"
 #include "platform/fsm/actions/object_actions.h"
 #include "platform/fsm/actions/scene_actions.h"
 #include "platform/fsm/actions/string_actions.h"
+#include "platform/fsm/actions/string_compare_actions.h"
 #include "platform/fsm/actions/variable_actions.h"
 #include "platform/fsm/contact_proxy.h"
 #include "platform/fsm/fsm.h"
@@ -51,6 +53,12 @@ void registerFsmTypes() {
   r.add<GetMouseButton>();
   r.add<GetMousePosition>();
   r.add<GetLastHit2D>();
+  r.add<Vector3ToVector2>();
+  r.add<Vector2ToVector3>();
+  r.add<ScreenToWorldPoint>();
+  r.add<WorldToScreenPoint>();
+  r.add<StringCompare>();
+  r.add<StringSwitch>();
   // Lists.
   r.add<ObjectList>();
   r.add<ObjectListCount>();

@@ -7,8 +7,8 @@ namespace kestrane {
 // The base's fields come before those of the action built on it.
 KESTRANE_DESCRIBE(UpdateTypeAction, Action) {
   return b.doc("Base of actions whose work runs in the hook updateType chooses: every frame, after the frame or every physics step.").base(FsmStateAction::Type())
-      .field("everyFrame", &UpdateTypeAction::everyFrame)
-      .field("updateType", &UpdateTypeAction::updateType)
+      .field("everyFrame", &UpdateTypeAction::everyFrame, "On: the work repeats in its hook every frame or step; off: it runs once, in the first hook after entering, and the action finishes.")
+      .field("updateType", &UpdateTypeAction::updateType, "The hook the work runs in: OnUpdate (every frame), OnLateUpdate (after the frame) or OnFixedUpdate (every physics step).")
       .build();
 }
 

@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(BoxCollider2D, Component) {
-  return b.doc("A rectangular 2D collider of the given size.").base(Collider2D::Type()).field("size", &BoxCollider2D::size).build();
+  return b.doc("A rectangular 2D collider of the given size.").base(Collider2D::Type()).field("size", &BoxCollider2D::size, "Width and height in local units.").build();
 }
 
 Outline2D BoxCollider2D::outline() const {

@@ -4,7 +4,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(CircleCollider2D, Component) {
-  return b.doc("A circular 2D collider of the given radius.").base(Collider2D::Type()).field("radius", &CircleCollider2D::radius).build();
+  return b.doc("A circular 2D collider of the given radius.").base(Collider2D::Type()).field("radius", &CircleCollider2D::radius, "Radius in local units (a scaled object scales it by its larger axis).").build();
 }
 
 Outline2D CircleCollider2D::outline() const {

@@ -9,9 +9,9 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(Collider2D, Component) {
   return b.doc("Any 2D collider, in component references; content places one of the concrete shapes.").base(Component::Type())
-      .field("isTrigger", &Collider2D::isTrigger)
-      .field("offset", &Collider2D::offset)
-      .field("sharedMaterial", &Collider2D::sharedMaterial)
+      .field("isTrigger", &Collider2D::isTrigger, "On: reports trigger contacts and lets things pass through instead of colliding.")
+      .field("offset", &Collider2D::offset, "The shape's centre in the object's local plane.")
+      .field("sharedMaterial", &Collider2D::sharedMaterial, "Friction and bounciness of the surface.")
       .build();
 }
 

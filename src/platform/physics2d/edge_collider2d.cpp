@@ -4,7 +4,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(EdgeCollider2D, Component) {
-  return b.doc("An open chain of 2D segments, solid from both sides.").base(Collider2D::Type()).field("points", &EdgeCollider2D::points).build();
+  return b.doc("An open chain of 2D segments, solid from both sides.").base(Collider2D::Type()).field("points", &EdgeCollider2D::points, "The chain's points in the object's local plane (at least two).").build();
 }
 
 Outline2D EdgeCollider2D::outline() const {

@@ -6,7 +6,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(PolygonCollider2D, Component) {
-  return b.doc("A closed 2D outline, concave allowed, split into convex pieces.").base(Collider2D::Type()).field("points", &PolygonCollider2D::points).build();
+  return b.doc("A closed 2D outline, concave allowed, split into convex pieces.").base(Collider2D::Type()).field("points", &PolygonCollider2D::points, "The outline's corners in the object's local plane (concave allowed).").build();
 }
 
 Outline2D PolygonCollider2D::outline() const {

@@ -9,15 +9,15 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(Rigidbody2D, Component) {
   return b.doc("A 2D physics body: dynamic, kinematic or static, with mass, drags, gravity scale and velocity.").base(Component::Type())
-      .field("bodyType", &Rigidbody2D::bodyType)
-      .field("isKinematic", &Rigidbody2D::isKinematic)
-      .field("mass", &Rigidbody2D::mass)
-      .field("drag", &Rigidbody2D::drag)
-      .field("angularDrag", &Rigidbody2D::angularDrag)
-      .field("gravityScale", &Rigidbody2D::gravityScale)
-      .field("freezeRotation", &Rigidbody2D::freezeRotation)
-      .field("velocity", &Rigidbody2D::velocity)
-      .field("angularVelocity", &Rigidbody2D::angularVelocity)
+      .field("bodyType", &Rigidbody2D::bodyType, "Dynamic: moved by forces and contacts; Kinematic: moved only by its velocity; Static: never moves.")
+      .field("isKinematic", &Rigidbody2D::isKinematic, "Whether bodyType is Kinematic (writing one changes the other).")
+      .field("mass", &Rigidbody2D::mass, "Mass of the body.")
+      .field("drag", &Rigidbody2D::drag, "Linear damping: how fast its velocity fades by itself.")
+      .field("angularDrag", &Rigidbody2D::angularDrag, "How fast its spin fades by itself.")
+      .field("gravityScale", &Rigidbody2D::gravityScale, "Share of the project's gravity the body feels (0: none).")
+      .field("freezeRotation", &Rigidbody2D::freezeRotation, "On: contacts never turn the body.")
+      .field("velocity", &Rigidbody2D::velocity, "World units per second (writes take effect at the next physics step).")
+      .field("angularVelocity", &Rigidbody2D::angularVelocity, "Spin in degrees per second, counter-clockwise.")
       .build();
 }
 

@@ -10,23 +10,23 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(Collider, Component) {
   return b.doc("Any 3D collider, in component references; content places one of the concrete shapes.").base(Component::Type())
-      .field("isTrigger", &Collider::isTrigger)
-      .field("center", &Collider::center)
-      .field("sharedMaterial", &Collider::sharedMaterial)
+      .field("isTrigger", &Collider::isTrigger, "On: reports trigger contacts and lets things pass through.")
+      .field("center", &Collider::center, "The shape's centre in the object's local coordinates.")
+      .field("sharedMaterial", &Collider::sharedMaterial, "Friction and bounciness of the surface.")
       .build();
 }
 
 KESTRANE_DESCRIBE(SphereCollider, Component) {
-  return b.doc("A 3D sphere around the collider's centre; the object's largest scale axis scales the radius.").base(Collider::Type()).field("radius", &SphereCollider::radius).build();
+  return b.doc("A 3D sphere around the collider's centre; the object's largest scale axis scales the radius.").base(Collider::Type()).field("radius", &SphereCollider::radius, "Radius in local units (scaled by the object's largest scale axis).").build();
 }
 
-KESTRANE_DESCRIBE(BoxCollider, Component) { return b.doc("A 3D box of the given size around the collider's centre, scaled with its object.").base(Collider::Type()).field("size", &BoxCollider::size).build(); }
+KESTRANE_DESCRIBE(BoxCollider, Component) { return b.doc("A 3D box of the given size around the collider's centre, scaled with its object.").base(Collider::Type()).field("size", &BoxCollider::size, "Edge lengths in local units.").build(); }
 
 KESTRANE_DESCRIBE(CapsuleCollider, Component) {
   return b.doc("A 3D capsule along one local axis: a cylinder with round caps, `height` from cap to cap.").base(Collider::Type())
-      .field("radius", &CapsuleCollider::radius)
-      .field("height", &CapsuleCollider::height)
-      .field("direction", &CapsuleCollider::direction)
+      .field("radius", &CapsuleCollider::radius, "Radius of the cylinder and its caps.")
+      .field("height", &CapsuleCollider::height, "Length from cap to cap.")
+      .field("direction", &CapsuleCollider::direction, "The local axis it lies along: 0 x, 1 y, 2 z.")
       .build();
 }
 

@@ -9,14 +9,14 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(Rigidbody, Component) {
   return b.doc("A 3D physics body: mass, drags, gravity, kinematic flag, velocities and frozen axes; colliders on it and on children without a body of their own form its shape.").base(Component::Type())
-      .field("mass", &Rigidbody::mass)
-      .field("drag", &Rigidbody::drag)
-      .field("angularDrag", &Rigidbody::angularDrag)
-      .field("useGravity", &Rigidbody::useGravity)
-      .field("isKinematic", &Rigidbody::isKinematic)
-      .field("velocity", &Rigidbody::velocity)
-      .field("angularVelocity", &Rigidbody::angularVelocity)
-      .field("constraints", &Rigidbody::constraints)
+      .field("mass", &Rigidbody::mass, "Mass of the body.")
+      .field("drag", &Rigidbody::drag, "Linear damping: how fast its velocity fades by itself.")
+      .field("angularDrag", &Rigidbody::angularDrag, "How fast its spin fades by itself.")
+      .field("useGravity", &Rigidbody::useGravity, "Off: the project's gravity does not pull it.")
+      .field("isKinematic", &Rigidbody::isKinematic, "On: moved only by its transform, pushing others.")
+      .field("velocity", &Rigidbody::velocity, "World units per second (writes take effect at the next physics step).")
+      .field("angularVelocity", &Rigidbody::angularVelocity, "Spin in radians per second about the world axes.")
+      .field("constraints", &Rigidbody::constraints, "The position and rotation axes the physics may not change.")
       .build();
 }
 

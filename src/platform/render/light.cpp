@@ -8,10 +8,10 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(Light, Component) {
   return b.doc("Tints lit materials near it (point) or everywhere (directional).").base(Component::Type())
-      .field("lightType", &Light::lightType)
-      .field("color", &Light::color)
-      .field("intensity", &Light::intensity)
-      .field("range", &Light::range)
+      .field("lightType", &Light::lightType, "Point: reaches range around the object; Directional: everywhere.")
+      .field("color", &Light::color, "Colour of the light.")
+      .field("intensity", &Light::intensity, "Strength multiplied into color.")
+      .field("range", &Light::range, "How far a point light reaches, fading linearly to nothing.")
       .build();
 }
 

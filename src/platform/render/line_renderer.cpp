@@ -8,14 +8,14 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(LineRenderer, Component) {
   return b.doc("Draws a polyline of varying width and colour, in local or world space.").base(Renderer::Type())
-      .field("positions", &LineRenderer::positions)
-      .field("startWidth", &LineRenderer::startWidth)
-      .field("endWidth", &LineRenderer::endWidth)
-      .field("widthMultiplier", &LineRenderer::widthMultiplier)
-      .field("startColor", &LineRenderer::startColor)
-      .field("endColor", &LineRenderer::endColor)
-      .field("useWorldSpace", &LineRenderer::useWorldSpace)
-      .field("loop", &LineRenderer::loop)
+      .field("positions", &LineRenderer::positions, "The line's points, in world space or the object's local space (see useWorldSpace); SetLinePoints writes them from a machine.")
+      .field("startWidth", &LineRenderer::startWidth, "Width at the first point, world units.")
+      .field("endWidth", &LineRenderer::endWidth, "Width at the last point, world units.")
+      .field("widthMultiplier", &LineRenderer::widthMultiplier, "Factor applied to both widths.")
+      .field("startColor", &LineRenderer::startColor, "Colour at the first point.")
+      .field("endColor", &LineRenderer::endColor, "Colour at the last point.")
+      .field("useWorldSpace", &LineRenderer::useWorldSpace, "On: positions are world points; off: local to the object, moving with it.")
+      .field("loop", &LineRenderer::loop, "On: joins the last point back to the first.")
       .build();
 }
 

@@ -47,13 +47,17 @@ int buttonIndex(Uint8 sdlButton) {
 // SDL gives logical pixels from the top; the engine's pointer counts them from the bottom.
 Vector2 toScreen(int x, int y, int height) { return {static_cast<float>(x), static_cast<float>(height - 1 - y)}; }
 
-// Feeds the frame's window events to the input; false once the window is closed.
-bool pumpEvents(int height) {
+// Feeds the frame's window events to the input (unless a script does), and hands keys on;
+// false once the window is closed.
+bool pumpEvents(int height, const PlayOptions& options) {
   InputState& in = engine().input;
   in.beginFrame();
   SDL_Event e;
   bool open = true;
+  std::vector<std::string> keys;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && options.onKey) keys.emplace_back(SDL_GetKeyName(e.key.keysym.sym));
+    if (options.script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
@@ -73,6 +77,8 @@ bool pumpEvents(int height) {
       default: break;
     }
   }
+  if (options.script) options.script(engine().time.frameCount + 1, in);  // the frame about to run
+  for (const std::string& k : keys) options.onKey(k);
   return open;
 }
 
@@ -138,22 +144,23 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
   rs.pointerEachFrame = true;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 next = SDL_GetPerformanceCounter();
-  for (int frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
+  for (int frame = 0; options.maxFrames < 0 || frame < options.maxFrames;) {
     if (options.betweenFrames) options.betweenFrames();
-    if (!pumpEvents(height)) {
+    if (!pumpEvents(height, options)) {
       if (stopped) *stopped = "window closed";
       return true;
     }
     const int rate = engine().application.targetFrameRate > 0 ? engine().application.targetFrameRate : 60;
-    engine().step(1.0f / static_cast<float>(rate));
+    const bool runs = !options.runFrame || options.runFrame();
+    if (runs) engine().step(1.0f / static_cast<float>(rate));
 
     const Framebuffer& f = rs.frame();
     SDL_UpdateTexture(sdl.texture, nullptr, f.data(), static_cast<int>(f.stride()));
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-    const bool last = engine().application.quitRequested ||
-                      (options.maxFrames >= 0 && frame + 1 >= options.maxFrames);
+    if (runs) ++frame;
+    const bool last = engine().application.quitRequested || (options.maxFrames >= 0 && frame >= options.maxFrames);
     // The picture is read before it is shown: after presenting, the back buffer is undefined.
     if (last && !options.screenshot.empty() && !capture(sdl.renderer, options.screenshot, error)) return false;
     SDL_RenderPresent(sdl.renderer);

@@ -58,9 +58,9 @@ const FieldCodec& CodecFor<Material>::get() {
 
 KESTRANE_DESCRIBE(Renderer, Component) {
   return b.doc("Draws a 1 x 1 quad with a material, on a sorting layer and order.").base(Component::Type())
-      .field("sortingLayerName", &Renderer::sortingLayerName)
-      .field("sortingOrder", &Renderer::sortingOrder)
-      .field("material", &Renderer::material)
+      .field("sortingLayerName", &Renderer::sortingLayerName, "The sorting layer it draws on (project.json's sortingLayers, later ones over earlier).")
+      .field("sortingOrder", &Renderer::sortingOrder, "Order within the sorting layer: higher draws over lower.")
+      .field("material", &Renderer::material, "Main texture, colour, texture offset and scale, and whether lights tint it.")
       .role("tint", [](Renderer& r) -> Color& { return r.material.color; })
       .build();
 }

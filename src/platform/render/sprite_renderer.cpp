@@ -7,11 +7,11 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(SpriteRenderer, Component) {
   return b.doc("Draws a sprite with a colour tint, flips and sorting.").base(Renderer::Type())
-      .field("sprite", &SpriteRenderer::sprite)
-      .field("color", &SpriteRenderer::color)
-      .field("flipX", &SpriteRenderer::flipX)
-      .field("flipY", &SpriteRenderer::flipY)
-      .method("SetSprite", &SpriteRenderer::SetSprite)
+      .field("sprite", &SpriteRenderer::sprite, "The sprite drawn (sprites/<name>.png, 100 pixels per world unit).")
+      .field("color", &SpriteRenderer::color, "Tint multiplied into the sprite's colours.")
+      .field("flipX", &SpriteRenderer::flipX, "On: mirrored left to right.")
+      .field("flipY", &SpriteRenderer::flipY, "On: mirrored top to bottom.")
+      .method("SetSprite", &SpriteRenderer::SetSprite, "Shows another sprite by name (an unknown name warns and keeps the sprite shown).")
       .role("tint", &SpriteRenderer::color)
       .role("sprite", &SpriteRenderer::sprite)
       .build();

@@ -12,19 +12,19 @@ namespace kestrane {
 
 KESTRANE_DESCRIBE(Terrain2D, Component) {
   return b.doc("Ground made from a path of points: filled, edged, with a collider, rebuilt whole or only where it changed.").base(Renderer::Type())
-      .field("path", &Terrain2D::path)
-      .field("closed", &Terrain2D::closed)
-      .field("bottom", &Terrain2D::bottom)
-      .field("fillColor", &Terrain2D::fillColor)
-      .field("edgeColor", &Terrain2D::edgeColor)
-      .field("edgeWidth", &Terrain2D::edgeWidth)
-      .field("collider", &Terrain2D::collider)
-      .field("fullBuilds", &Terrain2D::fullBuilds, kFieldReadOnly)
-      .field("partialBuilds", &Terrain2D::partialBuilds, kFieldReadOnly)
-      .method("pointCount", &Terrain2D::pointCount)
-      .method("GetPoint", &Terrain2D::GetPoint)
-      .method("SetPoint", &Terrain2D::SetPoint)
-      .method("Rebuild", &Terrain2D::Rebuild)
+      .field("path", &Terrain2D::path, "The ground's points in the object's local plane.")
+      .field("closed", &Terrain2D::closed, "On: the path is a closed outline filled inside; off: filled down to bottom.")
+      .field("bottom", &Terrain2D::bottom, "Local y an open path's fill reaches down to.")
+      .field("fillColor", &Terrain2D::fillColor, "Colour of the fill (tints the material's texture when it has one).")
+      .field("edgeColor", &Terrain2D::edgeColor, "Colour of the edge line along the path.")
+      .field("edgeWidth", &Terrain2D::edgeWidth, "Width of the edge line, world units (0: no edge).")
+      .field("collider", &Terrain2D::collider, "The collider made along the path: None, Edge (along the path) or Polygon (around the filled area).")
+      .field("fullBuilds", &Terrain2D::fullBuilds, kFieldReadOnly, "Working state: whole rebuilds so far.")
+      .field("partialBuilds", &Terrain2D::partialBuilds, kFieldReadOnly, "Working state: partial rebuilds so far.")
+      .method("pointCount", &Terrain2D::pointCount, "How many points the path has.")
+      .method("GetPoint", &Terrain2D::GetPoint, "The point at an index (the origin outside the path).")
+      .method("SetPoint", &Terrain2D::SetPoint, "Moves the point at an index (ignored outside the path); seen after Rebuild.")
+      .method("Rebuild", &Terrain2D::Rebuild, "Remakes fill and collider now: whole with true, else only next to changed points.")
       .build();
 }
 

@@ -80,7 +80,7 @@ TEST_F(DeferredChecks, FailAtThePathWhereTheyWereLeft) {
   } catch (const ContentError& e) {
     EXPECT_EQ(std::string(e.what()), c.path("scenes/Main.json") +
                                          ": objects[0].children[0].components[1].peer: expected a Text that reads "
-                                         "\"ready\" on \"Later\"");
+                                         "\"ready\" on \"Later\" (object \"W/Watcher\")");
   }
   EXPECT_TRUE(engine().objects().empty());
 }

@@ -75,7 +75,8 @@ TEST_F(ObjectPaths, NoMatchMoreThanOneOrABadShapeIsAnError) {
       {"a/b/c", "the path of an object in this scene (no object \"a/b/c\"; objects at the scene root: Button, A, "
                 "Twin, Twin, Pair, Space Name)"},
   };
-  for (const BadPath& c : cases) EXPECT_EQ(load(c.path), c.expected) << "path \"" << c.path << "\"";
+  // Each message ends with the object whose field holds the path.
+  for (const BadPath& c : cases) EXPECT_EQ(load(c.path), c.expected + " (object \"Button\")") << "path \"" << c.path << "\"";
 }
 
 }  // namespace

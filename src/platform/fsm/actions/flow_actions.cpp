@@ -7,7 +7,7 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(Wait, Action) {
-  return b.doc("Sends finishEvent and finishes after time seconds of frame time.").base(FsmStateAction::Type()).field("time", &Wait::time).field("finishEvent", &Wait::finishEvent).build();
+  return b.doc("Sends finishEvent and finishes after time seconds of frame time.").runs("Counts frame time every frame from enter; after time seconds it sends finishEvent and finishes (time 0 or less: at once, on enter).").base(FsmStateAction::Type()).field("time", &Wait::time, "Seconds to wait.").field("finishEvent", &Wait::finishEvent, "Sent when the time is up.").build();
 }
 
 void Wait::Reset() {
@@ -32,10 +32,10 @@ void Wait::OnUpdate() {
 }
 
 KESTRANE_DESCRIBE(SendEvent, Action) {
-  return b.doc("Sends an event to this machine or to the machines an event target names, at once or after a delay.").base(FsmStateAction::Type())
-      .field("eventTarget", &SendEvent::eventTarget)
-      .field("sendEvent", &SendEvent::sendEvent)
-      .field("delay", &SendEvent::delay)
+  return b.doc("Sends an event to this machine or to the machines an event target names, at once or after a delay.").runs("On enter with delay 0, else in the first frame after delay seconds; then it finishes (dropped when the state is left first).").base(FsmStateAction::Type())
+      .field("eventTarget", &SendEvent::eventTarget, "The machines that receive the event (default: the own machine).")
+      .field("sendEvent", &SendEvent::sendEvent, "The event sent.")
+      .field("delay", &SendEvent::delay, "Seconds to wait before sending (0: at once).")
       .build();
 }
 
@@ -62,10 +62,10 @@ void SendEvent::OnUpdate() {
 }
 
 KESTRANE_DESCRIBE(DebugLog, Action) {
-  return b.doc("Writes a text and an optional variable's value to the log at the chosen level.").base(FsmStateAction::Type())
-      .field("text", &DebugLog::text)
-      .field("value", &DebugLog::value)
-      .field("level", &DebugLog::level)
+  return b.doc("Writes a text and an optional variable's value to the log at the chosen level.").runs("Once on enter, then it finishes. Writes a log line.").base(FsmStateAction::Type())
+      .field("text", &DebugLog::text, "The text written.")
+      .field("value", &DebugLog::value, "A variable whose value follows the text (none: the text alone).")
+      .field("level", &DebugLog::level, "The log level: info, warning or error.")
       .build();
 }
 

@@ -6,15 +6,15 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(GetLastHit2D, Action) {
-  return b.doc("Reads the machine's last 2D cast hit: whether it hit, the object, point, normal, distance, fraction and centroid.").base(FsmStateAction::Type())
-      .field("didHit", &GetLastHit2D::didHit)
-      .field("hitObject", &GetLastHit2D::hitObject)
-      .field("point", &GetLastHit2D::point)
-      .field("normal", &GetLastHit2D::normal)
-      .field("distance", &GetLastHit2D::distance)
-      .field("fraction", &GetLastHit2D::fraction)
-      .field("centroid", &GetLastHit2D::centroid)
-      .field("everyFrame", &GetLastHit2D::everyFrame)
+  return b.doc("Reads the machine's last 2D cast hit: whether it hit, the object, point, normal, distance, fraction and centroid.").runs("On enter, and every frame with everyFrame. Writes every store below from the machine's last 2D cast.").resultsOnly().base(FsmStateAction::Type())
+      .field("didHit", &GetLastHit2D::didHit, kFieldWritten, "Receives whether the last cast hit (false when its collider has gone).")
+      .field("hitObject", &GetLastHit2D::hitObject, kFieldWritten, "Receives the object hit.")
+      .field("point", &GetLastHit2D::point, kFieldWritten, "Receives the point of contact.")
+      .field("normal", &GetLastHit2D::normal, kFieldWritten, "Receives the surface normal.")
+      .field("distance", &GetLastHit2D::distance, kFieldWritten, "Receives the distance to the hit.")
+      .field("fraction", &GetLastHit2D::fraction, kFieldWritten, "Receives the distance as a fraction of the cast's length.")
+      .field("centroid", &GetLastHit2D::centroid, kFieldWritten, "Receives the cast shape's centre at the hit.")
+      .field("everyFrame", &GetLastHit2D::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 

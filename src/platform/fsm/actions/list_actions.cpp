@@ -19,12 +19,12 @@ ObjectList* ListAction::list() {
 }
 
 KESTRANE_DESCRIBE(ObjectListCount, Action) {
-  return b.doc("Stores the number of values of a list component.")
+  return b.doc("Stores the number of values of a list component.").runs("On enter, and every frame with everyFrame. Writes count.").resultsOnly()
       .base(FsmStateAction::Type())
-      .field("gameObject", &ObjectListCount::gameObject)
-      .field("reference", &ObjectListCount::reference)
-      .field("count", &ObjectListCount::count)
-      .field("everyFrame", &ObjectListCount::everyFrame)
+      .field("gameObject", &ObjectListCount::gameObject, "The object that carries the list (default: the machine's own object).")
+      .field("reference", &ObjectListCount::reference, "The list's reference name (empty: the first list on the object).")
+      .field("count", &ObjectListCount::count, kFieldWritten, "Receives the number of values.")
+      .field("everyFrame", &ObjectListCount::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 
@@ -38,13 +38,13 @@ void ObjectListCount::DoWork() {
 }
 
 KESTRANE_DESCRIBE(ObjectListGet, Action) {
-  return b.doc("Stores the value at an index of a list component in a variable of its kind.")
+  return b.doc("Stores the value at an index of a list component in a variable of its kind.").runs("On enter, and every frame with everyFrame. Writes result (an index outside the list, or a value of another kind, writes nothing and warns).").resultsOnly()
       .base(FsmStateAction::Type())
-      .field("gameObject", &ObjectListGet::gameObject)
-      .field("reference", &ObjectListGet::reference)
-      .field("index", &ObjectListGet::index)
-      .field("result", &ObjectListGet::result)
-      .field("everyFrame", &ObjectListGet::everyFrame)
+      .field("gameObject", &ObjectListGet::gameObject, "The object that carries the list (default: the machine's own object).")
+      .field("reference", &ObjectListGet::reference, "The list's reference name (empty: the first list on the object).")
+      .field("index", &ObjectListGet::index, "Which value, from 0.")
+      .field("result", &ObjectListGet::result, kFieldWritten, "Receives the value: a variable of the value's kind.")
+      .field("everyFrame", &ObjectListGet::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 

@@ -9,17 +9,21 @@ namespace kestrane {
 
 // ---- positions and objects ------------------------------------------------------------------
 
-#define KESTRANE_DESCRIBE_POSITION(Name, Doc)            \
+#define KESTRANE_DESCRIBE_POSITION(Name, Doc, Runs, VectorFlags, VectorDoc)            \
   KESTRANE_DESCRIBE(Name, Action) {                 \
-    return b.doc(Doc).base(FsmStateAction::Type())           \
-        .field("gameObject", &Name::gameObject)     \
-        .field("vector", &Name::vector)             \
-        .field("space", &Name::space)               \
-        .field("everyFrame", &Name::everyFrame)     \
+    return b.doc(Doc).runs(Runs).base(FsmStateAction::Type())           \
+        .field("gameObject", &Name::gameObject, "The object whose position is used (default: the machine's own object).")     \
+        .field("vector", &Name::vector, VectorFlags, VectorDoc)             \
+        .field("space", &Name::space, "World: the position in the world; Self: relative to the parent.")               \
+        .field("everyFrame", &Name::everyFrame, "On: repeat every frame; off: once on enter.")     \
         .build();                                   \
   }
-KESTRANE_DESCRIBE_POSITION(GetPosition, "Reads an object's position, in world or self space, into a vector3 variable.")
-KESTRANE_DESCRIBE_POSITION(SetPosition, "Writes an object's position, in world or self space.")
+KESTRANE_DESCRIBE_POSITION(GetPosition, "Reads an object's position, in world or self space, into a vector3 variable.",
+                           "On enter, and every frame with everyFrame. Writes vector.", kFieldWritten,
+                           "Receives the position.")
+KESTRANE_DESCRIBE_POSITION(SetPosition, "Writes an object's position, in world or self space.",
+                           "On enter, and every frame with everyFrame. Writes the object's position.", kFieldDefault,
+                           "The new position (none: nothing is moved).")
 
 void GetPosition::Reset() {
   gameObject = FsmOwnerDefault::owner();
@@ -47,12 +51,12 @@ void SetPosition::DoWork() {
 }
 
 KESTRANE_DESCRIBE(Translate, Action) {
-  return b.doc("Moves an object by a vector, optionally per second of frame time.").base(FsmStateAction::Type())
-      .field("gameObject", &Translate::gameObject)
-      .field("vector", &Translate::vector)
-      .field("space", &Translate::space)
-      .field("perSecond", &Translate::perSecond)
-      .field("everyFrame", &Translate::everyFrame)
+  return b.doc("Moves an object by a vector, optionally per second of frame time.").runs("On enter, and every frame with everyFrame. Writes the object's position.").base(FsmStateAction::Type())
+      .field("gameObject", &Translate::gameObject, "The object moved (default: the machine's own object).")
+      .field("vector", &Translate::vector, "The move; with space Self along the object's own axes.")
+      .field("space", &Translate::space, "World: move in world axes; Self: move along the object's local axes.")
+      .field("perSecond", &Translate::perSecond, "On: move by vector per second of frame time.")
+      .field("everyFrame", &Translate::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 void Translate::Reset() {
@@ -73,9 +77,9 @@ void Translate::DoWork() {
 }
 
 KESTRANE_DESCRIBE(ActivateGameObject, Action) {
-  return b.doc("Activates or deactivates an object.").base(FsmStateAction::Type())
-      .field("gameObject", &ActivateGameObject::gameObject)
-      .field("activate", &ActivateGameObject::activate)
+  return b.doc("Activates or deactivates an object.").runs("Once on enter, then it finishes. Writes the object's active flag.").base(FsmStateAction::Type())
+      .field("gameObject", &ActivateGameObject::gameObject, "The object (default: the machine's own object).")
+      .field("activate", &ActivateGameObject::activate, "On activates the object, off deactivates it.")
       .build();
 }
 void ActivateGameObject::Reset() {
@@ -88,7 +92,7 @@ void ActivateGameObject::OnEnter() {
 }
 
 KESTRANE_DESCRIBE(DestroyObject, Action) {
-  return b.doc("Destroys an object at the end of the frame.").base(FsmStateAction::Type()).field("gameObject", &DestroyObject::gameObject).build();
+  return b.doc("Destroys an object at the end of the frame.").runs("Once on enter, then it finishes. Destroys the object at the end of the frame.").base(FsmStateAction::Type()).field("gameObject", &DestroyObject::gameObject, "The object destroyed (default: the machine's own object).").build();
 }
 void DestroyObject::Reset() { gameObject = FsmOwnerDefault::owner(); }
 void DestroyObject::OnEnter() {
@@ -248,10 +252,10 @@ struct CallMethod::Io {
 };
 
 KESTRANE_DESCRIBE(CallMethod, Action) {
-  return b.doc("Calls a public operation of a component by name, with arguments, and stores its result.").base(FsmStateAction::Type())
-      .field("gameObject", &CallMethod::gameObject)
-      .field("component", &CallMethod::component)
-      .field("method", &CallMethod::method)
+  return b.doc("Calls a public operation of a component by name, with arguments, and stores its result.").runs("Once on enter, then it finishes. Writes the store variable with the operation's result when one is named.").base(FsmStateAction::Type())
+      .field("gameObject", &CallMethod::gameObject, "The object that carries the component (default: the machine's own object).")
+      .field("component", &CallMethod::component, "The component's type name (checked when the content loads; \"args\" and \"store\" are checked against the operation).")
+      .field("method", &CallMethod::method, "The operation's name, one of the component's operations in the reference.")
       .custom({CallMethod::Io::load, CallMethod::Io::dump})
       .build();
 }
@@ -442,19 +446,23 @@ static void accessField(FsmStateAction& a, const FsmOwnerDefault& target, const 
   if (!toVariable) fieldWritten(*c);
 }
 
-#define KESTRANE_DESCRIBE_FIELD_ACTION(Name, Doc)      \
+#define KESTRANE_DESCRIBE_FIELD_ACTION(Name, Doc, Runs, ValueFlags, ValueDoc)      \
   KESTRANE_DESCRIBE(Name, Action) {               \
-    return b.doc(Doc).base(FsmStateAction::Type())         \
-        .field("gameObject", &Name::gameObject)   \
-        .field("component", &Name::component)     \
-        .field("field", &Name::field)             \
-        .field("value", &Name::value)             \
-        .field("everyFrame", &Name::everyFrame)   \
+    return b.doc(Doc).runs(Runs).base(FsmStateAction::Type())         \
+        .field("gameObject", &Name::gameObject, "The object that carries the component (default: the machine's own object).")   \
+        .field("component", &Name::component, "The component's type name (checked when the content loads).")     \
+        .field("field", &Name::field, "The public field's name (checked when the content loads).")             \
+        .field("value", &Name::value, ValueFlags, ValueDoc)             \
+        .field("everyFrame", &Name::everyFrame, "On: repeat every frame; off: once on enter.")   \
         .custom({checkFieldAccess, nullptr})      \
         .build();                                 \
   }
-KESTRANE_DESCRIBE_FIELD_ACTION(GetField, "Reads a public field of a component into a variable.")
-KESTRANE_DESCRIBE_FIELD_ACTION(SetField, "Writes a public field of a component from a variable or a value typed in.")
+KESTRANE_DESCRIBE_FIELD_ACTION(GetField, "Reads a public field of a component into a variable.",
+                               "On enter, and every frame with everyFrame. Writes value.", kFieldWritten,
+                               "Receives the field's value (a variable of the field's kind).")
+KESTRANE_DESCRIBE_FIELD_ACTION(SetField, "Writes a public field of a component from a variable or a value typed in.",
+                               "On enter, and every frame with everyFrame. Writes the component's field.", kFieldDefault,
+                               "The value written: a variable of the field's kind, or a value typed in.")
 
 void FieldAction::Reset() {
   gameObject = FsmOwnerDefault::owner();

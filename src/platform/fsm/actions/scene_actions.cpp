@@ -5,9 +5,9 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(LoadScene, Action) {
-  return b.doc("Loads a scene by name in single mode, or reloads the current one.").base(FsmStateAction::Type())
-      .field("sceneName", &LoadScene::sceneName)
-      .field("reload", &LoadScene::reload)
+  return b.doc("Loads a scene by name in single mode, or reloads the current one.").runs("Once on enter, then it finishes. The new scene replaces this one at the start of a later frame.").base(FsmStateAction::Type())
+      .field("sceneName", &LoadScene::sceneName, "The scene loaded (a file in scenes/; checked when typed in).")
+      .field("reload", &LoadScene::reload, "On: reload the current scene instead.")
       .build();
 }
 
@@ -33,10 +33,10 @@ void LoadScene::OnEnter() {
 
 #define KESTRANE_DESCRIBE_POINTER(Name, Doc)          \
   KESTRANE_DESCRIBE(Name, Action) {              \
-    return b.doc(Doc).base(FsmStateAction::Type())        \
-        .field("button", &Name::button)          \
-        .field("sendEvent", &Name::sendEvent)    \
-        .field("storeResult", &Name::storeResult) \
+    return b.doc(Doc).runs("On enter and every frame while the state is active. Writes storeResult every frame; sends sendEvent at most once a frame when the test holds.").base(FsmStateAction::Type())        \
+        .field("button", &Name::button, "The pointer button: 0 left, 1 right, 2 middle.")          \
+        .field("sendEvent", &Name::sendEvent, "Sent in a frame where the test holds.")    \
+        .field("storeResult", &Name::storeResult, kFieldWritten, "Receives whether the test holds this frame.") \
         .build();                                \
   }
 KESTRANE_DESCRIBE_POINTER(GetMouseButtonDown, "Sends an event in a frame where a pointer button went down.")
@@ -66,9 +66,9 @@ void PointerButtonAction::DoTest() {
 }
 
 KESTRANE_DESCRIBE(GetMousePosition, Action) {
-  return b.doc("Stores the pointer's position in screen pixels.").base(FsmStateAction::Type())
-      .field("storeResult", &GetMousePosition::storeResult)
-      .field("everyFrame", &GetMousePosition::everyFrame)
+  return b.doc("Stores the pointer's position in screen pixels.").runs("On enter, and every frame with everyFrame. Writes storeResult.").resultsOnly().base(FsmStateAction::Type())
+      .field("storeResult", &GetMousePosition::storeResult, kFieldWritten, "Receives the pointer's position in screen pixels (x right, y up from the bottom left; z = 0). ScreenToWorldPoint turns it into world units.")
+      .field("everyFrame", &GetMousePosition::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 

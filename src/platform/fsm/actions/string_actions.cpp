@@ -10,10 +10,10 @@
 namespace kestrane {
 
 KESTRANE_DESCRIBE(IntToString, Action) {
-  return b.doc("Writes an int as decimal text into a string variable, for UI counters.").base(FsmStateAction::Type())
-      .field("intVariable", &IntToString::intVariable)
-      .field("stringVariable", &IntToString::stringVariable)
-      .field("everyFrame", &IntToString::everyFrame)
+  return b.doc("Writes an int as decimal text into a string variable, for UI counters.").runs("On enter, and every frame with everyFrame. Writes stringVariable.").resultsOnly().base(FsmStateAction::Type())
+      .field("intVariable", &IntToString::intVariable, "The int turned into decimal text.")
+      .field("stringVariable", &IntToString::stringVariable, kFieldWritten, "Receives the text.")
+      .field("everyFrame", &IntToString::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 
@@ -30,11 +30,11 @@ void IntToString::DoWork() {
 }
 
 KESTRANE_DESCRIBE(FloatToString, Action) {
-  return b.doc("Writes a float as text into a string variable, with an optional number format.").base(FsmStateAction::Type())
-      .field("floatVariable", &FloatToString::floatVariable)
-      .field("format", &FloatToString::format)
-      .field("stringVariable", &FloatToString::stringVariable)
-      .field("everyFrame", &FloatToString::everyFrame)
+  return b.doc("Writes a float as text into a string variable, with an optional number format.").runs("On enter, and every frame with everyFrame. Writes stringVariable.").resultsOnly().base(FsmStateAction::Type())
+      .field("floatVariable", &FloatToString::floatVariable, "The float turned into text.")
+      .field("format", &FloatToString::format, "Empty: the shortest text that reads back as the number; \"F<n>\" or a pattern such as \"0.00\": n digits after the point.")
+      .field("stringVariable", &FloatToString::stringVariable, kFieldWritten, "Receives the text.")
+      .field("everyFrame", &FloatToString::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 
@@ -86,12 +86,12 @@ void FloatToString::DoWork() {
 }
 
 KESTRANE_DESCRIBE(BuildString, Action) {
-  return b.doc("Joins string parts with a separator into a string variable.").base(FsmStateAction::Type())
-      .field("stringParts", &BuildString::stringParts)
-      .field("separator", &BuildString::separator)
-      .field("addToEnd", &BuildString::addToEnd)
-      .field("storeResult", &BuildString::storeResult)
-      .field("everyFrame", &BuildString::everyFrame)
+  return b.doc("Joins string parts with a separator into a string variable.").runs("On enter, and every frame with everyFrame. Writes storeResult.").resultsOnly().base(FsmStateAction::Type())
+      .field("stringParts", &BuildString::stringParts, "The texts joined, in order.")
+      .field("separator", &BuildString::separator, "Put between the parts.")
+      .field("addToEnd", &BuildString::addToEnd, "On: the separator also follows the last part.")
+      .field("storeResult", &BuildString::storeResult, kFieldWritten, "Receives the joined text.")
+      .field("everyFrame", &BuildString::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 

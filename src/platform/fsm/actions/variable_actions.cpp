@@ -6,10 +6,10 @@ namespace kestrane {
 
 #define KESTRANE_DESCRIBE_SET_VALUE(Name, Doc)                   \
   KESTRANE_DESCRIBE(Name, Action) {                         \
-    return b.doc(Doc).base(FsmStateAction::Type())                   \
-        .field("variable", &Name::variable)                 \
-        .field("value", &Name::value)                       \
-        .field("everyFrame", &Name::everyFrame)             \
+    return b.doc(Doc).runs("On enter, and every frame with everyFrame. Writes variable.").resultsOnly().base(FsmStateAction::Type())                   \
+        .field("variable", &Name::variable, kFieldWritten, "Receives the value.")                 \
+        .field("value", &Name::value, "The value copied.")                       \
+        .field("everyFrame", &Name::everyFrame, "On: repeat every frame; off: once on enter.")             \
         .build();                                           \
   }
 KESTRANE_DESCRIBE_SET_VALUE(SetFloatValue, "Copies a float into a float variable, once or every frame.")
@@ -21,24 +21,24 @@ KESTRANE_DESCRIBE_SET_VALUE(SetVector3Value, "Copies a vector3 into a vector3 va
 
 #define KESTRANE_DESCRIBE_COMPARE(Name, Doc)                     \
   KESTRANE_DESCRIBE(Name, Action) {                         \
-    return b.doc(Doc).base(FsmStateAction::Type())                   \
-        .field("a", &Name::a)                               \
-        .field("b", &Name::b)                               \
-        .field("equal", &Name::equal)                       \
-        .field("lessThan", &Name::lessThan)                 \
-        .field("greaterThan", &Name::greaterThan)           \
-        .field("everyFrame", &Name::everyFrame)             \
+    return b.doc(Doc).runs("On enter, and every frame with everyFrame. Sends one of equal, lessThan, greaterThan.").base(FsmStateAction::Type())                   \
+        .field("a", &Name::a, "The first number.")                               \
+        .field("b", &Name::b, "The second number.")                               \
+        .field("equal", &Name::equal, "Sent when a equals b.")                       \
+        .field("lessThan", &Name::lessThan, "Sent when a is less than b.")                 \
+        .field("greaterThan", &Name::greaterThan, "Sent when a is greater than b.")           \
+        .field("everyFrame", &Name::everyFrame, "On: repeat every frame; off: once on enter.")             \
         .build();                                           \
   }
 KESTRANE_DESCRIBE_COMPARE(IntCompare, "Compares two ints and sends the event of the outcome: equal, less than or greater than.")
 KESTRANE_DESCRIBE_COMPARE(FloatCompare, "Compares two floats and sends the event of the outcome: equal, less than or greater than.")
 
 KESTRANE_DESCRIBE(BoolTest, Action) {
-  return b.doc("Sends isTrue or isFalse according to a bool.").base(FsmStateAction::Type())
-      .field("value", &BoolTest::value)
-      .field("isTrue", &BoolTest::isTrue)
-      .field("isFalse", &BoolTest::isFalse)
-      .field("everyFrame", &BoolTest::everyFrame)
+  return b.doc("Sends isTrue or isFalse according to a bool.").runs("On enter, and every frame with everyFrame. Sends isTrue or isFalse.").base(FsmStateAction::Type())
+      .field("value", &BoolTest::value, "The bool tested.")
+      .field("isTrue", &BoolTest::isTrue, "Sent when value is true.")
+      .field("isFalse", &BoolTest::isFalse, "Sent when value is false.")
+      .field("everyFrame", &BoolTest::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 
@@ -50,10 +50,10 @@ void BoolTest::Reset() {
 void BoolTest::DoWork() { SendEvent(value.value() ? isTrue : isFalse); }
 
 KESTRANE_DESCRIBE(IntAdd, Action) {
-  return b.doc("Adds to an int variable (wrapping like 32-bit integers), once or every frame.").base(FsmStateAction::Type())
-      .field("variable", &IntAdd::variable)
-      .field("add", &IntAdd::add)
-      .field("everyFrame", &IntAdd::everyFrame)
+  return b.doc("Adds to an int variable (wrapping like 32-bit integers), once or every frame.").runs("On enter, and every frame with everyFrame. Writes variable.").base(FsmStateAction::Type())
+      .field("variable", &IntAdd::variable, kFieldWritten, "The int variable added to.")
+      .field("add", &IntAdd::add, "The amount added (may be negative).")
+      .field("everyFrame", &IntAdd::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
 
@@ -69,11 +69,11 @@ static int wrappingAdd(int a, int b) {
 void IntAdd::DoWork() { variable.setValue(wrappingAdd(variable.value(), add.value())); }
 
 KESTRANE_DESCRIBE(FloatAdd, Action) {
-  return b.doc("Adds to a float variable, optionally per second of frame time.").base(FsmStateAction::Type())
-      .field("variable", &FloatAdd::variable)
-      .field("add", &FloatAdd::add)
-      .field("everyFrame", &FloatAdd::everyFrame)
-      .field("perSecond", &FloatAdd::perSecond)
+  return b.doc("Adds to a float variable, optionally per second of frame time.").runs("On enter, and every frame with everyFrame. Writes variable.").base(FsmStateAction::Type())
+      .field("variable", &FloatAdd::variable, kFieldWritten, "The float variable added to.")
+      .field("add", &FloatAdd::add, "The amount added (per second with perSecond).")
+      .field("everyFrame", &FloatAdd::everyFrame, "On: repeat every frame; off: once on enter.")
+      .field("perSecond", &FloatAdd::perSecond, "On: add times the frame's time, so the sum grows by add each second.")
       .build();
 }
 
@@ -90,9 +90,9 @@ void FloatAdd::DoWork() {
 }
 
 KESTRANE_DESCRIBE(SetGameObject, Action) {
-  return b.doc("Assigns an object to a game-object variable, telling its subscribers when it changes.").base(FsmStateAction::Type())
-      .field("variable", &SetGameObject::variable)
-      .field("gameObject", &SetGameObject::gameObject)
+  return b.doc("Assigns an object to a game-object variable, telling its subscribers when it changes.").runs("Once on enter, then it finishes. Writes variable.").base(FsmStateAction::Type())
+      .field("variable", &SetGameObject::variable, kFieldWritten, "The game-object variable assigned.")
+      .field("gameObject", &SetGameObject::gameObject, "The object assigned (none: clears the variable).")
       .build();
 }
 
