@@ -46,6 +46,7 @@ class Fsm final : public Component, public ContactReceiver {
   uint64_t changeCount_ = 0;  // grows with every state change
   int64_t haltedFrame_ = -1;
   int unfinished_ = 0;  // actions of the active state that have not finished
+  bool finishSent_ = false;  // FINISHED was sent for this activation of the active state
   bool exiting_ = false;
   bool fixedUpdate_ = false;
   bool lateUpdate_ = false;
@@ -154,7 +155,9 @@ class Fsm final : public Component, public ContactReceiver {
   void clearSlots();
   void leavePasses();
   void actionFinished(FsmStateAction& a);
-  void finishedCheck() { checkFinished(active_); }
+  // From a pass's finished check: FINISHED once per finish, and the checks of the state leave
+  // the passes once it is sent.
+  void finishedCheck();
   // Machines the loop guard stopped for a frame run again in the next one.
   static void resumeHalted();
   static std::vector<Fsm*>& haltedMachines();
