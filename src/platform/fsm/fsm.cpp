@@ -80,6 +80,13 @@ void loadAction(Fsm& fsm, FsmState* state, const json& aj, LoadContext& ctx) {
   fsm.adopt(state, std::move(action));
   raw->Reset();
   loadDescribed(raw, *t, aj, ctx);
+  // The action's own check of its set-up, once every object and component of the scene exists:
+  // content that loads but that the action cannot work with (a target without what it needs).
+  if (ctx.keepsWarnings())
+    ctx.defer([raw, &ctx] {
+      const std::string said = raw->ErrorCheck();
+      if (!said.empty()) ctx.warn(raw->type().name + ": " + said);
+    });
 }
 
 void loadActions(Fsm& fsm, FsmState* state, const json& actions, LoadContext& ctx) {
