@@ -103,8 +103,6 @@ class Fsm final : public Component, public ContactReceiver {
   // Contacts of the own object of that kind (of any family) reach the active state's actions:
   // with any party, or, for a listener that acts only on parties of one tag, with those.
   void handleContact(ContactKindId k, const std::string* partyTag = nullptr);
-  bool handlesFixedUpdate() const { return fixedUpdate_; }
-  bool handlesLateUpdate() const { return lateUpdate_; }
   bool handlesContact(ContactKindId k) const { return contacts_.has(k); }
 
   // Prepares (preprocess, then init of every action) once; content-built machines prepare at
