@@ -212,6 +212,29 @@ class Synced<std::vector<Vector2>> {
   MarkDistance to_;
 };
 
+// A field that says one thing with another field of its component (a body's bodyType and
+// isKinematic): a write brings the partner in line at once, through `follow(value, partner)`,
+// which the pair's kinds define. The partner is written as a plain synced field, so that
+// following goes one way only.
+template <class T, class U>
+class PairedSynced : public Synced<T> {
+ public:
+  PairedSynced(SyncMark& m, Synced<U>& partner, T v)
+      : Synced<T>(m, v),
+        toPartner_(static_cast<int16_t>(reinterpret_cast<char*>(&partner) - reinterpret_cast<char*>(this))) {}
+  PairedSynced(const PairedSynced&) = delete;
+  PairedSynced& operator=(const PairedSynced&) = delete;
+  PairedSynced& operator=(const T& v) {
+    Synced<T>::operator=(v);
+    follow(v, partner());
+    return *this;
+  }
+
+ private:
+  Synced<U>& partner() { return *reinterpret_cast<Synced<U>*>(reinterpret_cast<char*>(this) + toPartner_); }
+  int16_t toPartner_;  // from this field to the partner, both members of one component
+};
+
 // Reads and dumps a synced field as its plain kind; a write through the codec marks it. F is the
 // field's own class, for a field that does more on a write than Synced<T> does.
 template <class T, class F = Synced<T>>
@@ -241,6 +264,13 @@ template <class T>
 struct CodecFor<Synced<T>> {
   static const FieldCodec& get() {
     static const SyncedCodec<T> c;
+    return c;
+  }
+};
+template <class T, class U>
+struct CodecFor<PairedSynced<T, U>> {
+  static const FieldCodec& get() {
+    static const SyncedCodec<T, PairedSynced<T, U>> c;
     return c;
   }
 };

@@ -94,6 +94,12 @@ class PassLists : public test::EngineTest {
     a->tag = tag;
     return a;
   }
+  // A fresh scene, for the next case of a table.
+  void restart() {
+    TearDown();
+    SetUp();
+    committed = false;
+  }
   bool committed = false;
 };
 
@@ -129,9 +135,7 @@ TEST_F(PassLists, AnActionFinishingInItsUpdateIsNotRunAgainAndTheLastToFinishEnd
   };
   for (const Case c : {Case{1, 2, false}, Case{2, 1, false}, Case{2, 2, false}, Case{1, 2, true}}) {
     SCOPED_TRACE(testing::Message() << c.firstFinishesAfter << ", " << c.secondFinishesAfter << ", " << c.longerState);
-    TearDown();
-    SetUp();
-    committed = false;
+    restart();
     Fsm* a = machine("A");
     Fsm* b = machine("B");
     FsmState* s = a->addState("S");
@@ -173,9 +177,7 @@ TEST_F(PassLists, AMachineDestroyedInAPassRunsNoMoreButOneDestroyingItselfEndsIt
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    committed = false;
+    restart();
     Fsm* a = machine("A");
     Fsm* b = machine("B");
     Fsm* c3 = machine("C");
@@ -301,9 +303,7 @@ TEST_F(PassLists, AFinishedStateIsSentFinishedOncePerFinish) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    committed = false;
+    restart();
     Fsm* a = machine("A");
     FsmState* wait = a->addState("Wait");
     FsmState* done = a->addState("Done");
