@@ -1,6 +1,6 @@
 // The fast ways the frame runs play the same game as the plain ones: the machines' direct rows
 // and cells against every action through its virtual hooks, and the physics' sync of what changed
-// against a sync of everything before every step. Every shipped scene, run both ways with the
+// against a sync of everything before every step. Every shipped level, run both ways with the
 // same seed, leaves the same dump.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -47,7 +47,9 @@ TEST(FastPaths, EveryShippedSceneLeavesTheSameDumpBothWays) {
       {"a sync of everything before every step", [] { Physics2DWorld::instance().syncEverythingEachStep(true); }},
   };
   TempContent out;
-  for (const char* scene : {"Menu", "Level1", "Bumpers", "Crates", "Effects", "Beam"}) {
+  // Not the menu: its network check is answered by the wall clock, so that its dump differs from
+  // run to run however the frame runs.
+  for (const char* scene : {"Level1", "Bumpers", "Crates", "Effects", "Beam"}) {
     const std::string fast = dumpOf(scene, out.path(std::string(scene) + ".json"), [] {});
     ASSERT_GT(fast.size(), 100u) << scene;
     for (const Way& w : ways) {
