@@ -25,8 +25,10 @@ int check(const CheckOptions& o, CommandIO& io) {
   // Every error of every scene first, each on a line of its own.
   size_t errors = 0;
   std::vector<bool> loads;
+  std::vector<std::vector<std::string>> setupWarnings;
   for (const std::string& name : names) {
-    std::vector<std::string> found = folder.check(name);
+    setupWarnings.emplace_back();
+    std::vector<std::string> found = folder.check(name, &setupWarnings.back());
     for (const std::string& e : found) io.err << e << '\n';
     errors += found.size();
     loads.push_back(found.empty());
@@ -44,6 +46,11 @@ int check(const CheckOptions& o, CommandIO& io) {
     for (LintWarning& w : lintActions(scene, file)) found.push_back(std::move(w));
     for (const LintWarning& w : found) {
       io.out << "warning: " << w.str() << '\n';
+      ++warnings;
+    }
+    // What the actions' own set-up checks say ("Need GameObject"): such a state never finishes.
+    for (const std::string& w : setupWarnings[i]) {
+      io.out << "warning: " << w << '\n';
       ++warnings;
     }
   }

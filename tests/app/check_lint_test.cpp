@@ -8,10 +8,12 @@
 namespace kestrane::test {
 namespace {
 
-// A machine on "A" whose states and transitions the cases fill in.
-std::string machineScene(const std::string& states, const std::string& extraObjects = "") {
-  return R"({"format": 1, "objects": [)" + extraObjects +
-         R"({"name": "A", "components": [{"type": "Fsm", "name": "Logic", "states": )" + states + "}]}]}";
+// A machine on "A" (after A's other components, if any) whose states and transitions the cases
+// fill in.
+std::string machineScene(const std::string& states, const std::string& extraObjects = "",
+                         const std::string& ownComponents = "") {
+  return R"({"format": 1, "objects": [)" + extraObjects + R"({"name": "A", "components": [)" + ownComponents +
+         R"({"type": "Fsm", "name": "Logic", "states": )" + states + "}]}]}";
 }
 
 TEST(CheckWarnings, DeadLevelsAreNamedWithFileAndPath) {
@@ -30,6 +32,11 @@ TEST(CheckWarnings, DeadLevelsAreNamedWithFileAndPath) {
        "is never taken; did you mean \"GO\"?"},
       {machineScene(R"([{"name": "S"}, {"name": "Lost"}])"),
        "objects[0].components[0]: state \"Lost\" is never entered: it is not the start and no transition leads to it"},
+      // What an action's own check of its set-up says: such a state never finishes.
+      {machineScene(R"([{"name": "S", "actions": [{"type": "GameObjectShake2D"}]}])"),
+       "objects[0].components[0].states[0].actions[0]: GameObjectShake2D: Need GameObject"},
+      {machineScene(R"([{"name": "S", "actions": [{"type": "Collision2dEventkkk", "collideTag": "Wall"}]}])"),
+       "objects[0].components[0].states[0].actions[0]: Collision2dEventkkk: A needs a Collider2D or a Rigidbody2D"},
   };
   for (const Case& k : cases) {
     TempContent c;
@@ -43,12 +50,14 @@ TEST(CheckWarnings, DeadLevelsAreNamedWithFileAndPath) {
 
 TEST(CheckWarnings, ALiveLevelHasNone) {
   TempContent c;
-  // A button click and a FINISHED lead through every state; the tag is declared.
+  // A button click and a FINISHED lead through every state; the tag is declared; the listener's
+  // object has a collider.
   c.scene("Main", machineScene(R"([{"name": "S", "actions": [{"type": "Collision2dEventkkk", "collideTag": "Wall"}],
                                     "transitions": {"CLICK": "T"}},
                                    {"name": "T", "transitions": {"FINISHED": "S"}}])",
                                R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "B",
-                                   "components": [{"type": "Button", "onClick": [{"object": "A", "fsm": "Logic", "event": "CLICK"}]}]}]},)"),
+                                   "components": [{"type": "Button", "onClick": [{"object": "A", "fsm": "Logic", "event": "CLICK"}]}]}]},)",
+                               R"({"type": "CircleCollider2D"},)"),
           R"({"firstScene": "Main", "tags": ["Wall"]})");
   CommandResult r = kestraneCommand({"check", "--content", c.dir()});
   EXPECT_EQ(r.status, 0) << r.err;

@@ -32,7 +32,12 @@ void Collision2DEventPlus::Reset() {
 
 void Collision2DEventPlus::OnPreprocess() { fsm().handleContact(contactKind(collision)); }
 
-std::string Collision2DEventPlus::ErrorCheck() { return CheckPhysics3dSetup(Owner()); }
+// A particle collision reaches the object whose particles hit something: it needs no collider
+// of its own, so the 3D set-up check would warn about sound content.
+std::string Collision2DEventPlus::ErrorCheck() {
+  if (collision == Collision3DType::ParticleCollision) return Owner() && Owner()->alive() ? std::string() : "Missing GameObject";
+  return CheckPhysics3dSetup(Owner());
+}
 
 // ColliderOrLayer looks at the layer only when the tag does not match; ColliderAndLayer only
 // when it does.

@@ -36,8 +36,6 @@ class ContactListeningAction : public FsmStateAction {
   void UpdateCallback();
 
   ContactProxy* cachedProxy() const { return cachedProxy_.get(); }
-  // The proxy this action is registered with, if any.
-  ContactProxy* registeredProxy() const { return registeredOn_.get(); }
 
  protected:
   // The kind chosen by the action's content.

@@ -55,11 +55,10 @@ void GameObjectShake2D::Reset() {
   isCamera = false;
 }
 
-// Asked only here, before the first enter: a camera target found on enter is shaken after the
-// frame only when its machine delivers after-frame hooks anyway.
-void GameObjectShake2D::OnPreprocess() {
-  if (isCamera) fsm().handleLateUpdate();
-}
+// Whether the target is a camera is known only on enter, and the machine's after-frame hooks
+// must be asked for before that: they are asked for always (an object that is no camera does
+// nothing after the frame).
+void GameObjectShake2D::OnPreprocess() { fsm().handleLateUpdate(); }
 
 Transform* GameObjectShake2D::target() const {
   GameObject* o = gameObject2.get();
@@ -70,7 +69,7 @@ void GameObjectShake2D::OnEnter() {
   GameObject* o = resolve(gameObject);
   gameObject2 = Ref<GameObject>(o);
   if (!o) return;  // the action needs a target; without one it has nothing to shake
-  if (o->GetComponent<Camera>()) isCamera = true;
+  isCamera = o->GetComponent<Camera>() != nullptr;
   const Transform& tr = o->transform();
   originalPosFirstPass = tr.localPosition();
   originalPos = originalPosFirstPass.xy();

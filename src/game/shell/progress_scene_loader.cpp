@@ -36,15 +36,26 @@ KESTRANE_DESCRIBE(ProgressSceneLoader, Component) {
       .build();
 }
 
+namespace {
+std::string notAtRoot(const GameObject& o) {
+  return "ProgressSceneLoader on " + o.path() +
+         ": only an object at the scene's root survives a scene load; this one goes with its root when the load ends";
+}
+}  // namespace
+
 void ProgressSceneLoader::checkLoaded(LoadContext& ctx) const {
-  // An empty name is left to the run, which reports it when the load starts.
-  if (sceneName.empty() || ctx.sceneExists(sceneName)) return;
+  const GameObject* o = ctx.currentObject();
+  if (o && o->parent()) ctx.warn(notAtRoot(*o));
   PathStep at(ctx, std::string("sceneName"));
+  // An empty name loads nothing: the run reports it when the load starts and hides the canvas.
+  if (sceneName.empty()) ctx.warn("no scene to load: the load fails when it starts");
+  if (sceneName.empty() || ctx.sceneExists(sceneName)) return;
   ctx.fail("the name of a scene in scenes/ (no file scenes/" + sceneName + ".json)" + didYouMean(sceneName, ctx.sceneNames()));
 }
 
 void ProgressSceneLoader::Awake() {
   canvas = gameObject().GetComponentInChildren<Canvas>(true);
+  if (gameObject().parent()) engine().log.warning(notAtRoot(gameObject()));
   Application::DontDestroyOnLoad(&gameObject());
 }
 
@@ -73,9 +84,13 @@ Routine ProgressSceneLoader::WatchLoad(std::shared_ptr<SceneLoadOperation> op) {
   for (;;) {
     bool done = op->isDone;
     UpdateProgressUI(op->progress);
-    if (done) {
+    // A load that could not start is never done: the canvas goes as if it were.
+    if (done || op->failed) {
       operation = nullptr;
       showCanvas(false);
+      // Finished, it stays with the new scene, which is the last it survives: a menu shown
+      // again and again brings a new loader each time, and the old ones do not pile up.
+      gameObject().dontDestroyOnLoad = false;
       co_return;
     }
     co_await NextFrame{};

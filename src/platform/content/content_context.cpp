@@ -75,6 +75,14 @@ void ContentLoadContext::keep(const std::string& told) {
   errors_.push_back(message);
 }
 
+void ContentLoadContext::warn(const std::string& text) {
+  if (!keepWarnings_) return;
+  const std::string message = file_ + ": " + path_.str() + ": " + oneLine(text);
+  for (const std::string& w : warnings_)
+    if (w == message) return;
+  warnings_.push_back(message);
+}
+
 GameObject* ContentLoadContext::resolvePath(const std::string& path) {
   if (!objects_) fail("null (no scene objects exist here)");
   if (path.empty()) fail("an object path (names from the scene root joined by '/'), not an empty string");

@@ -61,6 +61,11 @@ class ContentLoadContext : public LoadContext {
   void keep(const std::string& message) override;
   std::string located(const std::string& expected) const override;
   const std::vector<std::string>& errors() const { return errors_; }
+  // Keeps the warnings about content that loads, each "file: path: text", once each.
+  void keepWarnings() { keepWarnings_ = true; }
+  bool keepsWarnings() const override { return keepWarnings_; }
+  void warn(const std::string& text) override;
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
   const std::string& file() const { return file_; }
   const ProjectSettings& settings() const { return settings_; }
@@ -96,6 +101,8 @@ class ContentLoadContext : public LoadContext {
   std::function<std::vector<std::string>()> sceneNames_;
   bool gather_ = false;
   std::vector<std::string> errors_;
+  bool keepWarnings_ = false;
+  std::vector<std::string> warnings_;
   size_t nextDeferred_ = 0;
   std::unordered_map<std::string, std::string> spriteChecks_;  // name -> why it cannot be drawn
 };

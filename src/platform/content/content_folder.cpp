@@ -85,7 +85,7 @@ void ContentFolder::validate(const std::string& name) {
   engine().discardStaged();
 }
 
-std::vector<std::string> ContentFolder::check(const std::string& name) {
+std::vector<std::string> ContentFolder::check(const std::string& name, std::vector<std::string>* warnings) {
   std::unique_ptr<SceneBuild> build;
   try {
     build = startBuild(name);
@@ -93,11 +93,13 @@ std::vector<std::string> ContentFolder::check(const std::string& name) {
     return {e.what()};  // the file itself cannot be read
   }
   build->gatherErrors();
+  if (warnings) build->keepWarnings();
   try {
     build->buildAll();
   } catch (const ContentError&) {
     return build->errors();
   }
+  if (warnings) *warnings = build->warnings();
   engine().discardStaged();
   return {};
 }

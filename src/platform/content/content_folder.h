@@ -33,8 +33,9 @@ class ContentFolder : public SceneSource {
   void validate(const std::string& name);
   void validateAll();
   // Builds the scene as validate() does, but on past bad content: every error of the scene, one
-  // message each (file, JSON path, what was expected), or none when it loads.
-  std::vector<std::string> check(const std::string& name);
+  // message each (file, JSON path, what was expected), or none when it loads. When it loads,
+  // `warnings` (if given) receives what its actions' own set-up checks say, "file: path: text".
+  std::vector<std::string> check(const std::string& name, std::vector<std::string>* warnings = nullptr);
 
   // Steps of building per frame of an asynchronous load.
   void setBuildBudget(size_t steps) { budget_ = steps; }

@@ -32,6 +32,9 @@ class SceneBuild : public SceneBuildJob {
   // ContentError it throws holds them one a line.
   void gatherErrors() { ctx_->gatherErrors(); }
   const std::vector<std::string>& errors() const { return ctx_->errors(); }
+  // Keeps the warnings about content that loads (an action's own set-up check), for warnings().
+  void keepWarnings() { ctx_->keepWarnings(); }
+  const std::vector<std::string>& warnings() const { return ctx_->warnings(); }
   const std::string& error() const { return error_; }
   // Lets the fields that name scenes be checked against the content's scenes.
   void setSceneCheck(std::function<bool(const std::string&)> exists) { ctx_->setSceneCheck(std::move(exists)); }

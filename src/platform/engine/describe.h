@@ -110,6 +110,10 @@ class LoadContext {
   virtual void keep(const std::string& message) { throw ContentError(message); }
   // The message fail() would throw for `expected` at the current path.
   virtual std::string located(const std::string& expected) const { return "expected " + expected; }
+  // Whether the loader keeps warnings about content that loads (`kestrane check` does), and one
+  // such warning at the current path. A loader that keeps none is never asked to.
+  virtual bool keepsWarnings() const { return false; }
+  virtual void warn(const std::string& /*text*/) {}
 };
 
 // Scoped JSON path step for error messages.

@@ -27,10 +27,6 @@ class HandleTable {
     const Slot& s = slots_[id.index];
     return s.generation == id.generation ? s.ptr : nullptr;
   }
-  size_t liveCount() const { return slots_.size() - 1 - free_.size(); }
-  // Grows whenever something named by a handle is freed: a pointer resolved while it stays the
-  // same still points at what the handle names.
-  uint64_t removals() const { return removals_; }
   // Grows whenever something is freed or asked to be destroyed: a pointer found alive while it
   // stays the same still points at the live thing.
   uint64_t losses() const { return removals_ + destroyRequests_; }

@@ -18,6 +18,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
   op->sceneName = name;
   if (!source_ || !source_->hasScene(name)) {
     engine().log.error("Scene '" + name + "' couldn't be loaded because it has not been added to the content.");
+    op->failed = true;
     return op;  // never done: the load cannot start
   }
   pending_.push_back({op, nullptr});

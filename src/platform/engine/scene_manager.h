@@ -30,6 +30,7 @@ class SceneSource {
 class SceneLoadOperation : public AsyncOperation {
  public:
   std::string sceneName;
+  bool failed = false;  // the load could not start (no such scene): it is never done
 };
 
 class SceneManager {

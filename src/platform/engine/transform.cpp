@@ -1,5 +1,6 @@
 #include "platform/engine/transform.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace kestrane {
@@ -12,6 +13,13 @@ Transform* Transform::parent() const {
 // Ancestors of a watched transform are watched already, so the walk stops at the first one.
 void Transform::watch() {
   for (Transform* t = this; t && !t->watched_; t = t->parent()) t->watched_ = true;
+}
+
+void Transform::refuseNonFinite() {
+  if (warnedNonFinite_) return;
+  warnedNonFinite_ = true;
+  engine().log.warning("Transform: " + owner_.path() +
+                       " was given a position, rotation or scale that is not a finite number: it keeps its last one");
 }
 
 Vector3 Transform::position() const {

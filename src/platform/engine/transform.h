@@ -1,5 +1,8 @@
 #pragma once
-// Position, rotation and scale of a scene object, local to its parent.
+// Position, rotation and scale of a scene object, local to its parent. They stay finite: a write
+// of a value that is not a finite number is dropped (the last finite one stays) and the object is
+// named in one warning for the rest of the run, whoever wrote it.
+#include <cmath>
 #include <cstdint>
 
 #include "platform/engine/math.h"
@@ -17,9 +20,22 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; touch(); }
-  void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); touch(); }
-  void setLocalScale(Vector3 s) { localScale_ = s; touch(); }
+  void setLocalPosition(Vector3 p) {
+    if (!finite(p)) return refuseNonFinite();
+    localPosition_ = p;
+    touch();
+  }
+  void setLocalRotation(Quaternion q) {
+    q = q.normalized();
+    if (!finite(q)) return refuseNonFinite();
+    localRotation_ = q;
+    touch();
+  }
+  void setLocalScale(Vector3 s) {
+    if (!finite(s)) return refuseNonFinite();
+    localScale_ = s;
+    touch();
+  }
   void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::Euler(degrees)); }
 
   Vector3 position() const;
@@ -58,6 +74,12 @@ class Transform {
     ++version_;
     if (watched_) ++watchedWrites_;
   }
+  static bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+  static bool finite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+  }
+  void refuseNonFinite();
+  bool warnedNonFinite_ = false;
   static inline uint64_t watchedWrites_ = 0;
   bool watched_ = false;
   GameObject& owner_;

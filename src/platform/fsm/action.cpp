@@ -28,7 +28,9 @@ void FsmStateAction::setRows(const FsmPassRows& rows) {
   MachineArena::release(old);
 }
 
-bool FsmStateAction::runsFromCells() const { return cells_ && rows_->makeCells && *rows_->type == typeid(*this); }
+bool FsmStateAction::runsFromCells() const {
+  return directRows_ && cells_ && rows_->makeCells && *rows_->type == typeid(*this);
+}
 
 void FsmStateAction::Finish() {
   if (finished_) return;
@@ -41,7 +43,7 @@ FsmPassList::Row FsmStateAction::rowFor(FsmPass p) const {
                                                          &pass_rows::row<FsmPass::FixedUpdate, FsmStateAction, false>,
                                                          &pass_rows::row<FsmPass::LateUpdate, FsmStateAction, false>};
   const auto i = static_cast<size_t>(p);
-  if (rows_ && *rows_->type == typeid(*this)) return rows_->rows[i];
+  if (directRows_ && rows_ && *rows_->type == typeid(*this)) return rows_->rows[i];
   return kVirtual[i];
 }
 

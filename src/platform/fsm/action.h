@@ -35,6 +35,10 @@ class FsmStateAction : public Describable {
   // or the cells its direct rows run from (pass_cells.h).
   FsmPassList::Row rowFor(FsmPass p) const;
   void* passTarget() { return runsFromCells() ? static_cast<void*>(cells_) : this; }
+  // Off, the passes run every action through its virtual hooks, never through the direct rows or
+  // the cells its type has (pass_rows.h): for checking that both ways play the same game. Set
+  // while no machine is in a state.
+  static void useDirectRows(bool on) { directRows_ = on; }
 
   // Actions come from the machines' arena, next to the variables made with them, which the
   // passes read with them. A type that runs from cells (pass_cells.h) puts its actions out of
@@ -101,6 +105,7 @@ class FsmStateAction : public Describable {
   uint8_t passes_ = kEveryPass;
   const FsmPassRows* rows_ = nullptr;
   FsmPassCells* cells_ = nullptr;
+  static inline bool directRows_ = true;
 };
 
 // The common shape of a standard action: its work once on enter, then, with `everyFrame`,

@@ -80,6 +80,13 @@ void loadAction(Fsm& fsm, FsmState* state, const json& aj, LoadContext& ctx) {
   fsm.adopt(state, std::move(action));
   raw->Reset();
   loadDescribed(raw, *t, aj, ctx);
+  // The action's own check of its set-up, once every object and component of the scene exists:
+  // content that loads but that the action cannot work with (a target without what it needs).
+  if (ctx.keepsWarnings())
+    ctx.defer([raw, &ctx] {
+      const std::string said = raw->ErrorCheck();
+      if (!said.empty()) ctx.warn(raw->type().name + ": " + said);
+    });
 }
 
 void loadActions(Fsm& fsm, FsmState* state, const json& actions, LoadContext& ctx) {
@@ -384,6 +391,7 @@ void Fsm::resumeHalted() {
 
 void Fsm::enter(FsmState* s) {
   active_ = s;
+  finishSent_ = false;
   const uint64_t mark = changeCount_;
   // Every action starts out inactive and finished, so that one not entered yet (or disabled)
   // counts as done; entering makes it active and unfinished, and puts it in its places.
@@ -540,8 +548,23 @@ void Fsm::SendToTarget(const FsmEventTarget& target, FsmEvent e) {
   }
 }
 
+// One FINISHED for each time the state finishes, whether a transition takes it or not.
 void Fsm::checkFinished(FsmState* s) {
-  if (active_ == s && unfinished_ == 0) SendEvent(FsmEvent::Finished());
+  if (active_ != s || unfinished_ != 0 || finishSent_) return;
+  finishSent_ = true;
+  SendEvent(FsmEvent::Finished());
+  // Held back, the machine stopped by the loop guard or the frame's budget spent: it goes out
+  // again once the machine runs again.
+  if (active_ == s && (halted() || !EventBudget::instance().open())) finishSent_ = false;
+}
+
+void Fsm::finishedCheck() {
+  checkFinished(active_);
+  if (!finishSent_) return;
+  for (size_t i = 0; i < kFsmPasses; ++i) {
+    FsmPassList& list = FsmPassList::of(static_cast<FsmPass>(i));
+    if (list.has(*this)) list.removeFinishedCheck(*this);
+  }
 }
 
 // The engine hands over a run of neighbouring machines; their pass list holds them in the same

@@ -46,6 +46,7 @@ class Fsm final : public Component, public ContactReceiver {
   uint64_t changeCount_ = 0;  // grows with every state change
   int64_t haltedFrame_ = -1;
   int unfinished_ = 0;  // actions of the active state that have not finished
+  bool finishSent_ = false;  // FINISHED was sent for this activation of the active state
   bool exiting_ = false;
   bool fixedUpdate_ = false;
   bool lateUpdate_ = false;
@@ -102,8 +103,6 @@ class Fsm final : public Component, public ContactReceiver {
   // Contacts of the own object of that kind (of any family) reach the active state's actions:
   // with any party, or, for a listener that acts only on parties of one tag, with those.
   void handleContact(ContactKindId k, const std::string* partyTag = nullptr);
-  bool handlesFixedUpdate() const { return fixedUpdate_; }
-  bool handlesLateUpdate() const { return lateUpdate_; }
   bool handlesContact(ContactKindId k) const { return contacts_.has(k); }
 
   // Prepares (preprocess, then init of every action) once; content-built machines prepare at
@@ -154,7 +153,9 @@ class Fsm final : public Component, public ContactReceiver {
   void clearSlots();
   void leavePasses();
   void actionFinished(FsmStateAction& a);
-  void finishedCheck() { checkFinished(active_); }
+  // From a pass's finished check: FINISHED once per finish, and the checks of the state leave
+  // the passes once it is sent.
+  void finishedCheck();
   // Machines the loop guard stopped for a frame run again in the next one.
   static void resumeHalted();
   static std::vector<Fsm*>& haltedMachines();

@@ -60,7 +60,6 @@ class FsmVar {
     static const std::string empty;
     return var_ ? var_->name() : empty;
   }
-  void makeNone() { *this = FsmVar(); }
 
   // A pass that runs the action from its cells (pass_cells.h) keeps this parameter's cell in
   // `c`: from now on every binding of the parameter is copied there too. Given an FsmOwnCell, a
@@ -130,7 +129,6 @@ class FsmVarCodecBase : public FieldCodec {
   // Finds the named variable of kind k in the machine being loaded (or the globals); fails
   // with a message naming the variable and the kind when there is none.
   static VariableBase* bind(const json& j, VarKind k, LoadContext& ctx);
-  static json dumpBinding(const VariableBase* v, json value);
 };
 
 template <class T>

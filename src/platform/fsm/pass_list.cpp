@@ -105,6 +105,12 @@ void FsmPassList::setFinishedCheck(Fsm& m) {
   if (walking_ && current_ == &m && pos_ == last) rewind_ = attention_ = true;
 }
 
+void FsmPassList::removeFinishedCheck(Fsm& m) {
+  const Slot& s = slot(m);
+  const size_t last = s.begin + s.capacity - 1;
+  if (entries_[last].row == &finishedCheckRow) put(last, {nullptr, &emptyRow});
+}
+
 void FsmPassList::clearAfterWalk(Fsm& m) {
   if (std::find(deferred_.begin(), deferred_.end(), &m) == deferred_.end()) deferred_.push_back(&m);
 }

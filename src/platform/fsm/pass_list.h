@@ -5,9 +5,10 @@
 // for the largest number of actions any of its states has in the pass; the slot holds the
 // actions that are entered and unfinished now (a finished one leaves an empty place, so that the
 // others keep theirs), and its last place holds the machine's finished check once every action
-// of the state has finished. The machines keep their slots up to date when a state is entered,
-// an action finishes, the state is left, or the machine stops or starts running; a pass walks
-// the list and reads nothing else to know what to run. A machine with nothing to do in a pass
+// of the state has finished, until the check has sent FINISHED (once per finish: a state that
+// stays, having no transition for it, leaves the pass). The machines keep their slots up to
+// date when a state is entered, an action finishes, the state is left, or the machine stops or
+// starts running; a pass walks the list and reads nothing else to know what to run. A machine with nothing to do in a pass
 // holds only empty places there, which the walk steps over without looking at the machine; a
 // pass in which no machine has anything to do is not walked at all.
 //
@@ -64,6 +65,7 @@ class FsmPassList {
   void set(Fsm& m, uint32_t index, FsmStateAction& a);
   void remove(Fsm& m, FsmStateAction& a);
   void setFinishedCheck(Fsm& m);
+  void removeFinishedCheck(Fsm& m);
   // A machine that stops running while the walk runs it: its slot is emptied after the walk.
   void clearAfterWalk(Fsm& m);
   void keep(Fsm& m);  // it runs again before that: keep the slot

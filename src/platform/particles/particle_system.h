@@ -39,7 +39,6 @@ class ParticleSystem : public Component, public Physics3DFollower {
     float age = 0, lifetime = 0;
   };
   const std::vector<Particle>& particles() const { return particles_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
   // Particle collisions reported so far.
   int collisionCount() const { return collisions_; }
 

@@ -12,7 +12,6 @@ struct Affine2D {
 
   Vector2 operator()(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
   Vector2 column(int i) const { return i == 0 ? Vector2{a, c} : Vector2{b, d}; }
-  float determinant() const { return a * d - b * c; }
   // How much a radius grows: the longer of the two axes, as a circle keeps its roundness.
   float radiusScale() const { return std::fmax(column(0).magnitude(), column(1).magnitude()); }
 

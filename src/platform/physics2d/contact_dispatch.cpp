@@ -147,6 +147,41 @@ void ContactDispatch::collectReports() {
   });
 }
 
+void ContactDispatch::beforeStep(b2World& world) {
+  if (structureSeen_ == structureChanges()) return;
+  structureSeen_ = structureChanges();
+  // What Box2D reported since the last step (fixtures remade between steps end their contacts)
+  // is counted first, so that the pairs taken up count only the fixture contacts touching now.
+  applyRecorded();
+  takeUpHeardPairs(world);
+}
+
+void ContactDispatch::takeUpHeardPairs(b2World& world) {
+  const size_t followed = pairs_.size();
+  for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching()) continue;
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    Collider2D* ca = colliderOf(fa);
+    Collider2D* cb = colliderOf(fb);
+    if (!ca || !cb) continue;
+    Id a = ca->id(), b = cb->id();
+    if (idLess(b, a)) std::swap(a, b);
+    int i = pairs_.find(a, b);
+    if (i >= 0 && static_cast<size_t>(i) < followed) continue;  // followed already, its fixtures counted
+    if (i < 0) {
+      const bool sensor = fa->IsSensor() || fb->IsSensor();
+      const ContactKinds kinds = sensor ? kTriggerKinds : kCollisionKinds;
+      if (!heardBy(*ca, kinds, cb->gameObject()) && !heardBy(*cb, kinds, ca->gameObject())) continue;
+      i = pairs_.insert(a, b);
+      ContactPair& p = pairs_[static_cast<size_t>(i)];
+      p.trigger = p.reportedTrigger = sensor;
+      p.reported = true;  // under way: stays from now on, then the exit
+    }
+    ++pairs_[static_cast<size_t>(i)].touching;
+  }
+}
+
 void ContactDispatch::afterStep() {
   applyRecorded();
   collectReports();
@@ -155,6 +190,7 @@ void ContactDispatch::afterStep() {
 }
 
 void ContactDispatch::clear() {
+  structureSeen_ = structureChanges();
   recorded_.clear();
   pairs_.clear();
   reports_.clear();

@@ -10,8 +10,12 @@
 //
 // A pair that, when it begins to touch, has no listener on either side for any phase of its
 // kind (collision or trigger), or none that acts on the other side's tag, is dropped in the
-// callback, before any record is made: a listener that arrives while it touches hears of it
-// from its next beginning on, and so does one whose tag a party takes while they touch.
+// callback, before any record is made. Once the scene's structure has changed (a listener added,
+// the kinds or parties one acts on, a collider's body), the next step first takes up the pairs
+// already touching that a listener now hears: from that step on they report stays, then their
+// exit, as if followed from their beginning (no enter: that moment has passed). A party that
+// takes a heard tag while they touch is no change of structure; it is heard from the pair's next
+// beginning on.
 //
 // Which kinds the listeners of a followed pair act on is kept with the pair and worked out again
 // only once the scene's structure has changed (structure_changes.h), so that the stays of
@@ -31,6 +35,9 @@ class ContactDispatch : public b2ContactListener {
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
 
+  // Before a step: once the structure has changed, follows the touching pairs that a listener
+  // now hears and nobody did.
+  void beforeStep(b2World& world);
   // Works out what began, stayed and ended since the last call and tells the game.
   void afterStep();
   void clear();
@@ -54,6 +61,7 @@ class ContactDispatch : public b2ContactListener {
 
   void record(b2Contact* contact, bool begin);
   void applyRecorded();
+  void takeUpHeardPairs(b2World& world);
   void collectReports();
   void deliver(const Report& r);
   void deliverTrigger(Collider2D& receiver, Collider2D& other, Phase phase, Collider2D& a, Collider2D& b);
@@ -75,6 +83,7 @@ class ContactDispatch : public b2ContactListener {
   // Stay records merge the points of every touching fixture contact of the pair.
   ContactPoint2D merged_[Collision2D::kMaxContacts];
   size_t mergedCount_ = 0;
+  uint64_t structureSeen_ = 0;  // structureChanges() when touching pairs were last taken up
 };
 
 }  // namespace kestrane

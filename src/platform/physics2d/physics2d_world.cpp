@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/engine/destroy_requests.h"
 #include "platform/engine/field_writes.h"
@@ -59,6 +60,21 @@ PlanarPose keepInReach(GameObject& o, const PlanarPose& bad, const PlanarPose& l
   warnOutOfReach(o, warned);
   writePlanarPose(o.transform(), bad, last);
   return last;
+}
+
+// A point of the outline [first, end) that lies, as placed on its body, past the physics' reach:
+// the segments or pieces through it are not made. One warning per collider for the rest of the
+// run, as for a shape edited away; the rest of the shape still touches.
+void warnPointsOutOfReach(const Collider2D& c, const Outline2D& o, const Affine2D& placement, size_t first, size_t end,
+                          bool& warned) {
+  if (warned || o.kind == Outline2D::Kind::Circle) return;
+  for (size_t i = first; i < end && i < o.count; ++i) {
+    if (withinReach(placement(o.point(i)))) continue;
+    warned = true;
+    engine().log.warning(c.type().name + " on " + c.gameObject().path() + " has point " + std::to_string(i) +
+                         " out of the physics' reach: the parts of its shape through it touch nothing");
+    return;
+  }
 }
 
 // Content's SetField writes fields by name, past the fields' own marks.
@@ -200,7 +216,9 @@ bool Physics2DWorld::PairLimit::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 
 void Physics2DWorld::simulate(float dt) {
   if (!world_ && bodies_.empty() && colliders_.empty()) return;
+  if (everyStepFull_) everything_ = true;
   sync();
+  contacts_.beforeStep(*world_);
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   boundsValid_ = false;
   pullBodies();
@@ -312,15 +330,6 @@ void Physics2DWorld::syncForQueries() {
   sync();
 }
 
-void Physics2DWorld::reconcileBodyType(Rigidbody2D& rb) {
-  BodyLink& l = rb.link_;
-  if (rb.isKinematic != l.isKinematic) {
-    if (rb.isKinematic) rb.bodyType.raw() = RigidbodyType2D::Kinematic;
-    else if (rb.bodyType == RigidbodyType2D::Kinematic) rb.bodyType.raw() = RigidbodyType2D::Dynamic;
-  }
-  rb.isKinematic.raw() = rb.bodyType == RigidbodyType2D::Kinematic;
-}
-
 // Only the bodies waiting for one can need a Box2D body; they get it in the order they joined.
 void Physics2DWorld::createWantedBodies() {
   if (std::none_of(waiting_.begin(), waiting_.end(), [](Rigidbody2D* rb) { return wantsBody(*rb); })) return;
@@ -331,7 +340,6 @@ void Physics2DWorld::createWantedBodies() {
 }
 
 void Physics2DWorld::createBody(Rigidbody2D& rb) {
-  reconcileBodyType(rb);
   BodyLink& l = rb.link_;
   GameObject& o = rb.gameObject();
   PlanarPose pose = planarPose(o.transform());
@@ -364,7 +372,6 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   m.transformKey = transformChainKey(o);
   m.awake = true;
   l.type = rb.bodyType;
-  l.isKinematic = rb.isKinematic;
   l.mass = rb.mass;
   l.drag = rb.drag;
   l.angularDrag = rb.angularDrag;
@@ -402,13 +409,11 @@ void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
 void Physics2DWorld::pushBodyState(Rigidbody2D& rb, bool velocitiesWritten) {
   BodyLink& l = rb.link_;
   b2Body* b = l.body;
-  reconcileBodyType(rb);
   if (rb.bodyType != l.type) {
     b->SetType(toB2(rb.bodyType));
     l.massDirty = true;
   }
   l.type = rb.bodyType;
-  l.isKinematic = rb.isKinematic;
   if (rb.freezeRotation != l.freezeRotation) {
     b->SetFixedRotation(rb.freezeRotation);
     l.freezeRotation = rb.freezeRotation;
@@ -597,6 +602,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   l.material = c.sharedMaterial;
   makeFixtures(*l.body, c, outline, l, l.fixtures, &l.segmentFixture, &l.fixtureSegment);
   l.built = true;
+  if (!l.fixtures.empty()) warnPointsOutOfReach(c, outline, l.placement, 0, outline.count, l.warnedPointOutOfReach);
   if (l.fixtures.empty()) {
     if (rb) ++rb->link_.shapelessColliders;
     if (!l.warnedShapeless)
@@ -657,6 +663,7 @@ bool Physics2DWorld::rebuildSegments(Collider2D& c, size_t first, size_t end) {
       l.segmentFixture[s] = -1;
     }
   }
+  warnPointsOutOfReach(c, o, l.placement, first, end, l.warnedPointOutOfReach);
   if (l.rigidbody) dirtyMass(*l.rigidbody);
   boundsValid_ = false;
   return true;

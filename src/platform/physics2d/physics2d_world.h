@@ -77,6 +77,9 @@ class Physics2DWorld : public EngineSystem {
   // crowded() tells the run, which stops.
   static constexpr int32_t kMaxTouchingPairs = 65536;
   bool crowded() const { return filter_.crowded; }
+  // On, every step's sync looks at every body and collider, as the first one does: for checking
+  // that the sync of what changed leaves Box2D exactly where a full one would.
+  void syncEverythingEachStep(bool on) { everyStepFull_ = on; }
   // Box around every fixture; false when there is none.
   bool bounds(b2AABB& out);
 
@@ -89,11 +92,9 @@ class Physics2DWorld : public EngineSystem {
   void syncCollider(Collider2D& c);
   void buildFixtures(Collider2D& c, Rigidbody2D* rb);
   void removeFixtures(Collider2D& c);
-  void reconcileBodyType(Rigidbody2D& rb);
   void pushBodyState(Rigidbody2D& rb, bool velocitiesWritten);
   void pushMotion(Rigidbody2D& rb, b2Body* b);
   void pushBodyPose(Rigidbody2D& rb);
-  void pushOwnBodyPose(Collider2D& c);
   void applyMass(Rigidbody2D& rb);
   void pullBodies();
   void pullBody(const BodyEntry& e);
@@ -124,6 +125,7 @@ class Physics2DWorld : public EngineSystem {
   std::vector<uint8_t> bodyChanged_, colliderChanged_;
   size_t changedBodies_ = 0, changedColliders_ = 0;
   bool everything_ = true;       // the next sync looks at every body and collider
+  bool everyStepFull_ = false;
   uint64_t destroysSeen_ = 0;    // destroyRequests() at the last full sync
   size_t nestedBodies_ = 0;  // bodies on objects with a parent, as of the last sync
   ContactDispatch contacts_;

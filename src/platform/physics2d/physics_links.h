@@ -27,7 +27,6 @@ struct BodyLink {
   bool massDirty = false;
   // What Box2D was last given or last reported (the pose: in BodyMotion).
   RigidbodyType2D type = RigidbodyType2D::Dynamic;
-  bool isKinematic = false;
   float mass = 0, drag = 0, angularDrag = 0, gravityScale = 0;
   bool freezeRotation = false;
   // Colliders that hang on this body without a fixture (a shape without extent): Box2D does
@@ -84,6 +83,7 @@ struct ColliderLink {
   std::vector<uint32_t> fixtureSegment;
   bool warnedShapeless = false;    // the one warning while no fixture could be made
   bool warnedOutOfReach = false;
+  bool warnedPointOutOfReach = false;  // the one warning for a point placed out of reach
   std::vector<std::vector<Vector2>> pieces;  // convex split of a closed outline
   // Who hears of the collider's contacts: on its own object, and on its body's when that is
   // another.

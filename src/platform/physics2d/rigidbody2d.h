@@ -24,8 +24,8 @@ class Rigidbody2D : public Component {
   BodyMotion motion_;
 
  public:
-  Synced<RigidbodyType2D> bodyType{link_.mark, RigidbodyType2D::Dynamic};
-  Synced<bool> isKinematic{link_.mark, false};  // bodyType is Kinematic; writing one changes the other
+  BodyTypeField bodyType{link_.mark, isKinematic, RigidbodyType2D::Dynamic};
+  KinematicFlag isKinematic{link_.mark, bodyType, false};  // bodyType is Kinematic; writing one sets the other
   Synced<float> mass{link_.mark, 1};
   Synced<float> drag{link_.mark, 0};            // linear damping
   Synced<float> angularDrag{link_.mark, 0.05f};

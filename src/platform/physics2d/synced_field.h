@@ -3,11 +3,15 @@
 // so that a step brings Box2D in line with what changed instead of comparing every body and
 // collider with it. They read like the plain values (`rb->velocity.y`, `points.size()`); a write
 // is an assignment or a call that changes the value (`velocity = v`, `radius *= 2`,
-// `points.push_back(p)`). One coordinate of a vector or one number of a material is read on its
-// own but written with the whole value: `velocity = {v.x, 0}`, not `velocity.y = 0`.
+// `velocity.y = 0`, `points.push_back(p)`, `points.set(i, p)`). Nothing else gives write access:
+// no reference to the value underneath is handed out, but for the physics' own write-back
+// (`raw()`), which is no change to send back.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/field_writes.h"
@@ -138,64 +142,102 @@ class Synced<PhysicsMaterial2D> {
   Synced<float> friction, bounciness;
 };
 
-// A list of points: read as the list; every call that may change it counts as a write.
+// A list of points. It is read as a list (`get()`, which a function taking
+// `const std::vector<Vector2>&` accepts, or the calls below); every way in to change it marks
+// the collider, and the list itself is not handed out for writing: a helper that edits a
+// `std::vector<Vector2>&` edits a copy, to be written back whole.
 template <>
-class Synced<std::vector<Vector2>> : public std::vector<Vector2> {
+class Synced<std::vector<Vector2>> {
  public:
   using List = std::vector<Vector2>;
-  explicit Synced(SyncMark& m, std::initializer_list<Vector2> v = {}) : List(v), to_(this, m) {}
+  using const_iterator = List::const_iterator;
+  explicit Synced(SyncMark& m, std::initializer_list<Vector2> v = {}) : list_(v), to_(this, m) {}
   Synced(const Synced&) = delete;
   Synced& operator=(const Synced& o) { return *this = o.get(); }
   Synced& operator=(const List& v) {
     write() = v;
     return *this;
   }
+  Synced& operator=(List&& v) {
+    write() = std::move(v);
+    return *this;
+  }
   Synced& operator=(std::initializer_list<Vector2> v) {
     write() = v;
     return *this;
   }
-  const List& get() const { return *this; }
-  List& raw() { return *this; }
-  void touched() { to_.mark(this).touch(); }
+  operator const List&() const { return list_; }  // NOLINT: reads like the value
+  const List& get() const { return list_; }
+  bool operator==(const List& v) const { return list_ == v; }
+
+  size_t size() const { return list_.size(); }
+  bool empty() const { return list_.empty(); }
+  const_iterator begin() const { return list_.begin(); }
+  const_iterator end() const { return list_.end(); }
+  const Vector2& operator[](size_t i) const { return list_[i]; }
+  const Vector2& front() const { return list_.front(); }
+  const Vector2& back() const { return list_.back(); }
+  const Vector2* data() const { return list_.data(); }
 
   template <class... A>
   void assign(A&&... a) { write().assign(std::forward<A>(a)...); }
   void assign(std::initializer_list<Vector2> v) { write().assign(v); }
   void push_back(Vector2 p) { write().push_back(p); }
-  template <class... A>
-  Vector2& emplace_back(A&&... a) { return write().emplace_back(std::forward<A>(a)...); }
-  template <class... A>
-  iterator insert(A&&... a) { return write().insert(std::forward<A>(a)...); }
-  template <class... A>
-  iterator erase(A&&... a) { return write().erase(std::forward<A>(a)...); }
   void pop_back() { write().pop_back(); }
   void clear() { write().clear(); }
   void resize(size_t n) { write().resize(n); }
   void resize(size_t n, Vector2 p) { write().resize(n, p); }
-  // Access that allows writing counts as a write.
-  iterator begin() { return write().begin(); }
-  iterator end() { return write().end(); }
-  const_iterator begin() const { return List::begin(); }
-  const_iterator end() const { return List::end(); }
-  Vector2& operator[](size_t i) { return write()[i]; }
-  const Vector2& operator[](size_t i) const { return List::operator[](i); }
-  Vector2& front() { return write().front(); }
-  Vector2& back() { return write().back(); }
-  const Vector2& front() const { return List::front(); }
-  const Vector2& back() const { return List::back(); }
-  Vector2* data() { return write().data(); }
-  const Vector2* data() const { return List::data(); }
+  void reserve(size_t n) { list_.reserve(n); }  // no change of value
+  // One point, written whole.
+  void set(size_t i, Vector2 p) {
+    if (list_[i] == p) return;
+    write()[i] = p;
+  }
+  // Points [at, at + (last - first)), written from a range.
+  template <class It>
+  void overwrite(size_t at, It first, It last) {
+    std::copy(first, last, write().begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  void insert(size_t at, Vector2 p) { write().insert(list_.begin() + static_cast<std::ptrdiff_t>(at), p); }
+  void erase(size_t at) { write().erase(list_.begin() + static_cast<std::ptrdiff_t>(at)); }
+
+  void touched() { to_.mark(this).touch(); }
 
  private:
   List& write() {
     touched();
-    return *this;
+    return list_;
   }
+  List list_;
   MarkDistance to_;
 };
 
-// Reads and dumps a synced field as its plain kind; a write through the codec marks it.
-template <class T>
+// A field that says one thing with another field of its component (a body's bodyType and
+// isKinematic): a write brings the partner in line at once, through `follow(value, partner)`,
+// which the pair's kinds define. The partner is written as a plain synced field, so that
+// following goes one way only.
+template <class T, class U>
+class PairedSynced : public Synced<T> {
+ public:
+  PairedSynced(SyncMark& m, Synced<U>& partner, T v)
+      : Synced<T>(m, v),
+        toPartner_(static_cast<int16_t>(reinterpret_cast<char*>(&partner) - reinterpret_cast<char*>(this))) {}
+  PairedSynced(const PairedSynced&) = delete;
+  PairedSynced& operator=(const PairedSynced&) = delete;
+  PairedSynced& operator=(const T& v) {
+    Synced<T>::operator=(v);
+    follow(v, partner());
+    return *this;
+  }
+
+ private:
+  Synced<U>& partner() { return *reinterpret_cast<Synced<U>*>(reinterpret_cast<char*>(this) + toPartner_); }
+  int16_t toPartner_;  // from this field to the partner, both members of one component
+};
+
+// Reads and dumps a synced field as its plain kind; a write through the codec marks it. F is the
+// field's own class, for a field that does more on a write than Synced<T> does.
+template <class T, class F = Synced<T>>
 class SyncedCodec : public WrappedFieldCodec {
  public:
   const FieldCodec& plain() const override { return CodecFor<T>::get(); }
@@ -214,14 +256,21 @@ class SyncedCodec : public WrappedFieldCodec {
   void write(void* field, const void* in) const override { of(field) = *static_cast<const T*>(in); }
 
  private:
-  static Synced<T>& of(void* f) { return *static_cast<Synced<T>*>(f); }
-  static const Synced<T>& of(const void* f) { return *static_cast<const Synced<T>*>(f); }
+  static F& of(void* f) { return *static_cast<F*>(f); }
+  static const F& of(const void* f) { return *static_cast<const F*>(f); }
 };
 
 template <class T>
 struct CodecFor<Synced<T>> {
   static const FieldCodec& get() {
     static const SyncedCodec<T> c;
+    return c;
+  }
+};
+template <class T, class U>
+struct CodecFor<PairedSynced<T, U>> {
+  static const FieldCodec& get() {
+    static const SyncedCodec<T, PairedSynced<T, U>> c;
     return c;
   }
 };

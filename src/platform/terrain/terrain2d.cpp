@@ -123,8 +123,8 @@ void Terrain2D::Rebuild(bool full) {
   Collider2D* c = collider_.get();
   if (!c) return;
   if (auto* edge = dynamic_cast<EdgeCollider2D*>(c)) {
-    std::copy(path.begin() + static_cast<std::ptrdiff_t>(first), path.begin() + static_cast<std::ptrdiff_t>(end),
-              edge->points.begin() + static_cast<std::ptrdiff_t>(first));
+    edge->points.overwrite(first, path.begin() + static_cast<std::ptrdiff_t>(first),
+                           path.begin() + static_cast<std::ptrdiff_t>(end));
     if (!Physics2DWorld::instance().rebuildSegments(*c, first, end)) Physics2DWorld::instance().rebuild(*c);
   } else {
     // A polygon is split into convex pieces as a whole.

@@ -8,7 +8,9 @@
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
 #include "game/machine_fixture.h"
 #include "platform/fsm/contact_proxy.h"
+#include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
+#include "platform/physics2d/rigidbody2d.h"
 
 namespace kestrane {
 namespace {
@@ -229,6 +231,44 @@ TEST_F(ContactListeningTest, CollisionKindsAndParticlesUseProxiesOfTheirOwnKind)
   reportContact(*sparks->cachedProxy(), ContactKind2D::Particle, particleContactOf(b));
   EXPECT_EQ(stored("hit"), ball);
   EXPECT_EQ(stored("spark"), b);
+}
+
+// A watcher whose target is set while a ball already rests on the floor hears the stays from the
+// next physics step on, and the exit when the ball leaves: its proxy joins a contact under way.
+TEST_F(ContactListeningTest, AWatcherPointedAtAnObjectMidContactHearsItsStaysAndExit) {
+  engine().settings.gravity = {0, -9.81f};
+  // Away from the fixture's own ball at the origin.
+  GameObject* floor = test::object("Floor", nullptr, {20, -0.5f, 0});
+  floor->AddComponent<BoxCollider2D>()->size = {4, 1};
+  GameObject* resting = test::object("Resting", nullptr, {20, 0.5f, 0});
+  resting->AddComponent<Rigidbody2D>();
+  resting->AddComponent<CircleCollider2D>()->radius = 0.5f;
+  target->set(nullptr);
+  for (Collision2DType kind : {Collision2DType::CollisionStay2D, Collision2DType::CollisionExit2D}) {
+    auto* w = watcher<Collision2dEventkkk>(kind == Collision2DType::CollisionStay2D ? "stayed" : "left");
+    w->collision = kind;
+    w->sendEvent = FsmEvent::named(kind == Collision2DType::CollisionStay2D ? "STAY" : "LEFT");
+  }
+  fsm->addTransition(watch, "STAY", watch);
+  fsm->addTransition(watch, "LEFT", watch);
+  size_t stays = 0, exits = 0;
+  engine().trace = [&](const std::string& line) {
+    stays += line.find("\"STAY\"") != std::string::npos;
+    exits += line.find("\"LEFT\"") != std::string::npos;
+  };
+  start();
+  frames(18);  // 0.3 s
+  EXPECT_EQ(stays, 0u);
+  target->set(floor);
+  frames(30);
+  EXPECT_GE(stays, 20u) << "a stay every physics step";
+  EXPECT_EQ(stored("stayed"), resting);
+  EXPECT_EQ(exits, 0u);
+  resting->transform().setPosition({20, 5, 0});
+  frames(2);
+  EXPECT_EQ(exits, 1u);
+  EXPECT_EQ(stored("left"), resting);
+  engine().trace = nullptr;
 }
 
 }  // namespace

@@ -172,21 +172,39 @@ TEST_F(GameObjectShake2DTest, ALoopNeverExitsNotEvenInLaterActivations) {
   EXPECT_EQ(position(), leftAt);
 }
 
-TEST_F(GameObjectShake2DTest, ACameraIsShakenAfterTheFrameOnlyWhenItsMachineDeliversThoseHooks) {
+// A camera found on enter is shaken after the frame, and its timed shake ends as any other's:
+// back at the exact starting pose, with the exit event sent.
+TEST_F(GameObjectShake2DTest, ATimedShakeOfACameraRestoresItAndExits) {
   bumper->AddComponent<Camera>();
+  const Quaternion startRotation = bumper->transform().localRotation();
   action->shakeAmount = 0.5f;
-  action->setTime = 5.0f;
+  action->setTime = 0.2f;
+  action->exitOnFinish = true;
   commit();
   fsm->begin();
   EXPECT_TRUE(action->isCamera);
   const Vector3 afterEnter = position();
-  EngineTest::frames(5);
-  EXPECT_EQ(position(), afterEnter);  // no after-frame delivery was asked for at preprocess
-
-  // A fresh machine whose other action asks for after-frame hooks.
-  fsm->handleLateUpdate();
   EngineTest::frames(1);
-  EXPECT_NE(position(), afterEnter);
+  EXPECT_NE(position(), afterEnter) << "shaken after the frame";
+  EngineTest::frames(20);  // 0.2 s at 60 frames a second, and a frame to spare
+  EXPECT_EQ(position(), (Vector3{2, 3, 5}));
+  EXPECT_EQ(bumper->transform().localRotation(), startRotation);
+  EXPECT_EQ(fsm->activeStateName(), "Done");
+}
+
+// DoubleSine divides by setTime: at 0 the factor is not a number, and the object keeps its last
+// finite pose with one warning instead of vanishing for good.
+TEST_F(GameObjectShake2DTest, AFactorThatIsNotANumberLeavesTheObjectWhereItWas) {
+  action->interpolation = LerpInterpolationType::DoubleSine;
+  action->setTime = 0.0f;
+  action->loop = true;
+  commit();
+  fsm->begin();
+  EngineTest::frames(10);
+  const Vector3 p = position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_EQ(p, (Vector3{2, 3, 5}));
+  EXPECT_EQ(engine().log.count("Transform: Bumper was given a position, rotation or scale that is not a finite number"), 1u);
 }
 
 TEST_F(GameObjectShake2DTest, ErrorCheckAsksForATarget) {

@@ -1,6 +1,8 @@
 // Loading a scene behind the progress bar: percentages, first-poll completion, survival.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/shell/application_set.h"
 #include "game/shell/progress_scene_loader.h"
 #include "platform/engine/camera.h"
@@ -126,6 +128,78 @@ TEST_F(LoaderTest, LoadDoneAtTheFirstPollEndsInThatRun) {
   EXPECT_FLOAT_EQ(slider->value, 1);
   EXPECT_FALSE(loader->canvas->gameObject().activeSelf());
   EXPECT_FALSE(loader->loading());
+}
+
+// A load that cannot start (no scene named, or none of that name) hides the canvas and ends the
+// routine instead of showing 0% for ever.
+TEST_F(LoaderTest, ALoadThatCannotStartHidesTheCanvas) {
+  for (const char* name : {"", "Nowhere"}) {
+    SCOPED_TRACE(name);
+    loader->sceneName = name;
+    engine().commitStaged();
+    frames(3);
+    EXPECT_FALSE(loader->loading());
+    EXPECT_FALSE(loader->canvas->gameObject().activeInHierarchy());
+    EXPECT_EQ(engine().routineCount(), 0u);
+    EXPECT_TRUE(engine().log.contains("couldn't be loaded"));
+    TearDown();
+    SetUp();
+  }
+}
+
+// Each load of a menu that holds a loader brings a new loader; a finished one goes with the next
+// load, so that however often the menu is shown, two loaders at most are alive.
+TEST(ProgressSceneLoaderRepeats, FinishedLoadersDoNotPileUp) {
+  struct MenuSource : SceneSource {
+    bool hasScene(const std::string& n) const override { return n == "Menu"; }
+    std::unique_ptr<SceneBuildJob> beginBuild(const std::string&) override {
+      struct Job : SceneBuildJob {
+        bool made = false;
+        float advance() override {
+          engine().beginStaging();
+          GameObject* root = test::object("Loader");
+          test::object("Canvas", root)->AddComponent<Canvas>();
+          root->AddComponent<ProgressSceneLoader>()->sceneName = "Menu";
+          engine().endStaging();
+          made = true;
+          return 1;
+        }
+        bool built() const override { return made; }
+      };
+      return std::make_unique<Job>();
+    }
+  } menus;
+  engine().reset();
+  engine().scenes.setSource(&menus);
+  engine().beginStaging();
+  GameObject* first = test::object("Loader");
+  test::object("Canvas", first)->AddComponent<Canvas>();
+  first->AddComponent<ProgressSceneLoader>()->sceneName = "Menu";
+  engine().endStaging();
+  engine().commitStaged();
+  size_t most = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    engine().step();
+    size_t loaders = 0;
+    for (GameObject* o : engine().objects())
+      if (o->alive() && o->GetComponent<ProgressSceneLoader>()) ++loaders;
+    most = std::max(most, loaders);
+  }
+  EXPECT_GE(engine().time.frameCount, 40);
+  EXPECT_LE(most, 2u);
+  engine().reset();
+  engine().scenes.setSource(nullptr);
+}
+
+// A loader on a child object goes with its root when the load ends: a warning says so.
+TEST_F(LoaderTest, ALoaderOnAChildObjectIsNamedInAWarning) {
+  engine().beginStaging();
+  GameObject* menu = test::object("Menu");
+  test::object("Nested", menu)->AddComponent<ProgressSceneLoader>()->sceneName = "Level1";
+  engine().endStaging();
+  engine().commitStaged();
+  EXPECT_TRUE(engine().log.contains("ProgressSceneLoader on Menu/Nested: only an object at the scene's root survives"));
+  EXPECT_FALSE(engine().log.contains("ProgressSceneLoader on Loader"));
 }
 
 TEST(ApplicationSetTest, CapsTheFrameRateAndSetsTheSortModeTwice) {

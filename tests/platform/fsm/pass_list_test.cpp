@@ -27,7 +27,7 @@ class Step : public FsmStateAction {
   const TypeInfo& type() const override { return Type(); }
   std::string tag;
   int updates = 0;
-  std::function<void(Step&)> onUpdate;
+  std::function<void(Step&)> onUpdate, onLate;
 
   void OnEnter() override { note("enter"); }
   void OnUpdate() override {
@@ -36,7 +36,10 @@ class Step : public FsmStateAction {
     if (onUpdate) onUpdate(*this);
   }
   void OnFixedUpdate() override { note("fixed"); }
-  void OnLateUpdate() override { note("late"); }
+  void OnLateUpdate() override {
+    note("late");
+    if (onLate) onLate(*this);
+  }
   void OnExit() override { note("exit"); }
   void note(const char* hook) { journal.push_back(tag + ":" + hook); }
 };
@@ -91,6 +94,12 @@ class PassLists : public test::EngineTest {
     a->tag = tag;
     return a;
   }
+  // A fresh scene, for the next case of a table.
+  void restart() {
+    TearDown();
+    SetUp();
+    committed = false;
+  }
   bool committed = false;
 };
 
@@ -126,9 +135,7 @@ TEST_F(PassLists, AnActionFinishingInItsUpdateIsNotRunAgainAndTheLastToFinishEnd
   };
   for (const Case c : {Case{1, 2, false}, Case{2, 1, false}, Case{2, 2, false}, Case{1, 2, true}}) {
     SCOPED_TRACE(testing::Message() << c.firstFinishesAfter << ", " << c.secondFinishesAfter << ", " << c.longerState);
-    TearDown();
-    SetUp();
-    committed = false;
+    restart();
     Fsm* a = machine("A");
     Fsm* b = machine("B");
     FsmState* s = a->addState("S");
@@ -170,9 +177,7 @@ TEST_F(PassLists, AMachineDestroyedInAPassRunsNoMoreButOneDestroyingItselfEndsIt
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    committed = false;
+    restart();
     Fsm* a = machine("A");
     Fsm* b = machine("B");
     Fsm* c3 = machine("C");
@@ -281,14 +286,54 @@ TEST_F(PassLists, DirectRowsRunOnlyActionsOfExactlyTheirType) {
   EXPECT_EQ(frame(), (std::vector<std::string>{"d1:update", "x:derived update", "d2:update", "b:update"}));
 }
 
+// A state with no transition for FINISHED is sent it once when it finishes, not in every pass
+// after: a transition for it added later is not taken until the state finishes again, wherever
+// its last action finished.
+TEST_F(PassLists, AFinishedStateIsSentFinishedOncePerFinish) {
+  struct Case {
+    const char* name;
+    std::function<void(Fsm*, Step*)> finishes;
+  };
+  const Case cases[] = {
+      {"in its update", [](Fsm*, Step* x) { x->onUpdate = [](Step& a) { a.Finish(); }; }},
+      {"after the frame",
+       [](Fsm* m, Step* x) {
+         m->handleLateUpdate();
+         x->onLate = [](Step& a) { a.Finish(); };
+       }},
+      {"on enter (its only action switched off)", [](Fsm*, Step* x) { x->enabled = false; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    Fsm* a = machine("A");
+    FsmState* wait = a->addState("Wait");
+    FsmState* done = a->addState("Done");
+    a->addGlobalTransition("AGAIN", wait);
+    c.finishes(a, step(a, wait, "w"));
+    step(a, done, "d");
+    frames(3);
+    a->addTransition(wait, "FINISHED", done);
+    frames(3);
+    EXPECT_EQ(a->activeStateName(), "Wait");
+    a->SendEvent("AGAIN");
+    frames(2);
+    EXPECT_EQ(a->activeStateName(), "Done") << "a new finish is sent again";
+  }
+}
+
 TEST(MachineArena, GivesChunksBackWhenEveryPieceInThemIsReleased) {
   const size_t before = MachineArena::chunkCount();
   std::vector<void*> pieces;
-  for (int i = 0; i < 5000; ++i) pieces.push_back(MachineArena::allocate(48 + i % 200, 16));
-  pieces.push_back(MachineArena::allocate(size_t{1} << 20, 16));  // bigger than a chunk
+  // About 9 MB of small pieces, several chunks' worth, and one piece bigger than a chunk (2 MB).
+  for (int i = 0; i < 60000; ++i) pieces.push_back(MachineArena::allocate(48 + i % 200, 16));
+  pieces.push_back(MachineArena::allocate(size_t{3} << 20, 16));
   for (void* p : pieces) EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+  const size_t held = MachineArena::chunkCount();
+  if (held == 0) GTEST_SKIP() << "checked build: every piece is an allocation of its own";
+  ASSERT_GE(held, before + 5) << "the pieces span several chunks";
   for (void* p : pieces) MachineArena::release(p);
-  // The chunk pieces are cut from now may stay.
+  // The chunk pieces are cut from now may stay; every other one is given back.
   EXPECT_LE(MachineArena::chunkCount(), before + 1);
 }
 

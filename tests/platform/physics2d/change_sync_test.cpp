@@ -5,17 +5,23 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/physics2d/edge_collider2d.h"
+#include "platform/physics2d/physics2d_world.h"
 #include "platform/physics2d/physics2d.h"
 
 namespace kestrane::test {
 namespace {
 
 using ChangeSync = PhysicsTest;
+
+// A collider's points are no list a helper could edit unseen: only their own calls write them.
+static_assert(!std::is_convertible_v<Synced<std::vector<Vector2>>&, std::vector<Vector2>&>);
+static_assert(std::is_convertible_v<const Synced<std::vector<Vector2>>&, const std::vector<Vector2>&>);
 
 // Runs a function in the physics step, after the engine's simulation, `after` steps from now.
 class StepHook : public Component {
@@ -161,6 +167,65 @@ TEST_F(ChangeSync, MovingBodiesAmongSleepersEachWriteBackTheirOwnMotion) {
       EXPECT_TRUE(rb->IsSleeping());
     }
   }
+}
+
+// The sync of what changed leaves Box2D exactly where a sync of everything would: the same scene,
+// written to in every way the game writes (velocities every step, a teleport, a radius, a mass,
+// an edge's points one by one and whole, a collider switched off and on), run both ways gives
+// the same bodies after every step, bit for bit.
+TEST_F(ChangeSync, SyncingWhatChangedMatchesSyncingEverythingAfterEveryStep) {
+  struct Pose {
+    Vector2 at, velocity;
+    float angle, spin;
+    bool operator==(const Pose&) const = default;
+  };
+  auto run = [this](bool everything) {
+    engine().reset();
+    Physics2DWorld::instance().syncEverythingEachStep(everything);
+    GameObject* ground = object("Ground", nullptr, {0, -1});
+    auto* edge = ground->AddComponent<EdgeCollider2D>();
+    edge->points = {{-6, 0}, {-2, -0.5f}, {2, 0}, {6, 0.5f}};
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 6; ++i) balls.push_back(ball("Ball" + std::to_string(i), {-4.0f + 1.6f * i, 1.0f + 0.3f * i}, 0.4f));
+    GameObject* crate = box("Crate", {0, 3}, {1, 0.5f}, true);
+    auto* pusher = balls[0]->GetComponent<Rigidbody2D>();
+    std::vector<std::vector<Pose>> poses;
+    for (int step = 0; step < 120; ++step) {
+      pusher->velocity = {2.0f, pusher->velocity.y};  // every step, as the ball actions do
+      if (step == 20) balls[1]->transform().setPosition({1, 4, 0});
+      if (step == 30) balls[2]->GetComponent<CircleCollider2D>()->radius = 0.6f;
+      if (step == 40) balls[3]->GetComponent<Rigidbody2D>()->mass = 5;
+      if (step == 50) edge->points.set(2, {2, 0.4f});
+      if (step == 60) edge->points.push_back({8, 2});
+      if (step == 70) crate->GetComponent<BoxCollider2D>()->setEnabled(false);
+      if (step == 75) crate->GetComponent<BoxCollider2D>()->setEnabled(true);
+      if (step == 80) balls[4]->GetComponent<Rigidbody2D>()->angularVelocity = 90;
+      if (step == 90) edge->points = {{-7, 0}, {0, -0.3f}, {7, 0}};
+      steps(1);
+      std::vector<Pose> now;
+      for (GameObject* o : engine().objects()) {
+        if (auto* rb = o->GetComponent<Rigidbody2D>())
+          now.push_back({rb->position(), rb->velocity, rb->rotation(), rb->angularVelocity});
+      }
+      poses.push_back(now);
+    }
+    Physics2DWorld::instance().syncEverythingEachStep(false);
+    return poses;
+  };
+  const auto changed = run(false);
+  const auto everything = run(true);
+  ASSERT_EQ(changed.size(), everything.size());
+  for (size_t step = 0; step < changed.size(); ++step) {
+    ASSERT_EQ(changed[step].size(), everything[step].size());
+    for (size_t b = 0; b < changed[step].size(); ++b) {
+      const Pose& x = changed[step][b];
+      const Pose& y = everything[step][b];
+      ASSERT_EQ(x, y) << "step " << step << ", body " << b << ": (" << x.at.x << ", " << x.at.y << ") against ("
+                      << y.at.x << ", " << y.at.y << ")";
+    }
+  }
+  // The writes mattered: the scene did not come to rest unchanged.
+  EXPECT_NE(changed[19], changed[119]);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // as each party sees them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "physics_fixture.h"
@@ -59,26 +60,75 @@ TEST_F(Contacts, StayGoesOnWhileTheBodiesSleep) {
   EXPECT_EQ(count("Ball", "CollisionStay"), before + 10);
 }
 
-// Pairs nobody hears of are not followed; a listener that arrives during a contact hears of the
-// pair from its next beginning on.
-TEST_F(Contacts, PairsNobodyHearsAreNotFollowed) {
-  box("Floor", {0, -0.5f}, {10, 1});
-  GameObject* quiet = ball("Quiet", {-3, 0.5f});
-  GameObject* heardBall = ball("Heard", {3, 0.5f});
+// Pairs nobody hears of are not followed. A listener that arrives while they touch hears their
+// stays from the next step on, then their exit, and no enter: for a plain contact, a trigger,
+// and a pair that touches through two fixtures (an edge's two segments under the ball), whose
+// exit comes once, when the last of them parts.
+TEST_F(Contacts, AListenerThatArrivesDuringAContactHearsItsStaysThenItsExit) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& n, float x)> build;  // a floor under a ball named "Ball" + n
+    const char* stay;
+    const char* exit;
+  };
+  const Case cases[] = {
+      {"collision", [](const std::string& n, float x) { box("Floor" + n, {x, -0.5f}, {4, 1}); }, "CollisionStay",
+       "CollisionExit"},
+      {"trigger",
+       [](const std::string& n, float x) {
+         GameObject* zone = box("Floor" + n, {x, 0.5f}, {4, 3});
+         zone->GetComponent<BoxCollider2D>()->isTrigger = true;
+         box("Under" + n, {x, -1.5f}, {4, 1});
+       },
+       "TriggerStay", "TriggerExit"},
+      {"two fixtures",
+       [](const std::string& n, float x) {
+         GameObject* floor = object("Floor" + n, nullptr, {x, 0});
+         floor->AddComponent<EdgeCollider2D>()->points = {{-2, 0.2f}, {0, 0}, {2, 0.2f}};
+       },
+       "CollisionStay", "CollisionExit"},
+  };
+  std::vector<GameObject*> balls;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string n = std::to_string(i);
+    const float x = 10.0f * static_cast<float>(i);
+    cases[i].build(n, x);
+    balls.push_back(ball("Ball" + n, {x, 0.5f}));
+  }
+  GameObject* heardBall = ball("Heard", {-10, 0.5f});
+  box("HeardFloor", {-10, -0.5f}, {4, 1});
   listen(heardBall);
-  steps(5);
-  EXPECT_EQ(Physics2DWorld::instance().contacts().pairCount(), 1u);
-  EXPECT_GE(count("Heard", "CollisionStay"), 1u);
+  steps(20);
+  EXPECT_EQ(Physics2DWorld::instance().contacts().pairCount(), 1u) << "only the heard pair is followed";
 
-  listen(quiet);
+  // What ball i heard of its floor.
+  auto of = [&](size_t i, const std::string& kind) {
+    return static_cast<size_t>(std::count_if(heard.begin(), heard.end(), [&](const HeardContact& h) {
+      return h.receiver == "Ball" + std::to_string(i) && h.collider == "Floor" + std::to_string(i) && h.kind == kind;
+    }));
+  };
+  auto enters = [&](size_t i) { return of(i, "CollisionEnter") + of(i, "TriggerEnter"); };
+  for (size_t i = 0; i < std::size(cases); ++i) listen(balls[i]);
   steps(5);
-  EXPECT_EQ(count("Quiet", "CollisionStay"), 0u);
-  quiet->transform().setPosition({-3, 3, 0});
-  steps(60);
-  EXPECT_EQ(count("Quiet", "CollisionExit"), 0u);
-  EXPECT_EQ(count("Quiet", "CollisionEnter"), 1u);
-  EXPECT_GE(count("Quiet", "CollisionStay"), 1u);
-  EXPECT_EQ(Physics2DWorld::instance().contacts().pairCount(), 2u);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(of(i, cases[i].stay), 5u);
+    EXPECT_EQ(enters(i), 0u);
+    EXPECT_EQ(of(i, cases[i].exit), 0u);
+    balls[i]->transform().setPosition({10.0f * static_cast<float>(i), 5, 0});
+  }
+  steps(1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(of(i, cases[i].exit), 1u);
+    EXPECT_EQ(of(i, cases[i].stay), 5u);
+  }
+  steps(60);  // they fall back: heard from the beginning this time
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(enters(i), 1u);
+    EXPECT_EQ(of(i, cases[i].exit), 1u);
+  }
 }
 
 // A listener that acts only on contacts with parties tagged "Wall".

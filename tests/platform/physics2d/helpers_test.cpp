@@ -1,8 +1,11 @@
 // The tag test, layers by name, and how content sees the components.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/field_writes.h"
 #include "platform/fsm/tag_test.h"
 #include "platform/physics2d/edge_collider2d.h"
 #include "platform/physics2d/layers.h"
@@ -93,6 +96,43 @@ TEST_F(Helpers, DescriptionsReadContentFieldsAndTheDumpShowsState) {
   EXPECT_EQ(rampDump["points"], json::parse("[[0, 0], [4, 0], [4, 1]]"));
   EXPECT_EQ(rampDump["isTrigger"], true);
   EXPECT_EQ(rampDump["sharedMaterial"], json::parse(R"({"friction": 0.4, "bounciness": 0})"));
+}
+
+// bodyType and isKinematic agree from the moment they load, so that a body authored Kinematic
+// reads so at once and turns Dynamic when false is written before its first step, in code or by
+// name.
+TEST_F(Helpers, AuthoredKinematicBodiesReadKinematicAndTakeAFalseWrittenBeforeTheirFirstStep) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody2D&)> writeFalse;
+  };
+  const Case cases[] = {
+      {"in code", [](Rigidbody2D& rb) { rb.isKinematic = false; }},
+      {"by name",
+       [](Rigidbody2D& rb) {
+         const FieldInfo* f = rb.type().findField("isKinematic");
+         ASSERT_TRUE(f);
+         const bool no = false;
+         dynamic_cast<const WrappedFieldCodec&>(*f->codec).write(f->address(&rb), &no);
+         fieldWritten(rb);
+       }},
+  };
+  FieldReader r;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* o = object(std::string("Crate ") + c.name, nullptr, {0, 3, 0});
+    auto* rb = r.add<Rigidbody2D>(o, R"({"bodyType": "Kinematic"})");
+    r.add<BoxCollider2D>(o, R"({"size": [1, 1]})");
+    EXPECT_TRUE(rb->isKinematic);
+    c.writeFalse(*rb);
+    EXPECT_EQ(rb->bodyType, RigidbodyType2D::Dynamic);
+    steps(10);
+    EXPECT_EQ(rb->bodyType, RigidbodyType2D::Dynamic);
+    EXPECT_FALSE(rb->isKinematic);
+    EXPECT_LT(o->transform().position().y, 3.0f) << "it falls";
+    engine().destroy(o);
+    steps(1);
+  }
 }
 
 TEST_F(Helpers, BadFieldValuesAreRejected) {

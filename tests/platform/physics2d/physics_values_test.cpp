@@ -46,7 +46,7 @@ TEST_F(PhysicsValues, ABodyKeepsItsLastValidValuesAndOneWarningNamesIt) {
 TEST_F(PhysicsValues, AStaticColliderMovedOutOfReachStaysWhereItWas) {
   GameObject* wall = box("Wall", {0, -1}, {4, 0.5f});
   steps(1);
-  wall->transform().setPosition({0, kNaN, 0});
+  wall->transform().setPosition({0, 2e6f, 0});  // finite, so the transform takes it
   steps(1);
   EXPECT_EQ(wall->transform().position().xy(), (Vector2{0, -1}));
   EXPECT_EQ(engine().log.count("Physics: Wall was given"), 1u);

@@ -2,6 +2,7 @@
 // remakes only the segments next to what changed and leaves the same ground a full one would.
 #include <gtest/gtest.h>
 
+#include "platform/engine/engine.h"
 #include "platform/physics2d/edge_collider2d.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/physics2d_world.h"
@@ -98,6 +99,27 @@ TEST_F(Terrain2DTest, AChangedNumberOfPointsIsBuiltWholeAndAPolygonSplitAnew) {
   edge->Rebuild(false);
   EXPECT_EQ(edge->fullBuilds, builds + 1);
   EXPECT_EQ(edge->partialBuilds, 0);
+}
+
+// A point moved out of the physics' reach leaves the segments through it out, with one warning
+// naming the collider, on a partial rebuild and a full one alike; the rest still holds the ball.
+TEST_F(Terrain2DTest, APointMovedOutOfReachWarnsOnceAndTheRestOfTheGroundStays) {
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full rebuild" : "partial rebuild");
+    engine().log.clear();
+    Terrain2D* t = hills();
+    groundAt(0);
+    t->SetPoint(2, {-3, 2e6f});
+    t->Rebuild(full);
+    EXPECT_EQ(groundAt(-3.5f), -1000) << "the segments through point 2 are gone";
+    EXPECT_NEAR(groundAt(1), -1, 1e-4f);
+    t->SetPoint(3, {-2, 3e6f});
+    t->Rebuild(full);
+    EXPECT_EQ(engine().log.count("EdgeCollider2D on Hills has point 2 out of the physics' reach"), 1u);
+    EXPECT_EQ(engine().log.entries().size(), 1u);
+    engine().destroy(&t->gameObject());
+    EngineTest::frames(1);
+  }
 }
 
 TEST_F(Terrain2DTest, BoundsTakeInThePathAndTheFill) {
