@@ -16,6 +16,9 @@
 #include "platform/render/play_window.h"
 #include "platform/render/render_system.h"
 #include "platform/services/link_opener.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/services/browser_share.h"
+#endif
 
 namespace kestrane {
 
@@ -30,12 +33,21 @@ struct PlayCommandOptions {
 };
 
 int play(const PlayCommandOptions& o, CommandIO& io) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page runs the frames after this call has returned to it, so the session
+  // lives as long as the page.
+  ContentSession& session = *new ContentSession(o.content);
+#else
   ContentSession session(o.content);
+#endif
   const std::string scene = session.sceneOrFirst(o.scene);
   session.validateAll();
   session.startEngine();
   installLinkOpener(true);
   installServiceOverlay();
+#ifdef __EMSCRIPTEN__
+  installBrowserShare();
+#endif
   Engine& e = engine();
   e.random.setSeed(o.seed);
   echoLog(io.out);

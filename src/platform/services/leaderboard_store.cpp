@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/services/data_folder.h"
 #include "platform/services/service_settings.h"
 
 namespace kestrane {
@@ -90,6 +91,7 @@ bool LeaderboardStore::add(const std::string& leaderboard, int64_t score, const 
     error = sqlite3_errmsg(db_);
     return false;
   }
+  afterDurableCommit();
   return true;
 }
 
