@@ -34,7 +34,7 @@ add_link_options(-fexceptions)
 macro(kestrane_web_targets)
   set(common -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=5242880)
   target_link_options(kestrane PRIVATE ${common} -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
-                      -sFETCH=1 -o kestrane-node.js)
+                      -sFETCH=1 "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node_pre.js")
   set_target_properties(kestrane PROPERTIES OUTPUT_NAME kestrane-node SUFFIX ".js")
   add_executable(kestrane_page ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   target_link_libraries(kestrane_page PRIVATE kestrane_app)

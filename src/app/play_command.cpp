@@ -17,6 +17,10 @@
 #include "platform/render/render_system.h"
 #include "platform/services/link_opener.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <sstream>
+
 #include "platform/services/browser_share.h"
 #endif
 
@@ -99,3 +103,14 @@ Command addPlayCommand(CLI::App& app) {
 }
 
 }  // namespace kestrane
+
+#ifdef __EMSCRIPTEN__
+// The page's view of the run so far: the summary a native play prints when the window closes.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kestrane_summary() {
+  static std::string text;
+  std::ostringstream out;
+  kestrane::printSummary(out, "playing");
+  text = out.str();
+  return text.c_str();
+}
+#endif
