@@ -4,13 +4,15 @@
 //   the page's time to its first frame in headless Chromium over the native run's time to its
 //   first frame (a run of 1 frame, start-up included).
 // Prints `ratio:` lines: the median of the rounds, with their range.
-// usage: node bench/web_ratio.mjs [SCENE] [FRAMES] [ROUNDS]
+// usage: node bench/web_ratio.mjs [SCENE] [FRAMES] [ROUNDS]   (default Level1 30000 7)
 import {execFileSync, spawn} from 'node:child_process';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
-const [scene = 'Level1', frames = '6000', rounds = '7'] = process.argv.slice(2);
+// A headless run draws only its last frame, and a frame of the shipped levels takes microseconds
+// natively: thirty thousand frames make the loop outweigh the noise of starting a process.
+const [scene = 'Level1', frames = '30000', rounds = '7'] = process.argv.slice(2);
 const content = path.join(root, 'content');
 const native = [path.join(root, 'build/kestrane')];
 const wasm = ['node', path.join(root, 'build-web/kestrane-node.js')];

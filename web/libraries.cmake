@@ -46,4 +46,5 @@ macro(kestrane_web_targets)
                       "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
                       "SHELL:--preload-file ${KESTRANE_FONT_FILE}@${KESTRANE_WEB_FONT}")
   set_property(TARGET kestrane_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/libraries.cmake)
+  set_property(TARGET kestrane APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node_pre.js)
 endmacro()

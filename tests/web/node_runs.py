@@ -43,7 +43,10 @@ def main():
                 args = command + ["run", scene, "--content", content, "--frames", frames, "--dump", dump, "--screenshot", shot]
                 if script:
                     args += ["--input", script]
-                r = subprocess.run(args, capture_output=True, text=True, timeout=600)
+                # Each side starts from empty stores of its own.
+                data = os.path.join(tmp, name.replace(" ", "_") + "-" + side)
+                env = dict(os.environ, XDG_DATA_HOME=data, XDG_CACHE_HOME=data)
+                r = subprocess.run(args, capture_output=True, text=True, timeout=600, env=env)
                 if r.returncode != 0:
                     out[side] = None
                     print(f"FAIL {name}: {side} exited {r.returncode}: {r.stderr[-400:]}")
