@@ -24,10 +24,13 @@ set(BULLET_INCLUDE_DIRS ${p}/include/bullet)
 set(BULLET_LIBRARIES ${p}/lib/libBulletDynamics.a ${p}/lib/libBulletCollision.a ${p}/lib/libLinearMath.a)
 
 # C++ exceptions carry bad content and usage errors to the command's exit status, as natively.
-add_compile_options(-fexceptions)
+option(KESTRANE_WEB_EXCEPTIONS "C++ exceptions in the browser build (off only to measure their cost)" ON)
+if(KESTRANE_WEB_EXCEPTIONS)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
 # libc++ 13 has coroutines only in their experimental form, which clang 14 calls deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
 
 # kestrane (the same command as natively, for Node, on the host's files) and kestrane_page
 # (the play window on a canvas, the content folder and the UI font packed beside it).

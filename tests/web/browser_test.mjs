@@ -163,9 +163,10 @@ try {
       if (start + e.frame - 1 > at) { await step(start + e.frame - 1 - at); at = start + e.frame - 1; }
       if (e.pointer) last = e.pointer;
       const c = toClient(last);
-      if (e.press !== undefined) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: c.x, y: c.y, id: 1}]}); down = true; }
-      else if (e.release !== undefined) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}); down = false; }
-      else if (down) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: c.x, y: c.y, id: 1}]});
+      // A finger has no hover: moves count while it is down.
+      if (down && e.pointer) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: c.x, y: c.y, id: 1}]});
+      if (e.press !== undefined && e.press >= 0) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: c.x, y: c.y, id: 1}]}); down = true; }
+      if (e.release !== undefined && e.release >= 0) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}); down = false; }
     }
     await step(120);
     const summary = await page.evaluate(() => kestrane.summary());
