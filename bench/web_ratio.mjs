@@ -1,38 +1,42 @@
 // The browser build against the native one (run after scripts/build and scripts/web):
-//   the game loop in WebAssembly under Node over native, on the same scene and frames: each
-//   side's run of N frames less its run of 0 frames (start-up and loading), sides alternating;
-//   the page's time to its first frame in headless Chromium over the native run's time to its
-//   first frame (a run of 1 frame, start-up included).
+//   the game loop in WebAssembly under Node over native, on the same scene and frames, timed
+//   inside each process by bench_web_loop (start-up, loading and the first frames left out),
+//   the sides alternating round by round; then the page's time to its first frame in headless
+//   Chromium over the native run's time to its first frame (a run of 1 frame, start-up included).
 // Prints `ratio:` lines: the median of the rounds, with their range.
-// usage: node bench/web_ratio.mjs [SCENE] [FRAMES] [ROUNDS]   (default Level1 30000 7)
+// usage: node bench/web_ratio.mjs [FRAMES] [ROUNDS] [SCENE...]   (default 20000 7 Level1 Bumpers)
 import {execFileSync, spawn} from 'node:child_process';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
-// A headless run draws only its last frame, and a frame of the shipped levels takes microseconds
-// natively: thirty thousand frames make the loop outweigh the noise of starting a process.
-const [scene = 'Level1', frames = '30000', rounds = '7'] = process.argv.slice(2);
+const [frames = '20000', rounds = '7', ...named] = process.argv.slice(2);
+const scenes = named.length ? named : ['Level1', 'Bumpers'];
 const content = path.join(root, 'content');
-const native = [path.join(root, 'build/kestrane')];
-const wasm = ['node', path.join(root, 'build-web/kestrane-node.js')];
-const time = (cmd, n) => {
-  const t = process.hrtime.bigint();
-  execFileSync(cmd[0], [...cmd.slice(1), 'run', scene, '--content', content, '--frames', String(n)], {stdio: 'ignore'});
-  return Number(process.hrtime.bigint() - t) / 1e6;
+const loopMs = (cmd, scene) => {
+  const out = execFileSync(cmd[0], [...cmd.slice(1), content, scene, frames], {encoding: 'utf8'});
+  return Number(/loop_ms: ([0-9.]+)/.exec(out)[1]);
 };
 const median = a => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 const line = (what, r) => console.log(`ratio: ${what} ${median(r).toFixed(2)} (range ${Math.min(...r).toFixed(2)}-${Math.max(...r).toFixed(2)}, ${r.length} rounds)`);
 
-const loop = [], nativeMs = [], wasmMs = [];
-for (let i = 0; i < Number(rounds); i++) {
-  const n = time(native, frames) - time(native, 0);
-  const w = time(wasm, frames) - time(wasm, 0);
-  nativeMs.push(n); wasmMs.push(w); loop.push(w / n);
+for (const scene of scenes) {
+  const loop = [], nativeMs = [], wasmMs = [];
+  for (let i = 0; i < Number(rounds); i++) {
+    const n = loopMs([path.join(root, 'build/bench_web_loop')], scene);
+    const w = loopMs(['node', path.join(root, 'build-web/bench_web_loop.js')], scene);
+    nativeMs.push(n); wasmMs.push(w); loop.push(w / n);
+  }
+  console.log(`${scene}, ${frames} frames: native ${median(nativeMs).toFixed(1)} ms, wasm ${median(wasmMs).toFixed(1)} ms (medians)`);
+  line(`wasm loop / native loop, ${scene} (target at most 1.6)`, loop);
 }
-console.log(`${scene}, ${frames} frames: native ${median(nativeMs).toFixed(1)} ms, wasm ${median(wasmMs).toFixed(1)} ms (medians)`);
-line(`wasm loop / native loop (${scene}, target at most 1.6)`, loop);
 
+const time = (cmd, n) => {
+  const t = process.hrtime.bigint();
+  execFileSync(cmd[0], [...cmd.slice(1), 'run', scenes[0], '--content', content, '--frames', String(n)], {stdio: 'ignore'});
+  return Number(process.hrtime.bigint() - t) / 1e6;
+};
+const native = [path.join(root, 'build/kestrane')];
 const require = createRequire(import.meta.url);
 const {chromium} = require(process.env.KESTRANE_PLAYWRIGHT || 'playwright-core');
 const server = spawn('python3', [path.join(root, 'web/serve.py'), path.join(root, 'build-web')], {stdio: ['ignore', 'pipe', 'inherit']});

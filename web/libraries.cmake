@@ -49,5 +49,11 @@ macro(kestrane_web_targets)
                       "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
                       "SHELL:--preload-file ${KESTRANE_FONT_FILE}@${KESTRANE_WEB_FONT}")
   set_property(TARGET kestrane_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/libraries.cmake)
+  # The loop's timer for bench/web_ratio.mjs, as natively (build/bench_web_loop).
+  add_executable(bench_web_loop ${CMAKE_SOURCE_DIR}/bench/web_loop.cpp)
+  target_link_libraries(bench_web_loop PRIVATE kestrane_app)
+  target_link_options(bench_web_loop PRIVATE ${common} -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+                      -sFETCH=1 "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node_pre.js")
+  set_target_properties(bench_web_loop PROPERTIES SUFFIX ".js")
   set_property(TARGET kestrane APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node_pre.js)
 endmacro()
