@@ -106,32 +106,54 @@ try {
   check(await page.evaluate(() => kestrane.scene()) === firstScene, `the page loads and shows ${firstScene}`);
   const audioBefore = await page.evaluate(() => kestrane.audioState());
 
-  // Hold the loop, touch Play for one frame, and let a known number of frames run.
+  // From here the loop is held and advanced frame by frame, so that what the page shows can be
+  // compared with the native run of the same frames and the same touches.
   await page.evaluate(() => kestrane.hold(true));
-  const f0 = await page.evaluate(() => kestrane.frame());
-  const {point, from} = playPoint();
   const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return {x: r.left, y: r.top, w: r.width, h: r.height}; });
-  const client = {x: box.x + (point[0] + 0.5) * box.w / W, y: box.y + (H - 1 - point[1] + 0.5) * box.h / H};
+  const toClient = p => ({x: box.x + (p[0] + 0.5) * box.w / W, y: box.y + (H - 1 - p[1] + 0.5) * box.h / H});
   const cdp = await context.newCDPSession(page);
+  const frameNow = () => page.evaluate(() => kestrane.frame());
   const step = async n => {
-    const target = (await page.evaluate(() => kestrane.frame())) + n;
+    if (n <= 0) return;
+    const target = (await frameNow()) + n;
     await page.evaluate(k => kestrane.advance(k), n);
     await page.waitForFunction(t => kestrane.frame() >= t, target, {timeout: 60000});
   };
-  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: client.x, y: client.y, id: 1}]});
-  await step(1);
-  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-  await step(1);
-  const after = 120;
-  await step(after);
-  const frames = f0 + 2 + after;
-  const scene = await page.evaluate(() => kestrane.scene());
-  check(scene !== firstScene, `a touch on Play (at ${point.map(Math.round)} from ${from}) starts the game: ${scene}`);
+  // Scripted input (frames counted from 1 = the first frame after `start`) played as a finger:
+  // each line's touch is felt in its frame. Returns the same lines in the page's frame numbers.
+  const replay = async (events, start) => {
+    let down = false, last = [0, 0];
+    const played = [];
+    for (const e of events) {
+      await step(start + e.frame - 1 - (await frameNow()));
+      if (e.pointer) last = e.pointer;
+      const c = toClient(last);
+      // A finger has no hover: moves count while it is down.
+      if (down && e.pointer) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: c.x, y: c.y, id: 1}]});
+      if (e.press !== undefined && e.press >= 0) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: c.x, y: c.y, id: 1}]}); down = true; }
+      if (e.release !== undefined && e.release >= 0) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}); down = false; }
+      played.push({...e, frame: start + e.frame});
+    }
+    return played;
+  };
 
+  // Whether the menu waits for the player: natively, with no input, it is still there after a while.
+  const idleDump = path.join(tmp, 'idle.json');
+  execFileSync(native, ['run', firstScene, '--content', content, '--seed', '0', '--frames', '90', '--dump', idleDump], {stdio: 'ignore'});
+  const waits = JSON.parse(fs.readFileSync(idleDump, 'utf8')).scene === firstScene;
+  const f0 = await frameNow();
+  const menuInputs = inputsFor(firstScene);
+  const {point, from} = playPoint();
+  const menuEvents = menuInputs.length ? readInput(menuInputs[0])
+    : [{frame: 1, pointer: point, press: 0}, {frame: 2, pointer: point, release: 0}];
+  const played = await replay(menuEvents, f0);
+  // The frame compared is the menu's, just after the touch: the level's frames can differ where
+  // they draw what a float sine or cosine placed (see the closing note of the browser build).
+  await step(played[played.length - 1].frame + 3 - (await frameNow()));
+  const frames = await frameNow();
   // The same frame natively: the touch as scripted input in the frames it was felt in.
   const script = path.join(tmp, 'touch.input');
-  fs.writeFileSync(script, JSON.stringify({frame: f0 + 1, pointer: point, press: 0}) + '\n' +
-    JSON.stringify({frame: f0 + 2, pointer: point, release: 0}) + '\n');
+  fs.writeFileSync(script, played.map(e => JSON.stringify(e)).join('\n') + '\n');
   const shot = path.join(tmp, 'native.png');
   execFileSync(native, ['run', firstScene, '--content', content, '--seed', '0', '--frames', String(frames), '--input', script, '--screenshot', shot], {stdio: 'ignore'});
   const want = readPng(shot);
@@ -143,10 +165,25 @@ try {
     return btoa(s);
   }), 'base64');
   let differing = 0;
-  for (let i = 0; i < got.length; i += 3) if (got[i] !== want.rgb[i] || got[i + 1] !== want.rgb[i + 1] || got[i + 2] !== want.rgb[i + 2]) differing++;
+  const where = {x0: W, y0: H, x1: -1, y1: -1};
+  for (let i = 0; i < got.length; i += 3) {
+    if (got[i] === want.rgb[i] && got[i + 1] === want.rgb[i + 1] && got[i + 2] === want.rgb[i + 2]) continue;
+    differing++;
+    const x = (i / 3) % W, y = Math.floor(i / 3 / W);
+    Object.assign(where, {x0: Math.min(where.x0, x), y0: Math.min(where.y0, y), x1: Math.max(where.x1, x), y1: Math.max(where.y1, y)});
+  }
+  if (differing) {
+    fs.copyFileSync(shot, path.join(os.tmpdir(), 'kestrane-browser-native.png'));
+    fs.writeFileSync(path.join(os.tmpdir(), 'kestrane-browser-canvas.rgb'), got);
+    console.log(`     differing pixels within x ${where.x0}-${where.x1}, y ${where.y0}-${where.y1} from the top`);
+  }
   check(want.width === W && want.height === H && got.length === want.rgb.length && differing === 0,
     `the canvas at frame ${frames} equals the native screenshot (${differing} pixels differ)`);
 
+  await step(120);
+  const scene = await page.evaluate(() => kestrane.scene());
+  if (waits) check(scene !== firstScene, `a touch on Play (at ${point.map(Math.round)} from ${from}) starts the game: ${scene}`);
+  else skip('a touch on Play starts the game', `${firstScene} does not wait for the player yet: it moves on to ${scene} by itself`);
   await page.evaluate(() => kestrane.hold(false));
   await page.waitForFunction(() => kestrane.audioState() === 'running', null, {timeout: 10000}).catch(() => {});
   check(await page.evaluate(() => kestrane.audioState()) === 'running', `the sound runs after the touch (it was ${audioBefore} before)`);
@@ -156,18 +193,7 @@ try {
   const levelInputs = inputsFor(level);
   if (levelInputs.length) {
     await page.evaluate(() => kestrane.hold(true));
-    const start = await page.evaluate(() => kestrane.frame());
-    const toClient = p => ({x: box.x + (p[0] + 0.5) * box.w / W, y: box.y + (H - 1 - p[1] + 0.5) * box.h / H});
-    let at = start, down = false, last = [0, 0];
-    for (const e of readInput(levelInputs[0])) {
-      if (start + e.frame - 1 > at) { await step(start + e.frame - 1 - at); at = start + e.frame - 1; }
-      if (e.pointer) last = e.pointer;
-      const c = toClient(last);
-      // A finger has no hover: moves count while it is down.
-      if (down && e.pointer) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: c.x, y: c.y, id: 1}]});
-      if (e.press !== undefined && e.press >= 0) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: c.x, y: c.y, id: 1}]}); down = true; }
-      if (e.release !== undefined && e.release >= 0) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}); down = false; }
-    }
+    await replay(readInput(levelInputs[0]), await frameNow());
     await step(120);
     const summary = await page.evaluate(() => kestrane.summary());
     check(/^result: won$/m.test(summary), `${path.basename(levelInputs[0])} wins ${level}`);
@@ -200,6 +226,51 @@ try {
     `a leaderboard row (${player}) survives the reload byte for byte`);
   if (reloaded['progress.db']) check(/won/.test(text(reloaded['progress.db'])), `the progress store still shows the win after the reload`);
   else skip(`the progress store shows the win after a reload`, 'no progress store in this build yet');
+  // The services in their browser form, on a fresh page: a link opens by window.open (seen by a
+  // stand-in that records it), and the share sheet hands the screenshot to the Web Share API as a
+  // PNG file (a stand-in for the browser's sheet records what it was given).
+  const menu = JSON.parse(fs.readFileSync(path.join(scenesDir, firstScene + '.json'), 'utf8'));
+  const buttonAt = name => {
+    const o = findObject(menu.objects, name), b = o && o.components.find(c => c.type === 'Button');
+    return b ? [W / 2 + b.anchoredPosition[0], H / 2 + b.anchoredPosition[1]] : null;
+  };
+  const mail = buttonAt('Mail'), share = buttonAt('Share');
+  if (mail && share) {
+    const services = await context.newPage();
+    await services.addInitScript(() => {
+      window.__opened = [];
+      window.open = (url, target, features) => { window.__opened.push({url: String(url), target, features}); return null; };
+      window.__shared = [];
+      navigator.canShare = () => true;
+      navigator.share = r => { window.__shared.push({title: r.title, files: (r.files || []).map(f => ({name: f.name, type: f.type, size: f.size}))}); return Promise.resolve(); };
+    });
+    await services.goto(url);
+    await services.waitForFunction(() => window.kestrane && window.kestrane.firstFrameAt !== null, null, {timeout: 60000});
+    await services.evaluate(() => kestrane.hold(true));
+    const cdp2 = await context.newCDPSession(services);
+    const tap = async p => {
+      const c = toClient(p);
+      const f = await services.evaluate(() => kestrane.frame());
+      await cdp2.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: c.x, y: c.y, id: 1}]});
+      await services.evaluate(() => kestrane.advance(1));
+      await services.waitForFunction(t => kestrane.frame() >= t, f + 1);
+      await cdp2.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await services.evaluate(() => kestrane.advance(5));
+      await services.waitForFunction(t => kestrane.frame() >= t, f + 6);
+    };
+    await tap(mail);
+    await tap(share);
+    await services.waitForFunction(() => window.__shared.length > 0, null, {timeout: 5000}).catch(() => {});
+    const opened = await services.evaluate(() => window.__opened);
+    const shared = await services.evaluate(() => window.__shared);
+    check(opened.length === 1 && /^mailto:/.test(opened[0].url) && opened[0].target === '_blank' && /noopener/.test(opened[0].features),
+      `a link opens in a new tab by window.open, without an opener: ${opened.map(o => o.url.slice(0, 40)).join(', ')}`);
+    check(shared.length === 1 && shared[0].files.length === 1 && shared[0].files[0].type === 'image/png' && shared[0].files[0].size > 0,
+      `the share sheet gets the screenshot as a PNG file: ${JSON.stringify(shared.map(x => x.files))}`);
+    await services.close();
+  } else {
+    skip('links and sharing in their browser form', `no Mail and Share buttons in ${firstScene}`);
+  }
   check(pageErrors.length === 0, `no errors on the page${pageErrors.length ? ': ' + pageErrors.join('; ') : ''}`);
 } catch (e) {
   failed++;
