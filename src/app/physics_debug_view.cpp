@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/physics2d/physics2d.h"
+#include "platform/particles/particle_system.h"
 #include "platform/physics2d/physics2d_world.h"
 #include "platform/physics3d/collider.h"
-#include "platform/physics3d/particle_system.h"
 #include "platform/physics3d/physics3d_world.h"
 #include "platform/render/render_system.h"
 
@@ -140,8 +140,8 @@ void fill3D(DebugOverlay& o) {
   for (const Collider* c : w.colliders())
     if (c->simulatedShape(at, shape)) drawShape3D(o, at, shape, c->isTrigger ? DebugOverlay::kTrigger : DebugOverlay::kCollider);
   w.contacts().forEachTouchingPoint([&](Vector3 p) { o.point(p, DebugOverlay::kContact); });
-  for (const ParticleSystem* ps : w.particleSystems())
-    if (ps->isActiveAndEnabled())
+  for (const Physics3DFollower* f : w.followers())
+    if (const auto* ps = dynamic_cast<const ParticleSystem*>(f); ps && ps->isActiveAndEnabled())
       for (const ParticleSystem::Particle& p : ps->particles()) o.point(p.position, DebugOverlay::kRay);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/describe.h"
 #include "platform/engine/register.h"
 #include "platform/fsm/register.h"
+#include "platform/particles/register.h"
 #include "platform/physics2d/register.h"
 #include "platform/physics3d/register.h"
 #include "platform/render/register.h"
@@ -20,6 +21,7 @@ void registerAllTypes() {
   registerPhysics2dTypes();
   registerPhysics3dTypes();
   registerRenderTypes();
+  registerParticleTypes();
   registerAudioTypes();
   registerAnimationTypes();
   registerTerrainTypes();

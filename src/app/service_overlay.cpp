@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "game/shell/game_multi_lang.h"
+#include "game/shell/leaderboard_ids.h"
+#include "game/shell/shell_notice.h"
 #include "platform/engine/engine.h"
 #include "platform/services/local_ad_client.h"
 #include "platform/services/local_game_services.h"
@@ -29,17 +32,46 @@ Text* label(GameObject* parent, const char* name, Vector2 at, Vector2 size, int 
 }
 }  // namespace
 
+std::string leaderboardScreenText() {
+  std::vector<LocalGameServices::Board> boards;
+  std::string error;
+  std::string text = GameMultiLang::textOr("leaderboard", "Leaderboards");
+  if (!localGameServices().leaderboards(boards, error)) {
+    text += "\n\n" + GameMultiLang::textOr("boards_unavailable", "The leaderboards cannot be read right now.");
+  } else {
+    for (const LocalGameServices::Board& b : boards) {
+      const std::optional<LeaderboardIds::Title> title = LeaderboardIds::title(b.id);
+      text += "\n\n" + (title ? GameMultiLang::textOr(title->key, title->english)
+                               : GameMultiLang::textOr("board_other", "Other leaderboard"));
+      if (b.best.empty()) text += "\n" + GameMultiLang::textOr("boards_empty", "no scores yet");
+      std::string line;
+      for (size_t i = 0; i < b.best.size() && i < 3; ++i)
+        line += (i ? "   " : "") + std::to_string(i + 1) + ". " + std::to_string(b.best[i].score) + " " + b.best[i].player;
+      if (!line.empty()) text += "\n" + line;
+    }
+  }
+  return text + "\n\n" + GameMultiLang::textOr("boards_close", "(tap to close)");
+}
+
 void ServiceOverlay::Update() {
   GameObject* c = canvas.get();
   Text* m = message.get();
   Button* s = skip.get();
   if (!c || !m || !s) return;
+  if (GameObject* nc = noticeCanvas.get()) {
+    const ShellNotice& n = ShellNotice::current();
+    const bool up = n.up(engine().time.time);
+    if (Text* t = notice.get(); t && up) t->text = n.text;
+    nc->SetActive(up);
+  }
   const InputState& in = engine().input;
   LocalAdClient& ads = localAdClient();
   LocalGameServices& games = localGameServices();
   if (!ads.showing().empty()) {
     const double left = std::max(0.0, ads.showEndsAt() - engine().time.time);
-    m->text = "Advertisement\n" + ads.showing() + "\n" + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+    m->text = GameMultiLang::textOr("ad_title", "Advertisement") + "\n" + ads.showing() + "\n" +
+              std::to_string(static_cast<int>(std::ceil(left))) + " s";
+    if (Text* l = skipLabel.get()) l->text = GameMultiLang::textOr("ad_skip", "Skip");
     s->gameObject().SetActive(true);
     c->SetActive(true);
     if (in.pressed(0) && inside(*s, in.pointer())) ads.Skip();
@@ -47,9 +79,7 @@ void ServiceOverlay::Update() {
   }
   if (games.screenOpen) {
     if (!leaderboardShown_) {
-      std::string text = "LEADERBOARDS";
-      for (const std::string& line : games.leaderboardLines()) text += "\n" + line;
-      m->text = text + "\n\n(click to close)";
+      m->text = leaderboardScreenText();
       leaderboardShown_ = true;
     } else if (in.pressed(0)) {
       games.screenOpen = false;
@@ -81,10 +111,24 @@ void installServiceOverlay() {
   Text* skipLabel = label(&skip->gameObject(), "Label", {0, 0}, skip->size, 26);
   skipLabel->text = "Skip";
   canvas->SetActive(false);
+  // The notice: a dark band near the bottom (a slider with nothing filled, as it takes no press)
+  // and its line.
+  GameObject* noticeCanvas = e.createObject("Notice", root);
+  noticeCanvas->AddComponent<Canvas>()->sortingOrder = 1001;
+  auto* band = e.createObject("Band", noticeCanvas)->AddComponent<Slider>();
+  band->anchoredPosition = {0, -h * 0.5f + 90};
+  band->size = {w - 40, 70};
+  band->backgroundColor = {0.05f, 0.06f, 0.12f, 0.92f};
+  band->value = 0;
+  Text* notice = label(noticeCanvas, "Text", band->anchoredPosition, {w - 60, 64}, 20);
+  noticeCanvas->SetActive(false);
   auto* overlay = root->AddComponent<ServiceOverlay>();
   overlay->canvas = Ref<GameObject>(canvas);
   overlay->message = Ref<Text>(message);
   overlay->skip = Ref<Button>(skip);
+  overlay->skipLabel = Ref<Text>(skipLabel);
+  overlay->noticeCanvas = Ref<GameObject>(noticeCanvas);
+  overlay->notice = Ref<Text>(notice);
 }
 
 }  // namespace kestrane

@@ -24,6 +24,7 @@
 #include "game/effects/camera_shake.h"
 #include "game/effects/fade_light.h"
 #include "game/effects/game_object_shake2d.h"
+#include "game/effects/hit_feedback.h"
 #include "game/effects/kkk_move_terrain_points.h"
 #include "game/effects/particle_manager.h"
 #include "game/effects/rotate_object.h"
@@ -80,6 +81,7 @@ void registerGameTypes() {
   // Visual motion effects.
   r.add<GameObjectShake2D>();
   r.add<CameraShake>();
+  r.add<HitFeedback>();
   r.add<CameraFOV>();
   r.add<RotateObject>();
   r.add<TranslateObject>();

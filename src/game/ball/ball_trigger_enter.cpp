@@ -4,7 +4,6 @@
 
 #include "platform/engine/math.h"
 #include "platform/fsm/fsm.h"
-#include "platform/fsm/tag_test.h"
 #include "platform/physics2d/collider2d.h"
 
 namespace kestrane {
@@ -23,68 +22,35 @@ KESTRANE_DESCRIBE(BallTriggerEnter, Action) {
       .build();
 }
 
-void BallTriggerEnter::Reset() {
-  gameObject = {};
-  trigger = Trigger2DType::TriggerEnter2D;
-  collideTag = std::string();
-  sendEvent = {};
-  storeCollider = FsmGameObject::none();
-}
-
-void BallTriggerEnter::onContact(const ContactEvent& contact) {
-  ContactKind2D kind;
-  const Contact2D* c = contact.as(kind);
-  if (!c) return;
-  switch (kind) {
-    case ContactKind2D::TriggerEnter: TriggerEnter2D(c->collider); break;
-    case ContactKind2D::TriggerStay: TriggerStay2D(c->collider); break;
-    case ContactKind2D::TriggerExit: TriggerExit2D(c->collider); break;
-    default: break;
-  }
-}
-
-// A collider destroyed earlier in this dispatch is absent: its contact no longer counts.
-bool BallTriggerEnter::counts(Collider2D* other) const {
-  return other && other->alive() && TagTest(collideTag.value(), &other->gameObject());
-}
-
 static Vector3 nearestPoint(const Collider2D& other, Vector3 position) {
   Vector2 c = other.ClosestPoint(position.xy());
   return {c.x, c.y, 0};
 }
 
-void BallTriggerEnter::TriggerEnter2D(Collider2D* other) {
-  if (trigger != Trigger2DType::TriggerEnter2D || !counts(other)) return;
-  StoreCollisionInfo(other);
+// The ball's velocity reflected off the point of contact, and a push for the other ball.
+bool BallTriggerEnter::entered(Collider2D& other) {
   GameObject* ball = resolve(gameObject);
-  if (!ball) return;  // the watched object is gone: there is no centre to bounce from
-  Vector3 c = nearestPoint(*other, ball->transform().position());
+  if (!ball) return false;  // the watched object is gone: there is no centre to bounce from
+  Vector3 c = nearestPoint(other, ball->transform().position());
   closestPointx.setValue(c);
   Vector3 n = (c - ball->transform().position()).normalized();
   Vector3 r = Vector3::Reflect(VelocityFsm.value(), -n);
   force.setValue(r.normalized() * VelocityFsm.value().magnitude());
   otherBallForce.setValue(n * VelocityFsm.value().magnitude());
-  SendEvent(sendEvent);
+  return true;
 }
 
-void BallTriggerEnter::TriggerStay2D(Collider2D* other) {
-  if (trigger != Trigger2DType::TriggerStay2D || !counts(other)) return;
-  StoreCollisionInfo(other);
+// A tagged party inside: a push that grows as the ball's centre nears the other collider.
+void BallTriggerEnter::stayed(Collider2D& other) {
+  if (!tagged(other)) return;
+  StoreCollisionInfo(&other);
   GameObject* ball = resolve(gameObject);
   if (!ball) return;
-  Vector3 c = nearestPoint(*other, ball->transform().position());
+  Vector3 c = nearestPoint(other, ball->transform().position());
   Vector3 d = ball->transform().position() - c;
   float depth = std::max(0.0f, kPushReach - d.magnitude());
   otherBallForce.setValue(d.normalized() * depth * kPushScale);
   SendEvent(sendEvent);
 }
-
-void BallTriggerEnter::TriggerExit2D(Collider2D* other) {
-  if (trigger != Trigger2DType::TriggerExit2D || !counts(other)) return;
-  StoreCollisionInfo(other);
-  SendEvent(sendEvent);
-}
-
-void BallTriggerEnter::StoreCollisionInfo(Collider2D* other) { storeCollider.setValue(&other->gameObject()); }
 
 }  // namespace kestrane

@@ -1,7 +1,6 @@
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
 
 #include "platform/fsm/fsm.h"
-#include "platform/fsm/tag_test.h"
 #include "platform/physics2d/collider2d.h"
 
 namespace kestrane {
@@ -16,48 +15,10 @@ KESTRANE_DESCRIBE(TriggeTrigger2dEventKKK, Action) {
       .build();
 }
 
-void TriggeTrigger2dEventKKK::Reset() {
-  gameObject = {};
-  trigger = Trigger2DType::TriggerEnter2D;
-  collideTag = std::string();
-  sendEvent = {};
-  storeCollider = FsmGameObject::none();
-}
-
-// A collider destroyed earlier in this dispatch is absent: its contact no longer counts.
-static bool present(const Collider2D* c) { return c && c->alive(); }
-
-void TriggeTrigger2dEventKKK::onContact(const ContactEvent& contact) {
-  ContactKind2D kind;
-  const Contact2D* c = contact.as(kind);
-  if (!c) return;
-  switch (kind) {
-    case ContactKind2D::TriggerEnter: TriggerEnter2D(c->collider); break;
-    case ContactKind2D::TriggerStay: TriggerStay2D(c->collider); break;
-    case ContactKind2D::TriggerExit: TriggerExit2D(c->collider); break;
-    default: break;
-  }
-}
-
-void TriggeTrigger2dEventKKK::TriggerEnter2D(Collider2D* other) {
-  if (trigger != Trigger2DType::TriggerEnter2D || !present(other) || !TagTest(collideTag.value(), &other->gameObject())) return;
-  StoreCollisionInfo(other);
-  SendEvent(sendEvent);
-}
-
 // Tells that a party without the tag is still inside; the tagged ones are only recorded.
-void TriggeTrigger2dEventKKK::TriggerStay2D(Collider2D* other) {
-  if (trigger != Trigger2DType::TriggerStay2D || !present(other)) return;
-  if (TagTest(collideTag.value(), &other->gameObject())) StoreCollisionInfo(other);
+void TriggeTrigger2dEventKKK::stayed(Collider2D& other) {
+  if (tagged(other)) StoreCollisionInfo(&other);
   else SendEvent(sendEvent);
 }
-
-void TriggeTrigger2dEventKKK::TriggerExit2D(Collider2D* other) {
-  if (trigger != Trigger2DType::TriggerExit2D || !present(other) || !TagTest(collideTag.value(), &other->gameObject())) return;
-  StoreCollisionInfo(other);
-  SendEvent(sendEvent);
-}
-
-void TriggeTrigger2dEventKKK::StoreCollisionInfo(Collider2D* other) { storeCollider.setValue(&other->gameObject()); }
 
 }  // namespace kestrane

@@ -1,6 +1,7 @@
 #include "game/shell/feedback_collector.h"
 
 #include "game/shell/service_constants.h"
+#include "game/shell/shell_notice.h"
 #include "platform/engine/engine.h"
 #include "platform/services/web_request.h"
 
@@ -22,12 +23,16 @@ FeedbackCollector::FeedbackCollector()
 
 void FeedbackCollector::Send() { engine().startRoutine(this, Post(sendTextX)); }
 
-// The answer is not looked at: a failed post goes unnoticed, as the player is told nothing.
+// The player is told at once that the text is on its way, and then how it went: an answer
+// with an error status counts as a failure, as no answer does.
 Routine FeedbackCollector::Post(std::string s1) {
   WWWForm form;
   form.AddField("entry." + shell::feedbackFieldId(), s1);
   std::shared_ptr<WebRequest> request = Web::Post(URL, form);
+  ShellNotice::show("feedback_sending", "Sending your feedback...");
   co_await WaitUntilDone(request);
+  if (request->error.empty()) ShellNotice::show("feedback_sent", "Thank you! Your feedback was sent.");
+  else ShellNotice::show("feedback_failed", "Feedback not sent: check the connection and try again.");
 }
 
 namespace {

@@ -124,6 +124,14 @@ void GameMultiLang::TakeString(const std::string& key) {
 
 std::string GameMultiLang::traductionOf(const std::string& key) const { return GetTraduction(key).value_or(""); }
 
+std::string GameMultiLang::textOr(const std::string& key, const std::string& fallback) {
+  if (fields_) {
+    auto it = fields_->find(key);
+    if (it != fields_->end()) return it->second;
+  }
+  return fallback;
+}
+
 std::optional<std::string> GameMultiLang::GetTraduction(const std::string& key) {
   if (fields_) {
     auto it = fields_->find(key);

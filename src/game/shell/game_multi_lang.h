@@ -30,6 +30,9 @@ class GameMultiLang : public Component {
   static std::optional<std::string> GetTraduction(const std::string& key);
   // GetTraduction as content calls it: a text missing from the table reads as empty text.
   std::string traductionOf(const std::string& key) const;
+  // The text of `key` in the loaded language, or `fallback` (English) when the table has none:
+  // what the shell itself shows, which must read well before any language is loaded.
+  static std::string textOr(const std::string& key, const std::string& fallback);
 
   // The shared table; null until the first load.
   using Table = std::map<std::string, std::string>;

@@ -21,4 +21,14 @@ std::array<std::pair<std::string, std::string>, 6> LeaderboardIds::all() {
 #undef KESTRANE_BOARD
 }
 
+std::optional<LeaderboardIds::Title> LeaderboardIds::title(const std::string& id) {
+  static constexpr Title kTitles[] = {{"board_campaign_easy", "Campaign: Easy"},  {"board_campaign_normal", "Campaign: Normal"},
+                                      {"board_campaign_hard", "Campaign: Hard"},  {"board_bosses_easy", "Bosses: Easy"},
+                                      {"board_bosses_normal", "Bosses: Normal"}, {"board_bosses_hard", "Bosses: Hard"}};
+  const auto boards = all();
+  for (size_t i = 0; i < boards.size(); ++i)
+    if (boards[i].second == id) return kTitles[i];
+  return std::nullopt;
+}
+
 }  // namespace kestrane

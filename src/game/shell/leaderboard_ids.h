@@ -3,6 +3,7 @@
 // difficulty: 18 letters and digits each. services.gameServices.leaderboards.<name> in
 // project.json overrides one.
 #include <array>
+#include <optional>
 #include <string>
 
 namespace kestrane {
@@ -19,6 +20,14 @@ struct LeaderboardIds {
   static std::string resolve(const char* name, const char* constant);
   // Names and identifiers in force, in the order above.
   static std::array<std::pair<std::string, std::string>, 6> all();
+
+  // How a leaderboard is called on screen: the language key of its title and the English text.
+  struct Title {
+    const char* key;
+    const char* english;
+  };
+  // The title of the leaderboard whose identifier in force is `id`; nothing for another.
+  static std::optional<Title> title(const std::string& id);
 };
 
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/shell/service_constants.h"
+#include "game/shell/shell_notice.h"
 #include "platform/engine/engine.h"
 #include "platform/render/screenshot.h"
 #include "platform/services/share_sheet.h"
@@ -39,6 +40,7 @@ Routine ShareButton::TakeScreenshotAndShare() {
   image.reset();
   if (!written) {
     engine().log.warning("Could not write the screenshot to " + path);
+    ShellNotice::show("share_failed", "Could not share: the picture could not be saved.");
     co_return;
   }
   NativeShare()
@@ -48,6 +50,16 @@ Routine ShareButton::TakeScreenshotAndShare() {
       .SetUrl(shell::shareLink())
       .SetCallback([](ShareResult result, const std::string& app) {
         engine().log.info(std::string("Share result: ") + shareResultName(result) + ", selected app: " + app);
+        switch (result) {
+          case ShareResult::Shared:
+            ShellNotice::show("share_done", "Shared. Thank you!");
+            break;
+          case ShareResult::NotShared:
+            ShellNotice::show("share_cancelled", "Sharing cancelled.");
+            break;
+          default:
+            ShellNotice::show("share_unknown", "The share sheet closed.");
+        }
       })
       .Share();
 }

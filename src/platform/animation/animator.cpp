@@ -4,8 +4,6 @@
 
 #include "platform/animation/animation_system.h"
 #include "platform/engine/engine.h"
-#include "platform/render/renderer.h"
-#include "platform/render/sprite_renderer.h"
 
 namespace kestrane {
 
@@ -213,6 +211,24 @@ size_t stepAt(const std::vector<float>& times, float t) {
 float& component(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 float& channel(Color& c, int k) { return k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a; }
 
+// The value of a role on the object: the most specific one its live components describe (a
+// sprite's own tint before the tint every drawn thing has), the first of those in component
+// order; null when none describes it as a value of type T.
+template <class T>
+T* roleValue(GameObject& o, std::string_view role) {
+  T* found = nullptr;
+  int best = -1;
+  for (const auto& c : o.components()) {
+    if (!c->alive()) continue;
+    int depth = 0;
+    const FieldInfo* r = c->type().findRole(role, &depth);
+    if (!r || depth <= best || r->codec != &CodecFor<T>::get()) continue;
+    found = static_cast<T*>(r->address(c.get()));
+    best = depth;
+  }
+  return found;
+}
+
 void apply(GameObject& o, const AnimationBinding& b, float t) {
   Transform& tr = o.transform();
   const int p = static_cast<int>(b.property);
@@ -246,8 +262,7 @@ void apply(GameObject& o, const AnimationBinding& b, float t) {
     case AnimatedProperty::ColorB:
     case AnimatedProperty::ColorA: {
       const int k = p - static_cast<int>(AnimatedProperty::ColorR);
-      if (auto* sprite = o.GetComponent<SpriteRenderer>()) channel(sprite->color, k) = b.curve.Evaluate(t);
-      else if (auto* r = o.GetComponent<Renderer>()) channel(r->material.color, k) = b.curve.Evaluate(t);
+      if (Color* tint = roleValue<Color>(o, "tint")) channel(*tint, k) = b.curve.Evaluate(t);
       break;
     }
     case AnimatedProperty::Active: {
@@ -256,9 +271,9 @@ void apply(GameObject& o, const AnimationBinding& b, float t) {
       break;
     }
     case AnimatedProperty::Sprite:
-      if (auto* sprite = o.GetComponent<SpriteRenderer>()) {
+      if (SpriteRef* sprite = roleValue<SpriteRef>(o, "sprite")) {
         const std::string& name = b.spriteValues[stepAt(b.stepTimes, t)];
-        if (sprite->sprite.name != name) sprite->sprite.name = name;
+        if (sprite->name != name) sprite->name = name;
       }
       break;
   }

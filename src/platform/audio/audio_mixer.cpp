@@ -59,9 +59,20 @@ void AudioMixer::mix(float* out, int frames, int rate) {
         }
         v.position -= end;
       }
-      // A mono clip sounds the same on both sides.
-      const size_t at = static_cast<size_t>(v.position) * ch;
-      const float left = c.samples[at], right = ch == 2 ? c.samples[at + 1] : left;
+      // Between two frames of the clip the sample is drawn on the straight line from one to the
+      // next (a loop's last frame leads to its first, a clip's last to silence), so a clip of a
+      // lower rate than the device's is not held step by step. A mono clip sounds the same on
+      // both sides.
+      const size_t frame = static_cast<size_t>(v.position);
+      const float along = static_cast<float>(v.position - static_cast<double>(frame));
+      const size_t at = frame * ch;
+      const bool last = frame + 1 >= c.frames();
+      const float* next = last ? (v.loop ? &c.samples[0] : nullptr) : &c.samples[at + ch];
+      auto sample = [&](size_t side) {
+        const float a = c.samples[at + side], b = next ? next[side] : 0.0f;
+        return a + (b - a) * along;
+      };
+      const float left = sample(0), right = ch == 2 ? sample(1) : left;
       out[2 * f] += left * v.volume;
       out[2 * f + 1] += right * v.volume;
       v.position += step;

@@ -30,7 +30,8 @@ class AudioMixer {
   bool playing(VoiceId id) const;
   void stopAll() { voices_ = {}; }
 
-  // Mixes `frames` stereo frames at `rate` frames a second into `out`, clipped to -1 … 1.
+  // Mixes `frames` stereo frames at `rate` frames a second into `out`, clipped to -1 … 1; a clip
+  // of another rate is read between its frames along a straight line.
   void mix(float* out, int frames, int rate);
 
  private:

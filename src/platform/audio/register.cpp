@@ -1,10 +1,18 @@
 #include "platform/audio/register.h"
 
+#include "platform/audio/audio_clip_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/describe.h"
 
 namespace kestrane {
 
-void registerAudioTypes() { TypeRegistry::instance().add<AudioSource>(); }
+void registerAudioTypes() {
+  auto& r = TypeRegistry::instance();
+  r.add<AudioSource>();
+  // Content that names a clip has it read while loading, so that a bad file is a load error.
+  r.addResourceLoader("audio", [](const std::string& contentDir, const std::string& name, std::string& error) {
+    return audioClips().load(contentDir, name, error) != nullptr;
+  });
+}
 
 }  // namespace kestrane

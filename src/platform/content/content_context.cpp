@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/audio/audio_clip_library.h"
 
 namespace kestrane {
 
@@ -141,9 +140,11 @@ bool ContentLoadContext::audioExists(const std::string& name) {
   return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav", ec);
 }
 
+// The clip is read by the layer that plays clips, found through the registry.
 std::string ContentLoadContext::loadAudioClip(const std::string& name) {
   std::string error;
-  if (!audioClips().load(contentDir_, name, error)) return error;
+  const auto load = TypeRegistry::instance().resourceLoader("audio");
+  if (load && !load(contentDir_, name, error)) return error;
   return {};
 }
 

@@ -4,7 +4,6 @@
 #include "platform/content/json_file.h"
 #include "platform/content/json_read.h"
 #include "platform/engine/math.h"
-#include "platform/fsm/variables.h"
 
 namespace kestrane {
 
@@ -92,6 +91,12 @@ void readSortingLayers(const json& j, ProjectSettings& s, LoadContext& ctx) {
   if (!hasDefault) s.sortingLayers.insert(s.sortingLayers.begin(), "Default");
 }
 
+// The global variables belong to whichever layer registered the section (the machines'); the
+// loader only hands it on.
+void readGlobals(const json& v, LoadContext& ctx) {
+  if (auto read = TypeRegistry::instance().projectSection("globals")) read(v, ctx);
+}
+
 void readProject(const json& j, Project& p, LoadContext& ctx) {
   ProjectSettings& s = p.settings;
   checkKeys(j, ctx,
@@ -132,9 +137,9 @@ void readProject(const json& j, Project& p, LoadContext& ctx) {
   ifKey(j, "summary", ctx, [&](const json& v) { readSummary(v, s, ctx); });
   ifKey(j, "globals", ctx, [&](const json& v) {
     p.globals = v;
-    loadGlobalVariables(v, ctx);
+    readGlobals(v, ctx);
   });
-  if (!j.contains("globals")) loadGlobalVariables(p.globals, ctx);
+  if (!j.contains("globals")) readGlobals(p.globals, ctx);
 }
 
 }  // namespace
@@ -158,7 +163,7 @@ void applyProject(const Project& project) {
   engine().settings = project.settings;
   ContentLoadContext ctx(project.file, project.settings, project.settings.contentDir);
   PathStep step(ctx, std::string("globals"));
-  loadGlobalVariables(project.globals, ctx);
+  readGlobals(project.globals, ctx);
 }
 
 }  // namespace kestrane

@@ -44,6 +44,19 @@ std::vector<std::string> TypeInfo::methodNames() const {
   return out;
 }
 
+const FieldInfo* TypeInfo::findRole(std::string_view n, int* depth) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const FieldInfo& r : t->roles)
+      if (r.name == n) {
+        if (depth) {
+          *depth = 0;
+          for (const TypeInfo* b = t->base; b; b = b->base) ++*depth;
+        }
+        return &r;
+      }
+  return nullptr;
+}
+
 bool TypeInfo::isA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t == &other) return true;
@@ -113,6 +126,18 @@ std::vector<std::string> TypeRegistry::placeableNames(TypeCategory category) con
   for (const TypeInfo* t : types_)
     if (t->category == category && t->create && !t->hidden) out.push_back(t->name);
   return out;
+}
+
+TypeRegistry::ResourceLoader TypeRegistry::resourceLoader(std::string_view kind) const {
+  for (const auto& r : resources_)
+    if (r.name == kind) return r.f;
+  return nullptr;
+}
+
+TypeRegistry::ProjectSectionReader TypeRegistry::projectSection(std::string_view key) const {
+  for (const auto& r : sections_)
+    if (r.name == key) return r.f;
+  return nullptr;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {

@@ -269,6 +269,9 @@ class TypeInfo {
   CustomIO custom;
   bool hidden = false;  // created by the runtime, never written by content
   std::string summary;  // one line for the reference: what the class does for content
+  // Values of the object that other layers find by what they stand for (the colour an
+  // animation's colour curves drive, "tint"), not by a field name; content never writes a role.
+  std::vector<FieldInfo> roles;
 
   // Fields of the bases first, then this type's, in declaration order.
   std::vector<const FieldInfo*> allFields() const;
@@ -278,6 +281,9 @@ class TypeInfo {
   std::vector<std::string> fieldNames() const;
   std::vector<std::string> methodNames() const;
   bool isA(const TypeInfo& other) const;
+  // The role of that name, this type's own or else the nearest base's; `depth`, when asked,
+  // tells how many bases lie below the type that declares it (more: more specific).
+  const FieldInfo* findRole(std::string_view n, int* depth = nullptr) const;
   // Calls a public argument-less operation; false when the type has none of that name (or
   // the operation takes arguments).
   bool invoke(Describable* d, std::string_view method) const;
@@ -312,6 +318,19 @@ class TypeBuilder {
     using F = std::remove_reference_t<std::invoke_result_t<Get, C&>>;
     t_.fields.push_back(FieldInfo{name, &CodecFor<F>::get(),
                                   [get](Describable* d) -> void* { return &get(*static_cast<C*>(d)); }, flags});
+    return *this;
+  }
+  // A role (see TypeInfo::roles): a member, or a value reached through `get` (C& -> F&).
+  template <class F, class Owner>
+  TypeBuilder& role(const char* name, F Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, C>);
+    return role(name, [member](C& c) -> F& { return c.*member; });
+  }
+  template <class Get>
+  TypeBuilder& role(const char* name, Get get) {
+    using F = std::remove_reference_t<std::invoke_result_t<Get, C&>>;
+    t_.roles.push_back(FieldInfo{name, &CodecFor<F>::get(),
+                                 [get](Describable* d) -> void* { return &get(*static_cast<C*>(d)); }, kFieldReadOnly});
     return *this;
   }
   // A part of the object that a codec of its own reads and dumps, given the whole object (the
@@ -405,9 +424,52 @@ class TypeRegistry {
   bool isGameType(const TypeInfo& t) const;
   const std::vector<const TypeInfo*>& all() const { return types_; }
 
+  // Besides types, the layers register what the content loader and the engine's own kinds hand
+  // on without knowing what it means; each is looked up by the name content uses for it.
+
+  // Makes the file of a resource named in content ready to use (an audio clip of audio/):
+  // false with `error` set when it cannot be read. Registered by the layer that plays it.
+  using ResourceLoader = bool (*)(const std::string& contentDir, const std::string& name, std::string& error);
+  void addResourceLoader(std::string kind, ResourceLoader load) { put(resources_, std::move(kind), load); }
+  ResourceLoader resourceLoader(std::string_view kind) const;
+
+  // Reads a top-level section of project.json (given what the project says it is when it
+  // leaves it out) into the layer that registered it; bad content fails through `ctx`.
+  using ProjectSectionReader = void (*)(const json& section, LoadContext& ctx);
+  void addProjectSection(std::string key, ProjectSectionReader read) { put(sections_, std::move(key), read); }
+  ProjectSectionReader projectSection(std::string_view key) const;
+
+  // Where the event calls of event lists go: a layer above registers how an event reaches the
+  // receivers of a name on an object (all of them for an empty name) and whether an object has
+  // a receiver of a name. The engine knows neither what a receiver is nor what an event does.
+  struct EventRoute {
+    void (*send)(GameObject* target, const std::string& receiver, const std::string& event) = nullptr;
+    bool (*has)(GameObject* target, const std::string& receiver) = nullptr;
+  };
+  void setEventRoute(EventRoute r) { eventRoute_ = r; }
+  const EventRoute& eventRoute() const { return eventRoute_; }
+
  private:
+  template <class F>
+  struct Named {
+    std::string name;
+    F f;
+  };
+  // Registering a name again replaces what it named (a layer registered twice).
+  template <class F>
+  static void put(std::vector<Named<F>>& list, std::string name, F f) {
+    for (auto& n : list)
+      if (n.name == name) {
+        n.f = f;
+        return;
+      }
+    list.push_back({std::move(name), f});
+  }
   std::vector<const TypeInfo*> types_;
   size_t gameFrom_ = SIZE_MAX;
+  std::vector<Named<ResourceLoader>> resources_;
+  std::vector<Named<ProjectSectionReader>> sections_;
+  EventRoute eventRoute_;
 };
 
 // Reads the described fields of `d` from a JSON object, in description order (bases first), so

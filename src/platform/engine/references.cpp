@@ -168,13 +168,6 @@ const FieldCodec& CodecFor<AudioClipRef>::get() {
 
 // ---- event lists ----------------------------------------------------------------------
 
-static FsmEventSender g_fsmSender = nullptr;
-static FsmNameCheck g_fsmNameCheck = nullptr;
-void setFsmEventSender(FsmEventSender s, FsmNameCheck check) {
-  g_fsmSender = s;
-  g_fsmNameCheck = check;
-}
-
 std::string operationName(const TypeInfo& type, const MethodInfo& m) { return type.name + "." + m.signature(); }
 
 void checkArgumentCount(const TypeInfo& type, const MethodInfo& m, size_t given, LoadContext& ctx) {
@@ -278,93 +271,116 @@ void EventList::Invoke() const {
       const MethodInfo* m = t ? t->findMethod(call.method) : nullptr;
       if (c && m) call.args.call(*m, c);
       else if (!c) engine().log.warning("Missing component: " + call.component + " on: " + o->name);
-    } else if (g_fsmSender) {
-      g_fsmSender(o, call.fsm, call.event);
+    } else if (const auto send = TypeRegistry::instance().eventRoute().send) {
+      send(o, call.fsm, call.event);
     }
   }
 }
 
+namespace {
+
+// The two forms of a call, as content writes them.
+constexpr const char* kCallShape =
+    "{\"object\": PATH, \"component\": TYPE, \"method\": NAME, \"args\": [...]} or {\"object\": PATH, "
+    "\"fsm\": NAME, \"event\": NAME}";
+
+bool keyOfForm(const std::string& k, bool method) {
+  return k == "object" || (method ? (k == "component" || k == "method" || k == "args") : (k == "fsm" || k == "event"));
+}
+
+// The call's form (true: an operation), once its keys are those of one form, each a string
+// but the arguments.
+bool readCallForm(const json& e, LoadContext& ctx) {
+  if (!e.is_object() || !e.contains("object") || !e["object"].is_string()) ctx.fail(kCallShape);
+  const bool method = e.contains("method"), event = e.contains("event");
+  if (method == event) ctx.fail(kCallShape);
+  for (auto& [k, val] : e.items()) {
+    PathStep ks(ctx, k);
+    if (!keyOfForm(k, method)) ctx.fail(std::string("only the keys of ") + kCallShape);
+    if (!val.is_string() && k != "args") ctx.fail("a string");
+  }
+  return method;
+}
+
+// An operation of a component type of the registry, with its arguments for that operation.
+void readOperationCall(const json& e, EventCall& call, LoadContext& ctx) {
+  call.component = e.value("component", "");
+  call.method = e["method"].get<std::string>();
+  const TypeInfo* t = TypeRegistry::instance().find(call.component);
+  if (!t) {
+    PathStep cs(ctx, "component");
+    ctx.fail("a component type name" +
+             didYouMean(call.component, TypeRegistry::instance().placeableNames(TypeCategory::Component)));
+  }
+  const MethodInfo* m = t->findMethod(call.method);
+  if (!m) {
+    PathStep ms(ctx, "method");
+    std::vector<std::string> known = t->methodNames();
+    ctx.fail("an operation of " + t->name + " (\"" + call.method + "\" is none; operations: " + nameList(known) + ")" +
+             didYouMean(call.method, known));
+  }
+  call.args.load(e.contains("args") ? &e["args"] : nullptr, *t, *m, ctx);
+}
+
+// An event for the receivers the event route knows on the object; a receiver named there is
+// checked once the scene is loaded, since those of other objects may not exist yet.
+void readEventCall(const json& e, EventCall& call, LoadContext& ctx) {
+  call.fsm = e.value("fsm", "");
+  call.event = e["event"].get<std::string>();
+  const auto has = TypeRegistry::instance().eventRoute().has;
+  if (call.fsm.empty() || !has) return;
+  PathStep fs(ctx, "fsm");
+  ctx.defer([obj = call.object, name = call.fsm, has, &ctx] {
+    if (!has(obj.get(), name))
+      ctx.fail("a machine named \"" + name + "\" on \"" + (obj ? obj->path() : std::string()) + "\"");
+  });
+}
+
+EventCall readCall(const json& e, LoadContext& ctx) {
+  const bool method = readCallForm(e, ctx);
+  EventCall call;
+  {
+    PathStep os(ctx, "object");
+    call.object = ctx.resolvePath(e["object"].get<std::string>());
+  }
+  if (method) readOperationCall(e, call, ctx);
+  else readEventCall(e, call, ctx);
+  return call;
+}
+
+json dumpCall(const EventCall& c) {
+  json e{{"object", dumpObject(c.object.get())}};
+  if (!c.method.empty()) {
+    e["component"] = c.component;
+    e["method"] = c.method;
+    if (!c.args.empty()) e["args"] = c.args.dump();
+  } else {
+    e["fsm"] = c.fsm;
+    e["event"] = c.event;
+  }
+  return e;
+}
+
+void loadEventList(const json& j, EventList& v, LoadContext& ctx) {
+  v.calls.clear();
+  if (!j.is_array()) ctx.fail("an array of calls");
+  // Each call is read on its own: a bad one is left out.
+  for (size_t i = 0; i < j.size(); ++i) ctx.attempt([&] {
+    PathStep s(ctx, i);
+    v.calls.push_back(readCall(j[i], ctx));
+  });
+}
+
+json dumpEventList(const EventList& v) {
+  json out = json::array();
+  for (const EventCall& c : v.calls) out.push_back(dumpCall(c));
+  return out;
+}
+
+}  // namespace
+
 const FieldCodec& CodecFor<EventList>::get() {
-  static const SimpleCodec<EventList> c(
-      "event list",
-      [](const json& j, EventList& v, LoadContext& ctx) {
-        v.calls.clear();
-        if (!j.is_array()) ctx.fail("an array of calls");
-        // Each call is read on its own: a bad one is left out.
-        for (size_t i = 0; i < j.size(); ++i) ctx.attempt([&] {
-          PathStep s(ctx, i);
-          const json& e = j[i];
-          const char* shape =
-              "{\"object\": PATH, \"component\": TYPE, \"method\": NAME, \"args\": [...]} or {\"object\": PATH, "
-              "\"fsm\": NAME, "
-              "\"event\": NAME}";
-          if (!e.is_object() || !e.contains("object") || !e["object"].is_string()) ctx.fail(shape);
-          EventCall call;
-          bool method = e.contains("method"), event = e.contains("event");
-          if (method == event) ctx.fail(shape);
-          for (auto& [k, val] : e.items()) {
-            bool known = k == "object" ||
-                         (method ? (k == "component" || k == "method" || k == "args") : (k == "fsm" || k == "event"));
-            PathStep ks(ctx, k);
-            if (!known) ctx.fail(std::string("only the keys of ") + shape);
-            if (!val.is_string() && k != "args") ctx.fail("a string");
-          }
-          GameObject* o;
-          {
-            PathStep os(ctx, "object");
-            o = ctx.resolvePath(e["object"].get<std::string>());
-          }
-          call.object = o;
-          if (method) {
-            call.component = e.value("component", "");
-            call.method = e["method"].get<std::string>();
-            const TypeInfo* t = TypeRegistry::instance().find(call.component);
-            if (!t) {
-              PathStep cs(ctx, "component");
-              ctx.fail("a component type name" +
-                       didYouMean(call.component, TypeRegistry::instance().placeableNames(TypeCategory::Component)));
-            }
-            const MethodInfo* m = t->findMethod(call.method);
-            if (!m) {
-              PathStep ms(ctx, "method");
-              std::vector<std::string> known = t->methodNames();
-              ctx.fail("an operation of " + t->name + " (\"" + call.method + "\" is none; operations: " + nameList(known) +
-                       ")" + didYouMean(call.method, known));
-            }
-            call.args.load(e.contains("args") ? &e["args"] : nullptr, *t, *m, ctx);
-          } else {
-            call.fsm = e.value("fsm", "");
-            call.event = e["event"].get<std::string>();
-            if (!call.fsm.empty() && g_fsmNameCheck) {
-              // Machines of other objects may not be loaded yet: check once the scene is.
-              PathStep fs(ctx, "fsm");
-              Ref<GameObject> obj = o;
-              std::string name = call.fsm;
-              ctx.defer([obj, name, &ctx] {
-                if (!g_fsmNameCheck(obj.get(), name))
-                  ctx.fail("a machine named \"" + name + "\" on \"" + (obj ? obj->path() : std::string()) + "\"");
-              });
-            }
-          }
-          v.calls.push_back(std::move(call));
-        });
-      },
-      [](const EventList& v) -> json {
-        json out = json::array();
-        for (const EventCall& c : v.calls) {
-          json e{{"object", dumpObject(c.object.get())}};
-          if (!c.method.empty()) {
-            e["component"] = c.component;
-            e["method"] = c.method;
-            if (!c.args.empty()) e["args"] = c.args.dump();
-          } else {
-            e["fsm"] = c.fsm;
-            e["event"] = c.event;
-          }
-          out.push_back(std::move(e));
-        }
-        return out;
-      });
+  static const SimpleCodec<EventList> c("event list", &loadEventList, &dumpEventList);
   return c;
 }
 

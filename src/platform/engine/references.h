@@ -101,11 +101,8 @@ struct EventList {
   void Invoke() const;
 };
 KESTRANE_DECLARE_CODEC(EventList);
-// Sends an event to the machines on an object (those of that name, when a name is given), and
-// tells whether an object has a machine of a name; installed by the state-machine layer.
-using FsmEventSender = void (*)(GameObject* target, const std::string& fsm, const std::string& event);
-using FsmNameCheck = bool (*)(GameObject* target, const std::string& fsm);
-void setFsmEventSender(FsmEventSender s, FsmNameCheck check);
+// An event call goes where the registry's event route sends it; the key "fsm" names the
+// receiver on the object.
 
 // Hermite keyframes.
 struct Keyframe {

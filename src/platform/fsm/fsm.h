@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/cast_hit2d.h"
 #include "platform/engine/component.h"
 #include "platform/engine/contact_family.h"
 #include "platform/fsm/action.h"
 #include "platform/fsm/parameters.h"
 #include "platform/fsm/variables.h"
-#include "platform/physics2d/raycast_hit2d.h"
 
 namespace kestrane {
 
@@ -61,7 +61,7 @@ class Fsm final : public Component, public ContactReceiver {
   VariableSet variables;
   // The outcome of the latest 2D cast an action of this machine handed over, hit or miss; the
   // hit-query actions read it.
-  RaycastHit2D lastRaycastHit2D;
+  CastHit2D lastRaycastHit2D;
 
   // Building (content loader, tests).
   FsmState* addState(const std::string& stateName);

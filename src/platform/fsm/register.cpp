@@ -11,6 +11,7 @@
 #include "platform/fsm/contact_proxy.h"
 #include "platform/fsm/fsm.h"
 #include "platform/fsm/object_list.h"
+#include "platform/fsm/variables.h"
 
 namespace kestrane {
 
@@ -54,20 +55,23 @@ void registerFsmTypes() {
   r.add<ObjectList>();
   r.add<ObjectListCount>();
   r.add<ObjectListGet>();
-  setFsmEventSender([](GameObject* target, const std::string& fsmName, const std::string& event) {
-    FsmEventTarget t;
-    t.target = fsmName.empty() ? FsmEventTarget::Target::GameObject : FsmEventTarget::Target::GameObjectFsm;
-    t.object = target;
-    t.fsmName = fsmName;
-    Fsm::SendToTarget(t, FsmEvent::named(event));
-  },
-  [](GameObject* target, const std::string& fsmName) {
-    std::vector<Fsm*> machines;
-    if (target) target->GetComponents(machines);
-    for (Fsm* m : machines)
-      if (m->name == fsmName) return true;
-    return false;
-  });
+  // Event lists reach machines by their names; project.json's "globals" are the machines'
+  // global variables.
+  r.setEventRoute({[](GameObject* target, const std::string& fsmName, const std::string& event) {
+                     FsmEventTarget t;
+                     t.target = fsmName.empty() ? FsmEventTarget::Target::GameObject : FsmEventTarget::Target::GameObjectFsm;
+                     t.object = target;
+                     t.fsmName = fsmName;
+                     Fsm::SendToTarget(t, FsmEvent::named(event));
+                   },
+                   [](GameObject* target, const std::string& fsmName) {
+                     std::vector<Fsm*> machines;
+                     if (target) target->GetComponents(machines);
+                     for (Fsm* m : machines)
+                       if (m->name == fsmName) return true;
+                     return false;
+                   }});
+  r.addProjectSection("globals", &loadGlobalVariables);
 }
 
 }  // namespace kestrane

@@ -37,8 +37,7 @@ class UpdateTypeAction : public FsmStateAction {
   // of such types run this (T's OnActionUpdate is public for it).
   template <class T>
   void hookAs(UpdateType h) {
-    if (updateType == h) static_cast<T&>(*this).T::OnActionUpdate();
-    if (!everyFrame) Finish();
+    hook(h, [this] { static_cast<T&>(*this).T::OnActionUpdate(); });
   }
 
  protected:
@@ -46,7 +45,12 @@ class UpdateTypeAction : public FsmStateAction {
 
  private:
   void hook(UpdateType h) {
-    if (updateType == h) OnActionUpdate();
+    hook(h, [this] { OnActionUpdate(); });
+  }
+  // The rule of every hook: the work where the content chose, then finished unless every frame.
+  template <class Work>
+  void hook(UpdateType h, Work work) {
+    if (updateType == h) work();
     if (!everyFrame) Finish();
   }
 };

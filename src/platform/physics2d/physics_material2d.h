@@ -1,16 +1,13 @@
 #pragma once
 // Surface of a 2D collider: how it rubs and how it bounces.
-#include "platform/engine/describe.h"
+#include "platform/engine/surface_material.h"
 
 namespace kestrane {
 
-struct PhysicsMaterial2D {
-  float friction = 0.4f;
-  float bounciness = 0;
-  bool operator==(const PhysicsMaterial2D&) const = default;
+struct Surface2D {
+  static constexpr float kDefaultFriction = 0.4f;
+  static constexpr const char* kName = "physics material";
 };
-
-// Written as {"friction": F, "bounciness": B} (either key may be left out), or null for the default.
-KESTRANE_DECLARE_CODEC(PhysicsMaterial2D);
+using PhysicsMaterial2D = SurfaceMaterial<Surface2D>;
 
 }  // namespace kestrane

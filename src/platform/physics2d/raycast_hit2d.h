@@ -1,21 +1,13 @@
 #pragma once
-// The result of a 2D ray or circle cast. The empty record (a miss) has every number zero and no
-// collider; a record counts as a hit while its collider still exists.
+// The result of a 2D ray or circle cast (engine/cast_hit2d.h), naming the 2D collider hit.
+#include "platform/engine/cast_hit2d.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/physics2d/collider2d.h"
 
 namespace kestrane {
 
-struct RaycastHit2D {
-  Vector2 centroid;  // for a circle cast, the circle's centre at contact; for a ray, the point
-  Vector2 point;
-  Vector2 normal;    // unit, pointing out of the collider hit
-  float distance = 0;
-  float fraction = 0;  // of the cast's length; 0 for an unlimited cast
-  Ref<Collider2D> collider;
-
-  explicit operator bool() const { return collider.get() != nullptr; }
+struct RaycastHit2D : BasicCastHit2D<Collider2D> {
   GameObject* gameObject() const {
     Collider2D* c = collider.get();
     return c ? &c->gameObject() : nullptr;

@@ -6,15 +6,6 @@ namespace kestrane {
 
 namespace {
 
-uint64_t mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  h ^= h >> 30;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 27;
-  h *= 0x94D049BB133111EBull;
-  return h ^ (h >> 31);
-}
-
 bool turnsOnlyInPlane(const Quaternion& q) { return q.x == 0 && q.y == 0; }
 
 float planarAngle(const Quaternion& q) {
@@ -26,15 +17,6 @@ float planarAngle(const Quaternion& q) {
 Vector2 rotate(Vector2 v, float cs, float sn) { return {cs * v.x - sn * v.y, sn * v.x + cs * v.y}; }
 
 }  // namespace
-
-uint64_t nestedTransformChainKey(const GameObject& o) {
-  uint64_t h = 0;
-  for (const GameObject* g = &o; g; g = g->parent()) {
-    h = mix(h, (uint64_t{g->id().index} << 32) | g->id().generation);
-    h = mix(h, g->transform().version());
-  }
-  return h & ~uint64_t{1};
-}
 
 PlanarPose planarPose(const Transform& t) {
   Vector3 p = t.position();

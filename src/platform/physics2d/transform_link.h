@@ -1,9 +1,10 @@
 #pragma once
-// How transforms and Box2D bodies are kept in step: change detection on the transform chain,
-// the planar pose of an object, and writing a simulated pose back.
+// How transforms and Box2D bodies are kept in step: the planar pose of an object, and writing
+// a simulated pose back (the keys that tell a moved transform are the engine's).
 #include <cstdint>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/transform_key.h"
 #include "platform/physics2d/affine2d.h"
 
 namespace kestrane {
@@ -13,17 +14,6 @@ struct PlanarPose {
   float x = 0, y = 0, angle = 0;
   bool operator==(const PlanarPose&) const = default;
 };
-
-// The key of an object with a parent: its chain of ancestors and their transforms.
-uint64_t nestedTransformChainKey(const GameObject& o);
-
-// Changes whenever the object's transform or any ancestor's is written, or the chain of
-// ancestors changes; equal keys mean the world placement is unchanged. A root object's placement
-// is its own transform's alone: odd keys for those, even ones for chains.
-inline uint64_t rootTransformKey(const Transform& t) { return t.version() << 1 | 1; }
-inline uint64_t transformChainKey(const GameObject& o) {
-  return o.parent() ? nestedTransformChainKey(o) : rootTransformKey(o.transform());
-}
 
 PlanarPose planarPose(const Transform& t);
 

@@ -1,16 +1,13 @@
 #pragma once
 // Surface of a 3D collider: how it rubs and how it bounces.
-#include "platform/engine/describe.h"
+#include "platform/engine/surface_material.h"
 
 namespace kestrane {
 
-struct PhysicMaterial {
-  float friction = 0.6f;
-  float bounciness = 0;
-  bool operator==(const PhysicMaterial&) const = default;
+struct Surface3D {
+  static constexpr float kDefaultFriction = 0.6f;
+  static constexpr const char* kName = "physic material";
 };
-
-// Written as {"friction": F, "bounciness": B} (either key may be left out), or null for the default.
-KESTRANE_DECLARE_CODEC(PhysicMaterial);
+using PhysicMaterial = SurfaceMaterial<Surface3D>;
 
 }  // namespace kestrane

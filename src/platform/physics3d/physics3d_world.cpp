@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics2d/transform_link.h"
+#include "platform/engine/transform_key.h"
 #include "platform/physics3d/collider.h"
-#include "platform/physics3d/particle_system.h"
 #include "platform/physics3d/rigidbody.h"
 
 namespace kestrane {
@@ -110,8 +109,8 @@ void Physics3DWorld::add(Collider& c) {
   colliders_.push_back(&c);
 }
 
-void Physics3DWorld::add(ParticleSystem& p) {
-  if (std::find(particles_.begin(), particles_.end(), &p) == particles_.end()) particles_.push_back(&p);
+void Physics3DWorld::add(Physics3DFollower& f) {
+  if (std::find(followers_.begin(), followers_.end(), &f) == followers_.end()) followers_.push_back(&f);
 }
 
 void Physics3DWorld::forget(Rigidbody& rb) {
@@ -128,7 +127,7 @@ void Physics3DWorld::forget(Collider& c) {
   c.link_.registered = false;
 }
 
-void Physics3DWorld::forget(ParticleSystem& p) { particles_.erase(std::remove(particles_.begin(), particles_.end(), &p), particles_.end()); }
+void Physics3DWorld::forget(Physics3DFollower& f) { followers_.erase(std::remove(followers_.begin(), followers_.end(), &f), followers_.end()); }
 
 void Physics3DWorld::ensureWorld() {
   if (world_) return;
@@ -142,17 +141,17 @@ void Physics3DWorld::ensureWorld() {
 }
 
 void Physics3DWorld::simulate(float dt) {
-  if (!world_ && bodies_.empty() && colliders_.empty() && particles_.empty()) return;
+  if (!world_ && bodies_.empty() && colliders_.empty() && followers_.empty()) return;
   sync();
   world_->stepSimulation(dt, 0);
   pullBodies();
   contacts_.afterStep(*dispatcher_);
-  for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->simulate(dt);
+  for (size_t i = 0; i < followers_.size(); ++i) followers_[i]->followStep(dt);
   contacts_.dispatchParticleHits();
 }
 
 void Physics3DWorld::sync() {
-  if (!world_ && bodies_.empty() && colliders_.empty() && particles_.empty()) return;
+  if (!world_ && bodies_.empty() && colliders_.empty() && followers_.empty()) return;
   ensureWorld();
   world_->setGravity(toBt(gravity));
   // Bodies first, so that colliders find the body they belong to; bodies that go away last,
@@ -522,7 +521,7 @@ void Physics3DWorld::clear() {
   for (Collider* c : colliders_) c->link_ = ColliderLink3D{};
   bodies_.clear();
   colliders_.clear();
-  particles_.clear();
+  followers_.clear();
   contacts_.clear();
   world_.reset();
   solver_.reset();

@@ -21,7 +21,17 @@ namespace kestrane {
 
 class Rigidbody;
 class Collider;
-class ParticleSystem;
+
+// Something moved in every 3D step once the bodies have moved and their contacts are known (a
+// particle system): what it hits it records with the world's contacts(), which are told once
+// every follower has moved. It keeps the world built while it is registered.
+class Physics3DFollower {
+ public:
+  virtual void followStep(float dt) = 0;
+
+ protected:
+  ~Physics3DFollower() = default;
+};
 
 class Physics3DWorld : public EngineSystem {
  public:
@@ -41,11 +51,11 @@ class Physics3DWorld : public EngineSystem {
 
   void add(Rigidbody& rb);
   void add(Collider& c);
-  void add(ParticleSystem& p);
+  void add(Physics3DFollower& f);
   // From destructors: drops every trace of the component.
   void forget(Rigidbody& rb);
   void forget(Collider& c);
-  void forget(ParticleSystem& p);
+  void forget(Physics3DFollower& f);
 
   // The Rigidbody on the object or its nearest ancestor with one (destroyed ones skipped).
   static Rigidbody* bodyFor(const GameObject& o);
@@ -54,7 +64,8 @@ class Physics3DWorld : public EngineSystem {
 
   ContactDispatch3D& contacts() { return contacts_; }
   const std::vector<Collider*>& colliders() const { return colliders_; }
-  const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+  // In the order they joined, which is the order they move in.
+  const std::vector<Physics3DFollower*>& followers() const { return followers_; }
 
  private:
   Physics3DWorld() = default;
@@ -82,7 +93,7 @@ class Physics3DWorld : public EngineSystem {
   std::unique_ptr<btCollisionShape> empty_;  // the shape of a body without colliders
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
-  std::vector<ParticleSystem*> particles_;
+  std::vector<Physics3DFollower*> followers_;
   ContactDispatch3D contacts_;
 };
 

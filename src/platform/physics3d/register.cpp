@@ -1,7 +1,6 @@
 #include "platform/physics3d/register.h"
 
 #include "platform/physics3d/collider.h"
-#include "platform/physics3d/particle_system.h"
 #include "platform/physics3d/physics3d_world.h"
 #include "platform/physics3d/rigidbody.h"
 
@@ -14,7 +13,6 @@ void registerPhysics3dTypes() {
   r.add<SphereCollider>();
   r.add<BoxCollider>();
   r.add<CapsuleCollider>();
-  r.add<ParticleSystem>();
   Physics3DWorld::instance();
 }
 

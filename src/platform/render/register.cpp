@@ -3,7 +3,6 @@
 #include "platform/engine/engine.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
-#include "platform/render/particle_system_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -15,7 +14,6 @@ void registerRenderTypes() {
   r.add<Renderer>();
   r.add<SpriteRenderer>();
   r.add<LineRenderer>();
-  r.add<ParticleSystemRenderer>();
   r.add<Light>();
   engine().addSystem(&renderSystem());
 }

@@ -61,6 +61,7 @@ KESTRANE_DESCRIBE(Renderer, Component) {
       .field("sortingLayerName", &Renderer::sortingLayerName)
       .field("sortingOrder", &Renderer::sortingOrder)
       .field("material", &Renderer::material)
+      .role("tint", [](Renderer& r) -> Color& { return r.material.color; })
       .build();
 }
 

@@ -12,6 +12,8 @@ KESTRANE_DESCRIBE(SpriteRenderer, Component) {
       .field("flipX", &SpriteRenderer::flipX)
       .field("flipY", &SpriteRenderer::flipY)
       .method("SetSprite", &SpriteRenderer::SetSprite)
+      .role("tint", &SpriteRenderer::color)
+      .role("sprite", &SpriteRenderer::sprite)
       .build();
 }
 

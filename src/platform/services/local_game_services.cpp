@@ -119,25 +119,37 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboar
   });
 }
 
-std::vector<std::string> LocalGameServices::leaderboardLines() {
-  std::vector<std::string> lines;
-  std::string error;
+bool LocalGameServices::leaderboards(std::vector<Board>& out, std::string& error) {
+  out.clear();
   std::vector<std::string> ids = known;
   std::vector<StoredScore> all;
   if (!openStore(error) || !store_->all(all, error)) {
     store_.reset();
-    lines.push_back("Leaderboards unavailable: " + error);
-    return lines;
+    return false;
   }
   for (const StoredScore& s : all)
     if (std::find(ids.begin(), ids.end(), s.leaderboard) == ids.end()) ids.push_back(s.leaderboard);
   for (const std::string& id : ids) {
-    std::vector<StoredScore> best;
-    store_->best(id, 5, best, error);
-    std::string line = "Leaderboard " + id + ":";
-    if (best.empty()) line += " no scores yet";
-    for (size_t i = 0; i < best.size(); ++i)
-      line += " " + std::to_string(i + 1) + ". " + std::to_string(best[i].score) + " (" + best[i].player + ")";
+    Board board{id, {}};
+    store_->best(id, 5, board.best, error);
+    out.push_back(std::move(board));
+  }
+  return true;
+}
+
+std::vector<std::string> LocalGameServices::leaderboardLines() {
+  std::vector<std::string> lines;
+  std::string error;
+  std::vector<Board> boards;
+  if (!leaderboards(boards, error)) {
+    lines.push_back("Leaderboards unavailable: " + error);
+    return lines;
+  }
+  for (const Board& b : boards) {
+    std::string line = "Leaderboard " + b.id + ":";
+    if (b.best.empty()) line += " no scores yet";
+    for (size_t i = 0; i < b.best.size(); ++i)
+      line += " " + std::to_string(i + 1) + ". " + std::to_string(b.best[i].score) + " (" + b.best[i].player + ")";
     lines.push_back(line);
   }
   return lines;

@@ -26,7 +26,15 @@ class LocalGameServices : public GameServicesClient {
   const GameServicesConfiguration& configuration() const { return config_; }
   bool signedIn() const { return signedIn_; }
   int reports() const { return reports_; }
-  // What the leaderboard screen shows: one line per leaderboard, then its best scores.
+  // The leaderboards the screen lists (the known ones in order, then any other the store holds
+  // scores for) with their best five; false with the reason in `error` when the store cannot
+  // be read.
+  struct Board {
+    std::string id;
+    std::vector<StoredScore> best;
+  };
+  bool leaderboards(std::vector<Board>& out, std::string& error);
+  // What the leaderboard screen logs: one line per leaderboard, then its best scores.
   std::vector<std::string> leaderboardLines();
   // The play window shows the leaderboard screen while this is set; a click clears it.
   bool screenOpen = false;

@@ -9,6 +9,7 @@
 #include "game/shell/feedback_collector.h"
 #include "game/shell/service_constants.h"
 #include "game/shell/share_button.h"
+#include "game/shell/shell_notice.h"
 #include "platform/engine/ui.h"
 #include "platform/render/png_io.h"
 #include "platform/render/render_system.h"
@@ -109,6 +110,22 @@ TEST_F(OnlineTest, SendPostsTheTextInTheFormsField) {
   EXPECT_NE(server->requests()[0].head.find("POST /forms/formResponse"), std::string::npos);
 }
 
+TEST_F(OnlineTest, SendTellsThePlayerThatItIsUnderWayAndThenHowItWent) {
+  const std::pair<int, const char*> cases[] = {{200, "Thank you! Your feedback was sent."},
+                                               {503, "Feedback not sent: check the connection and try again."}};
+  auto* feedback = test::object("Feedback")->AddComponent<FeedbackCollector>();
+  for (auto [status, told] : cases) {
+    SCOPED_TRACE(status);
+    server->setReply({status, "answer", 0, false});
+    const int before = ShellNotice::current().count;
+    feedback->Send();
+    EXPECT_EQ(ShellNotice::current().text, "Sending your feedback...");
+    ASSERT_TRUE(until([&] { return ShellNotice::current().count == before + 2; }));
+    EXPECT_EQ(ShellNotice::current().text, told);
+    EXPECT_TRUE(engine().log.contains(std::string("Notice: ") + told));
+  }
+}
+
 TEST_F(OnlineTest, TheCheckAtStartAndOnRequestPublishTheLatestOutcome) {
   auto* net = test::object("Net")->AddComponent<CheckNetwork>();
   EXPECT_EQ(net->NetAvailable, 0);
@@ -140,7 +157,7 @@ class ShareTest : public test::EngineTest {
       std::string error;
       EXPECT_TRUE(readPng(r.files().at(0), img, error)) << error;
       pictures.push_back(img);
-      r.callback()(ShareResult::Shared, "org.kestrane.mail");
+      r.callback()(answer, "org.kestrane.mail");
     });
     GameObject* camera = test::object("Camera", nullptr, {0, 0, -10});
     camera->tag = "MainCamera";
@@ -160,6 +177,7 @@ class ShareTest : public test::EngineTest {
     std::string subject, text, url;
   };
   test::TempContent cache;
+  ShareResult answer = ShareResult::Shared;  // what the sheet answers
   Camera* cam;
   ShareButton* share;
   std::vector<Seen> requests;
@@ -198,6 +216,23 @@ TEST_F(ShareTest, AnUnwritableCacheSharesNothing) {
   frames(1);
   EXPECT_TRUE(requests.empty());
   EXPECT_TRUE(engine().log.contains("Could not write the screenshot"));
+  EXPECT_EQ(ShellNotice::current().text, "Could not share: the picture could not be saved.");
+}
+
+TEST_F(ShareTest, ThePlayerIsToldWhatTheSheetAnswered) {
+  const std::pair<ShareResult, const char*> cases[] = {{ShareResult::Shared, "Shared. Thank you!"},
+                                                       {ShareResult::NotShared, "Sharing cancelled."},
+                                                       {ShareResult::Unknown, "The share sheet closed."}};
+  for (auto [result, told] : cases) {
+    SCOPED_TRACE(told);
+    answer = result;
+    const int before = ShellNotice::current().count;
+    share->ClickShareButton();
+    frames(1);
+    EXPECT_EQ(ShellNotice::current().count, before + 1);
+    EXPECT_EQ(ShellNotice::current().text, told);
+    EXPECT_TRUE(ShellNotice::current().up(engine().time.time));
+  }
 }
 
 }  // namespace

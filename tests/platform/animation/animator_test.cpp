@@ -5,6 +5,7 @@
 #include "app/register_all.h"
 #include "platform/animation/animator.h"
 #include "platform/content/content_folder.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/engine/engine.h"
 #include "support/scene_builder.h"
@@ -124,6 +125,25 @@ TEST_F(AnimatorTest, NumbersConditionsPlayAndTheDump) {
   EXPECT_EQ(door->GetInteger("Hits"), 3);
   EXPECT_EQ(door->stateName(), "Open");
   EXPECT_TRUE(engine().log.contains("Animator: no state \"Nowhere\" on: Door"));
+}
+
+// Colour keys drive a sprite's own colour where the object has one, even behind another
+// renderer, and a plain renderer's material colour otherwise; sprite keys drive the sprite.
+TEST_F(AnimatorTest, ColourKeysDriveTheSpritesOwnColourElseTheMaterialsAndSpriteKeysTheSprite) {
+  load(R"({"objects": [{"name": "Door", "components": [{"type": "Animator", "controller": {
+    "states": [{"name": "Tint", "clip": {"curves": [
+      {"path": "Rope", "property": "color.r", "keys": [[0, 0.25]]},
+      {"path": "Lamp", "property": "color.r", "keys": [[0, 0.25]]},
+      {"path": "Lamp", "property": "sprite", "keys": [[0, "circle"]]}]}}]}}],
+   "children": [{"name": "Rope", "components": [{"type": "LineRenderer"}]},
+                {"name": "Lamp", "components": [{"type": "LineRenderer"}, {"type": "SpriteRenderer", "sprite": "square"}]}]}]})");
+  GameObject* rope = engine().find("Door/Rope");
+  GameObject* lamp = engine().find("Door/Lamp");
+  EXPECT_EQ(rope->GetComponent<LineRenderer>()->material.color.r, 0.25f);
+  EXPECT_EQ(lamp->GetComponent<SpriteRenderer>()->color.r, 0.25f);
+  EXPECT_EQ(lamp->GetComponent<LineRenderer>()->material.color.r, 1.0f) << "the sprite's own colour is the one driven";
+  EXPECT_EQ(lamp->GetComponent<SpriteRenderer>()->material.color.r, 1.0f);
+  EXPECT_EQ(lamp->GetComponent<SpriteRenderer>()->sprite.name, "circle");
 }
 
 // Sets the trigger in its frame hook and notes the state its after-frame hook sees.

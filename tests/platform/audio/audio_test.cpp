@@ -156,5 +156,27 @@ TEST(AudioMixer, ALoopWrapsAHigherRateIsSteppedAndTheSumIsClipped) {
   m.stop(id);  // a stale id changes nothing
 }
 
+TEST(AudioMixer, ALowerRateIsReadBetweenItsFramesAndALoopLeadsBackToItsStart) {
+  AudioMixer m;
+  // Half the device's rate: every other output frame lies halfway between two of the clip's.
+  const AudioClip loop = clip(2, 1, {0, 1});
+  const AudioClip once = clip(2, 2, {0.5f, -0.5f, 1, -1});
+  m.start(&loop, 1, true, 0);
+  float out[12];
+  m.mix(out, 6, 4);
+  const float looped[6] = {0, 0.5f, 1, 0.5f, 0, 0.5f};  // from the last frame back up to the first
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(out[2 * i], looped[i]) << i;
+  m.stopAll();
+  AudioMixer::VoiceId id = m.start(&once, 1, false, 0);
+  m.mix(out, 6, 4);
+  const float left[6] = {0.5f, 0.75f, 1, 0.5f, 0, 0};  // the last frame fades towards silence
+  const float right[6] = {-0.5f, -0.75f, -1, -0.5f, 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(out[2 * i], left[i]) << i;
+    EXPECT_FLOAT_EQ(out[2 * i + 1], right[i]) << i;
+  }
+  EXPECT_FALSE(m.playing(id));
+}
+
 }  // namespace
 }  // namespace kestrane

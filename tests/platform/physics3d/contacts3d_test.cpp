@@ -1,5 +1,5 @@
 // 3D contacts as the game hears them: enter once, stay once per physics step while touching,
-// exit once on parting; records as each side sees them; triggers; particle hits both ways.
+// exit once on parting; records as each side sees them; triggers.
 #include <gtest/gtest.h>
 
 #include "physics3d_fixture.h"
@@ -98,41 +98,6 @@ TEST_F(Contacts3D, TriggersReportEnterStayExitAndDoNotPush) {
   EXPECT_EQ(onZone->count("trigger exit"), 1);
   EXPECT_EQ(onZone->count("enter"), 0);
   EXPECT_LT(ball->transform().position().y, -1.5f);
-}
-
-TEST_F(Contacts3D, ParticlesThatHitAColliderAreReportedToBothObjects) {
-  GameObject* target = object("Target", nullptr, {0, 3, 0});
-  target->AddComponent<BoxCollider>()->size = {4, 0.5f, 4};
-  auto* onTarget = target->AddComponent<Recorder3D>();
-  GameObject* fountain = object("Fountain", nullptr, {0, 0, 0});
-  auto* ps = fountain->AddComponent<ParticleSystem>();
-  ps->collision = true;
-  ps->emissionRate = 0;
-  ps->burstCount = 10;
-  ps->startSpeed = 10;
-  ps->coneAngle = 10;
-  auto* onFountain = fountain->AddComponent<Recorder3D>();
-  steps(20);
-  EXPECT_GE(onTarget->count("particle"), 10);
-  EXPECT_EQ(onTarget->count("particle"), onFountain->count("particle"));
-  EXPECT_EQ(onTarget->count("particle"), ps->collisionCount());
-  EXPECT_EQ(onTarget->heard[0].other, "Fountain");
-  EXPECT_EQ(onFountain->heard[0].other, "Target");
-  for (const ParticleSystem::Particle& p : ps->particles()) EXPECT_LT(p.position.y, 2.76f);
-}
-
-TEST_F(Contacts3D, ParticlesRepeatForTheSameSeed) {
-  auto run = [] {
-    engine().reset();
-    engine().random.setSeed(7);
-    GameObject* fountain = object("Fountain");
-    auto* ps = fountain->AddComponent<ParticleSystem>();
-    ps->coneAngle = 40;
-    steps(30);
-    return ps->particles().back().position;
-  };
-  const Vector3 first = run();
-  EXPECT_EQ(run(), first);
 }
 
 }  // namespace

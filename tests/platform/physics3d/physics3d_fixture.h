@@ -5,7 +5,6 @@
 
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/contact3d.h"
-#include "platform/physics3d/particle_system.h"
 #include "platform/physics3d/physics3d_world.h"
 #include "platform/physics3d/rigidbody.h"
 #include "support/scene_builder.h"

@@ -5,17 +5,6 @@
 
 namespace kestrane {
 
-namespace {
-
-// The object of the collider hit, found through its handle as a component: the machine layer
-// does not build on the 2D physics, whose collider type it never needs to know.
-GameObject* objectHit(const RaycastHit2D& hit) {
-  Handled* h = handles().resolve(hit.collider.id());
-  return h && h->alive() ? &static_cast<Component*>(h)->gameObject() : nullptr;
-}
-
-}  // namespace
-
 KESTRANE_DESCRIBE(GetLastHit2D, Action) {
   return b.doc("Reads the machine's last 2D cast hit: whether it hit, the object, point, normal, distance, fraction and centroid.").base(FsmStateAction::Type())
       .field("didHit", &GetLastHit2D::didHit)
@@ -41,8 +30,10 @@ void GetLastHit2D::Reset() {
 }
 
 void GetLastHit2D::DoWork() {
-  const RaycastHit2D& hit = fsm().lastRaycastHit2D;
-  GameObject* o = objectHit(hit);
+  const CastHit2D& hit = fsm().lastRaycastHit2D;
+  // The collider is known only as a component: the machine layer does not build on the physics.
+  Component* c = hit.collider.get();
+  GameObject* o = c ? &c->gameObject() : nullptr;
   didHit.setValue(o != nullptr);
   hitObject.setValue(Ref<GameObject>(o));
   point.setValue(hit.point);

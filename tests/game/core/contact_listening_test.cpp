@@ -6,7 +6,7 @@
 #include "game/ball/ball_trigger_enter.h"
 #include "game/contacts/collision2d_event_kkk.h"
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 #include "platform/fsm/contact_proxy.h"
 #include "platform/physics2d/circle_collider2d.h"
 

@@ -4,7 +4,7 @@
 #include "game/actions/k_array_list_get_all_child.h"
 #include "game/actions/set_random_audio_clip_play.h"
 #include "game/actions/swap_sprite_random.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 #include "platform/audio/audio_clip_library.h"
 #include "platform/fsm/object_list.h"
 #include "support/temp_content.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "game/ball/ball_velocity_friction.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 
 namespace kestrane {
 namespace {

@@ -11,10 +11,11 @@
 #include "platform/engine/math.h"
 #include "platform/engine/random.h"
 #include "platform/engine/references.h"
+#include "platform/physics3d/physics3d_world.h"
 
 namespace kestrane {
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public Physics3DFollower {
   KESTRANE_TYPE(ParticleSystem)
  public:
   bool emitting = true;
@@ -50,6 +51,7 @@ class ParticleSystem : public Component {
 
   // One physics step: emit, move, collide, age.
   void simulate(float dt);
+  void followStep(float dt) override { simulate(dt); }
 
   ParticleSystem() { setHooks(0); }  // the physics system moves it
   void OnEnable() override;

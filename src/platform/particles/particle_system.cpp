@@ -1,4 +1,4 @@
-#include "platform/physics3d/particle_system.h"
+#include "platform/particles/particle_system.h"
 
 #include <btBulletDynamicsCommon.h>
 

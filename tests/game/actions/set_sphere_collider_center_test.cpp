@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actions/set_sphere_collider_center.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 #include "platform/physics3d/collider.h"
 
 namespace kestrane {

@@ -5,7 +5,7 @@
 
 #include "game/actions/get_fsm_int_changed_kkk.h"
 #include "game/actions/get_set_fsm_int_operator_kkk.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 
 namespace kestrane {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/contacts/collision2d_event_kkk.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 #include "platform/physics2d/box_collider2d.h"
 
 namespace kestrane {

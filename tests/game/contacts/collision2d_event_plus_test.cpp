@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/contacts/collision2d_event_plus.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics3d/collider.h"
-#include "platform/physics3d/particle_system.h"
 #include "platform/physics3d/rigidbody.h"
 
 namespace kestrane {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/actions/vector3_operator_advanced.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 
 namespace kestrane {
 namespace {

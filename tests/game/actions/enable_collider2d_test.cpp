@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actions/enable_collider2d.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/polygon_collider2d.h"

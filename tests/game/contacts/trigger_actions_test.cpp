@@ -4,7 +4,7 @@
 
 #include "game/ball/ball_trigger_enter.h"
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 #include "platform/physics2d/box_collider2d.h"
 
 namespace kestrane {

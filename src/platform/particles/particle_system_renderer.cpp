@@ -1,9 +1,9 @@
-#include "platform/render/particle_system_renderer.h"
+#include "platform/particles/particle_system_renderer.h"
 
 #include <algorithm>
 
 #include "platform/engine/game_object.h"
-#include "platform/physics3d/particle_system.h"
+#include "platform/particles/particle_system.h"
 
 namespace kestrane {
 

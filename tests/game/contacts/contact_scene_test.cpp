@@ -7,7 +7,7 @@
 #include "game/ball/ball_velocity_friction.h"
 #include "game/contacts/collision2d_event_kkk.h"
 #include "game/contacts/trigge_trigger2d_event_kkk.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 #include "platform/fsm/actions/flow_actions.h"
 #include "platform/fsm/actions/object_actions.h"
 #include "platform/fsm/actions/variable_actions.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ball/set_velocity2d_kkk.h"
-#include "machine_fixture.h"
+#include "game/machine_fixture.h"
 #include "platform/physics2d/box_collider2d.h"
 
 namespace kestrane {
