@@ -258,15 +258,27 @@ try {
       await services.evaluate(() => kestrane.advance(5));
       await services.waitForFunction(t => kestrane.frame() >= t, f + 6);
     };
-    await tap(mail);
+    // The mail link by the mouse, the share sheet by a finger.
+    const click = async p => {
+      const c = toClient(p);
+      const f = await services.evaluate(() => kestrane.frame());
+      await services.mouse.move(c.x, c.y);
+      await services.mouse.down();
+      await services.evaluate(() => kestrane.advance(1));
+      await services.waitForFunction(t => kestrane.frame() >= t, f + 1);
+      await services.mouse.up();
+      await services.evaluate(() => kestrane.advance(5));
+      await services.waitForFunction(t => kestrane.frame() >= t, f + 6);
+    };
+    await click(mail);
     await tap(share);
     await services.waitForFunction(() => window.__shared.length > 0, null, {timeout: 5000}).catch(() => {});
     const opened = await services.evaluate(() => window.__opened);
     const shared = await services.evaluate(() => window.__shared);
     check(opened.length === 1 && /^mailto:/.test(opened[0].url) && opened[0].target === '_blank' && /noopener/.test(opened[0].features),
-      `a link opens in a new tab by window.open, without an opener: ${opened.map(o => o.url.slice(0, 40)).join(', ')}`);
+      `a click on Mail opens its link in a new tab by window.open, without an opener: ${opened.map(o => o.url.slice(0, 40)).join(', ')}`);
     check(shared.length === 1 && shared[0].files.length === 1 && shared[0].files[0].type === 'image/png' && shared[0].files[0].size > 0,
-      `the share sheet gets the screenshot as a PNG file: ${JSON.stringify(shared.map(x => x.files))}`);
+      `a touch on Share gives the share sheet the screenshot as a PNG file: ${JSON.stringify(shared.map(x => x.files))}`);
     await services.close();
   } else {
     skip('links and sharing in their browser form', `no Mail and Share buttons in ${firstScene}`);

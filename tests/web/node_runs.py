@@ -3,8 +3,9 @@
 scene (and every scripted input the content ships for it, content/<Scene>*.input), the same
 dump and the same screenshot, byte for byte.
 
-The one thing left out of the comparison is the frame in which the network check's answer
-was logged: web requests are answered by the wall clock, not by game time, on either build.
+The one thing left out of the comparison is the network check's answer in the log (whether it
+came within the run, and in which frame): web requests are answered by the wall clock, not by
+game time, on either build.
 
 usage: node_runs.py NATIVE_KESTRANE NODE_KESTRANE_JS CONTENT_DIR [FRAMES]"""
 import glob
@@ -18,9 +19,7 @@ import tempfile
 def masked(path):
     with open(path) as f:
         dump = json.load(f)
-    for entry in dump.get("log", []):
-        if str(entry.get("text", "")).startswith("Network "):
-            entry["frame"] = "by the wall clock"
+    dump["log"] = [e for e in dump.get("log", []) if not str(e.get("text", "")).startswith("Network ")]
     return dump
 
 

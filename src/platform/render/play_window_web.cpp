@@ -35,6 +35,15 @@ EM_JS(void, kestrane_show_frame, (const uint8_t* rgba, int width, int height), {
   if (Module.onKestraneFrame) Module.onKestraneFrame();
 });
 
+// The canvas's left, top, width and height on the page, in CSS pixels.
+EM_JS(void, kestrane_canvas_rect, (double* out), {
+  var r = (Module.canvas || document.getElementById("canvas")).getBoundingClientRect();
+  HEAPF64[out >> 3] = r.left;
+  HEAPF64[(out >> 3) + 1] = r.top;
+  HEAPF64[(out >> 3) + 2] = r.width;
+  HEAPF64[(out >> 3) + 3] = r.height;
+});
+
 EM_JS(void, kestrane_stopped, (const char* why), {
   if (Module.onKestraneStopped) Module.onKestraneStopped(UTF8ToString(why));
 });
@@ -65,14 +74,15 @@ struct WebPlay {
 
 WebPlay* play = nullptr;
 
-// A point of the canvas (CSS pixels from its top left) in the frame's pixels from the bottom,
-// as the native window maps its logical pixels.
-Vector2 toScreen(double x, double y) {
-  double cw = 0, ch = 0;
-  emscripten_get_element_css_size("#canvas", &cw, &ch);
-  if (cw <= 0 || ch <= 0) return {};
-  const int px = std::clamp(static_cast<int>(std::floor(x * play->width / cw)), 0, play->width - 1);
-  const int py = std::clamp(static_cast<int>(std::floor(y * play->height / ch)), 0, play->height - 1);
+// A point of the page (CSS pixels, as events give them) in the frame's pixels from the bottom,
+// as the native window maps its logical pixels. The canvas's place is asked each time: the page
+// scales it to the window.
+Vector2 toScreen(double clientX, double clientY) {
+  double r[4] = {0, 0, 0, 0};
+  kestrane_canvas_rect(r);
+  if (r[2] <= 0 || r[3] <= 0) return {};
+  const int px = std::clamp(static_cast<int>(std::floor((clientX - r[0]) * play->width / r[2])), 0, play->width - 1);
+  const int py = std::clamp(static_cast<int>(std::floor((clientY - r[1]) * play->height / r[3])), 0, play->height - 1);
   return {static_cast<float>(px), static_cast<float>(play->height - 1 - py)};
 }
 
@@ -87,7 +97,7 @@ int buttonIndex(unsigned short b) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (!play) return EM_FALSE;
-  const Vector2 at = toScreen(e->targetX, e->targetY);
+  const Vector2 at = toScreen(e->clientX, e->clientY);
   play->queue.push_back({QueuedEvent::Move, at, {}});
   const int b = buttonIndex(e->button);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && b >= 0) play->queue.push_back({QueuedEvent::Press, at, std::to_string(b)});
@@ -101,7 +111,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    const Vector2 at = toScreen(t.targetX, t.targetY);
+    const Vector2 at = toScreen(t.clientX, t.clientY);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !play->touchDown) {
       play->touchDown = true;
       play->touchId = t.identifier;
