@@ -21,6 +21,13 @@
 #include "platform/render/render_system.h"
 #include "platform/services/service_loop.h"
 #include "platform/services/link_opener.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <sstream>
+
+#include "platform/services/browser_share.h"
+#endif
 
 namespace kestrane {
 
@@ -38,7 +45,13 @@ struct PlayCommandOptions {
 };
 
 int play(const PlayCommandOptions& o, CommandIO& io) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page runs the frames after this call has returned to it, so the session
+  // lives as long as the page.
+  ContentSession& session = *new ContentSession(o.content);
+#else
   ContentSession session(o.content);
+#endif
   const std::string scene = session.sceneOrFirst(o.scene);
   session.validateAll();
   session.startEngine();
@@ -47,6 +60,9 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   // Answers from other threads land when they come: the window's frames never wait for them.
   serviceLoop().setPacedByGameTime(false);
   installPointerReadout();
+#ifdef __EMSCRIPTEN__
+  installBrowserShare();
+#endif
   Engine& e = engine();
   e.random.setSeed(o.seed);
   echoLog(io.out);
@@ -135,3 +151,14 @@ Command addPlayCommand(CLI::App& app) {
 }
 
 }  // namespace kestrane
+
+#ifdef __EMSCRIPTEN__
+// The page's view of the run so far: the summary a native play prints when the window closes.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kestrane_summary() {
+  static std::string text;
+  std::ostringstream out;
+  kestrane::printSummary(out, "playing");
+  text = out.str();
+  return text.c_str();
+}
+#endif

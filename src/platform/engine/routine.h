@@ -1,9 +1,22 @@
 #pragma once
 // Resumable routines as coroutines: they wait for the next frame, the end of the frame or an
 // asynchronous operation, and are dropped with the component that started them.
-#include <coroutine>
 #include <memory>
 #include <utility>
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+// The browser build's standard library has coroutines only in their experimental form.
+#include <experimental/coroutine>
+namespace kestrane::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace kestrane::coro
+#else
+#include <coroutine>
+namespace kestrane::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace kestrane::coro
+#endif
 
 namespace kestrane {
 
@@ -22,13 +35,13 @@ class Routine {
   struct promise_type {
     RoutineWait wait = RoutineWait::None;
     std::shared_ptr<AsyncOperation> operation;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { throw; }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}
   Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}

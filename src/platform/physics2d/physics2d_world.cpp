@@ -352,7 +352,7 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
     warnOutOfReach(o, l.warnedOutOfReach);
     rb.angularVelocity.raw() = 0;
   }
-  if (!std::isfinite(rb.gravityScale)) rb.gravityScale.raw() = 1;
+  if (!std::isfinite(rb.gravityScale.get())) rb.gravityScale.raw() = 1;
   b2BodyDef def;
   def.type = toB2(rb.bodyType);
   def.position.Set(pose.x, pose.y);
@@ -423,7 +423,7 @@ void Physics2DWorld::pushBodyState(Rigidbody2D& rb, bool velocitiesWritten) {
   if (rb.drag != l.drag) b->SetLinearDamping(std::fmax(0.0f, l.drag = rb.drag));
   if (rb.angularDrag != l.angularDrag) b->SetAngularDamping(std::fmax(0.0f, l.angularDrag = rb.angularDrag));
   if (rb.gravityScale != l.gravityScale) {
-    if (std::isfinite(rb.gravityScale)) b->SetGravityScale(l.gravityScale = rb.gravityScale);
+    if (std::isfinite(rb.gravityScale.get())) b->SetGravityScale(l.gravityScale = rb.gravityScale);
     else rb.gravityScale.raw() = l.gravityScale;
   }
   if (velocitiesWritten) pushMotion(rb, b);

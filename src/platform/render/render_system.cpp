@@ -112,6 +112,9 @@ static int processorsToDrawOn() {
 }
 
 int RenderSystem::defaultDrawThreads() {
+#ifdef __EMSCRIPTEN__
+  return 0;  // the browser build has one thread: the page's
+#endif
   const unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(cores, 1u, 8u)) - 1;
 }

@@ -1,5 +1,7 @@
 #include "platform/services/local_game_services.h"
 
+#include "platform/services/data_folder.h"
+
 #include <algorithm>
 #include <array>
 
@@ -131,6 +133,7 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboar
   ++reports_;
   if (!committer_) {
     committer_ = std::make_unique<Committer>();
+    committer_->afterDurable(afterDurableCommit);  // the browser writes the data folder through
     writer_ = std::make_shared<Writer>();
   }
   const bool refused = serviceString("gameServices", "reportScore", "success") != "success";

@@ -1,5 +1,7 @@
 #include "platform/services/progress_store.h"
 
+#include "platform/services/data_folder.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -100,6 +102,7 @@ bool ProgressStore::record(const std::string& mode, const std::string& scene, in
     error = sqlite3_errmsg(db_);
     return false;
   }
+  afterDurableCommit();  // committed: the browser writes the data folder through
   return true;
 }
 
@@ -172,6 +175,7 @@ bool ProgressStore::setSetting(const std::string& key, const std::string& value,
     error = sqlite3_errmsg(db_);
     return false;
   }
+  afterDurableCommit();  // committed: the browser writes the data folder through
   return true;
 }
 

@@ -1,0 +1,258 @@
+// The browser's form of the play window: the page's canvas (#canvas) holds the frame at the
+// screen size of project.json, pixel for pixel, and the page scales it to fit. The browser calls
+// one frame at a time (emscripten_set_main_loop), at most the target frame rate. Mouse and touch
+// land in the frame's pixels exactly as the native window maps its pointer; events are queued
+// and fed to the input at the start of the frame, as the native window polls its own.
+//
+// The page can hold the loop and advance it frame by frame (kestrane_hold, kestrane_advance),
+// so that a test compares a known frame with the native run's.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/render/play_window.h"
+#include "platform/render/png_io.h"
+#include "platform/render/render_system.h"
+
+EM_JS(void, kestrane_show_frame, (const uint8_t* rgba, int width, int height), {
+  var canvas = Module.canvas || document.getElementById("canvas");
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  if (!Module.kestraneImage || Module.kestraneImage.width !== width || Module.kestraneImage.height !== height) {
+    Module.kestraneContext = canvas.getContext("2d", {alpha: false});
+    Module.kestraneImage = Module.kestraneContext.createImageData(width, height);
+  }
+  Module.kestraneImage.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+  Module.kestraneContext.putImageData(Module.kestraneImage, 0, 0);
+  if (Module.onKestraneFrame) Module.onKestraneFrame();
+});
+
+// The canvas's left, top, width and height on the page, in CSS pixels.
+EM_JS(void, kestrane_canvas_rect, (double* out), {
+  var r = (Module.canvas || document.getElementById("canvas")).getBoundingClientRect();
+  HEAPF64[out >> 3] = r.left;
+  HEAPF64[(out >> 3) + 1] = r.top;
+  HEAPF64[(out >> 3) + 2] = r.width;
+  HEAPF64[(out >> 3) + 3] = r.height;
+});
+
+EM_JS(void, kestrane_stopped, (const char* why), {
+  if (Module.onKestraneStopped) Module.onKestraneStopped(UTF8ToString(why));
+});
+
+namespace kestrane {
+
+namespace {
+
+struct QueuedEvent {
+  enum Kind { Move, Press, Release, Type, Erase } kind;
+  Vector2 at;
+  std::string text;
+};
+
+struct WebPlay {
+  PlayOptions options;
+  int width = 0, height = 0;
+  int frame = 0;
+  double next = 0;  // when the next frame is due, in the page's milliseconds
+  bool hold = false;
+  int advance = 0;
+  bool running = false;
+  std::vector<QueuedEvent> queue;
+  std::vector<uint8_t> rgba;
+  bool touchDown = false;
+  long touchId = -1;
+};
+
+WebPlay* play = nullptr;
+
+// A point of the page (CSS pixels, as events give them) in the frame's pixels from the bottom,
+// as the native window maps its logical pixels. The canvas's place is asked each time: the page
+// scales it to the window.
+Vector2 toScreen(double clientX, double clientY) {
+  double r[4] = {0, 0, 0, 0};
+  kestrane_canvas_rect(r);
+  if (r[2] <= 0 || r[3] <= 0) return {};
+  const int px = std::clamp(static_cast<int>(std::floor((clientX - r[0]) * play->width / r[2])), 0, play->width - 1);
+  const int py = std::clamp(static_cast<int>(std::floor((clientY - r[1]) * play->height / r[3])), 0, play->height - 1);
+  return {static_cast<float>(px), static_cast<float>(play->height - 1 - py)};
+}
+
+int buttonIndex(unsigned short b) {
+  switch (b) {
+    case 0: return 0;  // left
+    case 1: return 2;  // middle
+    case 2: return 1;  // right
+    default: return -1;
+  }
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  if (!play) return EM_FALSE;
+  const Vector2 at = toScreen(e->clientX, e->clientY);
+  play->queue.push_back({QueuedEvent::Move, at, {}});
+  const int b = buttonIndex(e->button);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && b >= 0) play->queue.push_back({QueuedEvent::Press, at, std::to_string(b)});
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP && b >= 0) play->queue.push_back({QueuedEvent::Release, at, std::to_string(b)});
+  return EM_TRUE;
+}
+
+// The first finger down is the pointer, its touch the left button; other fingers are ignored.
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  if (!play) return EM_FALSE;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const Vector2 at = toScreen(t.clientX, t.clientY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !play->touchDown) {
+      play->touchDown = true;
+      play->touchId = t.identifier;
+      play->queue.push_back({QueuedEvent::Move, at, {}});
+      play->queue.push_back({QueuedEvent::Press, at, "0"});
+    } else if (play->touchDown && t.identifier == play->touchId) {
+      play->queue.push_back({QueuedEvent::Move, at, {}});
+      if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        play->touchDown = false;
+        play->queue.push_back({QueuedEvent::Release, at, "0"});
+      }
+    }
+  }
+  return EM_TRUE;  // no mouse events made up from the touch as well
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+  if (!play) return EM_FALSE;
+  if (std::string(e->key) == "Backspace") {
+    play->queue.push_back({QueuedEvent::Erase, {}, {}});
+    return EM_TRUE;
+  }
+  // A key that types one character has it as its name (one UTF-8 sequence).
+  const std::string key = e->key;
+  const bool oneCharacter = !key.empty() && key.size() <= 4 &&
+                            (key.size() == 1 || (static_cast<unsigned char>(key[0]) >= 0xC0));
+  if (oneCharacter && !e->ctrlKey && !e->metaKey && !e->altKey) {
+    play->queue.push_back({QueuedEvent::Type, {}, key});
+    return EM_TRUE;
+  }
+  return EM_FALSE;
+}
+
+void feedInput() {
+  InputState& in = engine().input;
+  in.beginFrame();
+  for (const QueuedEvent& q : play->queue) {
+    switch (q.kind) {
+      case QueuedEvent::Move: in.movePointer(q.at); break;
+      case QueuedEvent::Press: in.setButton(std::stoi(q.text), true); break;
+      case QueuedEvent::Release: in.setButton(std::stoi(q.text), false); break;
+      case QueuedEvent::Type: in.type(q.text); break;
+      case QueuedEvent::Erase: in.erase(); break;
+    }
+  }
+  play->queue.clear();
+}
+
+void show() {
+  const Framebuffer& f = renderSystem().frame();
+  const int w = f.width(), h = f.height();
+  play->rgba.resize(static_cast<size_t>(w) * h * 4);
+  uint8_t* out = play->rgba.data();
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = f.row(y);
+    for (int x = 0; x < w; ++x, out += 4) {
+      out[0] = row[3 * x];
+      out[1] = row[3 * x + 1];
+      out[2] = row[3 * x + 2];
+      out[3] = 255;
+    }
+  }
+  kestrane_show_frame(play->rgba.data(), w, h);
+}
+
+void stop(const char* why) {
+  emscripten_cancel_main_loop();
+  play->running = false;
+  if (!play->options.screenshot.empty()) {
+    const Framebuffer& f = renderSystem().frame();
+    std::string error;
+    if (!writePng(play->options.screenshot, f.data(), f.width(), f.height(), 3, error))
+      engine().log.error("cannot write the screenshot " + play->options.screenshot + ": " + error);
+  }
+  kestrane_stopped(why);
+}
+
+void oneFrame() {
+  const int rate = engine().application.targetFrameRate > 0 ? engine().application.targetFrameRate : 60;
+  const double now = emscripten_get_now();
+  if (play->hold) {
+    if (play->advance <= 0) return;
+    --play->advance;
+  } else {
+    // Hold the target frame rate on displays that refresh faster; never catch up.
+    if (now + 0.5 < play->next) return;
+    play->next = std::max(play->next + 1000.0 / rate, now);
+  }
+  if (play->options.betweenFrames) play->options.betweenFrames();
+  feedInput();
+  engine().step(1.0f / static_cast<float>(rate));
+  ++play->frame;
+  show();
+  if (engine().application.quitRequested) stop("quit");
+  else if (play->options.maxFrames >= 0 && play->frame >= play->options.maxFrames) stop("frames");
+}
+
+}  // namespace
+
+bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* stopped) {
+  const int width = engine().settings.screenWidth, height = engine().settings.screenHeight;
+  if (width <= 0 || height <= 0) {
+    error = "the screen size is empty";
+    return false;
+  }
+  // Lives as long as the page: the loop outlives this call.
+  play = new WebPlay;
+  play->options = options;
+  // What the caller keeps on its stack is gone once the page runs the frames: the content is
+  // packed (nothing to reload between frames) and why the loop stopped goes to the page.
+  play->options.betweenFrames = nullptr;
+  (void)stopped;
+  play->width = width;
+  play->height = height;
+  play->running = true;
+  play->next = emscripten_get_now();
+  RenderSystem& rs = renderSystem();
+  rs.drawEveryFrame = true;
+  rs.pointerEachFrame = true;
+  const char* canvas = "#canvas";
+  emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, onMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onMouse);
+  emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, onMouse);
+  emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
+  // Never returns: the page's frames call oneFrame from now on.
+  emscripten_set_main_loop(oneFrame, 0, 1);
+  return true;
+}
+
+}  // namespace kestrane
+
+// The page's handles on the loop: hold it, advance a held loop by frames, read its frame count.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestrane_hold(int hold) {
+  if (kestrane::play) kestrane::play->hold = hold != 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestrane_advance(int frames) {
+  if (kestrane::play) kestrane::play->advance += frames;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int kestrane_frame() { return kestrane::play ? kestrane::play->frame : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kestrane_scene() { return kestrane::engine().scenes.activeScene().c_str(); }

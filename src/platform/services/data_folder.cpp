@@ -1,0 +1,7 @@
+#include "platform/services/data_folder.h"
+
+namespace kestrane {
+
+void afterDurableCommit() {}
+
+}  // namespace kestrane
