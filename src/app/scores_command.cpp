@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "app/commands.h"
@@ -21,8 +22,13 @@ std::string boardName(const std::string& id) {
 }
 
 std::string when(double seconds) {
-  // A stored time is outside input: held to the years 1970 .. 9999.
-  const std::time_t t = heldInRange<std::time_t>(seconds, 0, 253402300799, 0);
+  // A stored time is outside input: held to the years 1970 .. 9999 (or to the end of a narrow
+  // time_t's range, as in the browser build).
+  constexpr long long kYear9999 = 253402300799LL;
+  constexpr std::time_t kLatest = static_cast<long long>(std::numeric_limits<std::time_t>::max()) < kYear9999
+                                      ? std::numeric_limits<std::time_t>::max()
+                                      : static_cast<std::time_t>(kYear9999);
+  const std::time_t t = heldInRange<std::time_t>(seconds, 0, kLatest, 0);
   std::tm utc{};
   gmtime_r(&t, &utc);
   char text[32];
