@@ -33,34 +33,31 @@ constexpr double inverseFactorial(int n) {
   return 1 / f;
 }
 
+// c[0] + c[1] z + c[2] z^2 + ..., by Horner's rule from the highest power down.
+template <int N>
+inline double series(double z, const double (&c)[N]) {
+  double p = c[N - 1];
+  for (int i = N - 2; i >= 0; --i) p = p * z + c[i];
+  return p;
+}
+
 // sin r for |r| <= pi/4 (a little more is fine): the Taylor series through r^17, whose first
 // left-out term is below 2^-63 of the result.
 inline double sinKernel(double r) {
+  static constexpr double c[] = {inverseFactorial(3),   -inverseFactorial(5),  inverseFactorial(7),
+                                 -inverseFactorial(9),  inverseFactorial(11),  -inverseFactorial(13),
+                                 inverseFactorial(15),  -inverseFactorial(17)};
   const double z = r * r;
-  double p = -inverseFactorial(17);
-  p = p * z + inverseFactorial(15);
-  p = p * z - inverseFactorial(13);
-  p = p * z + inverseFactorial(11);
-  p = p * z - inverseFactorial(9);
-  p = p * z + inverseFactorial(7);
-  p = p * z - inverseFactorial(5);
-  p = p * z + inverseFactorial(3);
-  return r - r * z * p;
+  return r - r * z * series(z, c);
 }
 
 // cos r for |r| <= pi/4: the series through r^18.
 inline double cosKernel(double r) {
+  static constexpr double c[] = {inverseFactorial(2),   -inverseFactorial(4),  inverseFactorial(6),
+                                 -inverseFactorial(8),  inverseFactorial(10),  -inverseFactorial(12),
+                                 inverseFactorial(14),  -inverseFactorial(16), inverseFactorial(18)};
   const double z = r * r;
-  double p = inverseFactorial(18);
-  p = p * z - inverseFactorial(16);
-  p = p * z + inverseFactorial(14);
-  p = p * z - inverseFactorial(12);
-  p = p * z + inverseFactorial(10);
-  p = p * z - inverseFactorial(8);
-  p = p * z + inverseFactorial(6);
-  p = p * z - inverseFactorial(4);
-  p = p * z + inverseFactorial(2);
-  return 1 - z * p;
+  return 1 - z * series(z, c);
 }
 
 // x = n pi/2 + r with |r| <= pi/4; returns r and n mod 4. x is finite.
@@ -77,16 +74,9 @@ inline double reduce(double x, int& quadrant) {
 // argument below tan(pi/32) = 0.0985, where the series through t^17 leaves out less than 2^-63.
 inline double atanUnit(double t) {
   for (int i = 0; i < 3; ++i) t = t / (1 + std::sqrt(1 + t * t));
+  static constexpr double c[] = {-1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, -1.0 / 15, 1.0 / 17};
   const double z = t * t;
-  double p = 1.0 / 17;
-  p = p * z - 1.0 / 15;
-  p = p * z + 1.0 / 13;
-  p = p * z - 1.0 / 11;
-  p = p * z + 1.0 / 9;
-  p = p * z - 1.0 / 7;
-  p = p * z + 1.0 / 5;
-  p = p * z - 1.0 / 3;
-  return 8 * (t + t * z * p);
+  return 8 * (t + t * z * series(z, c));
 }
 
 // atan2 for finite y, x, not both zero.
