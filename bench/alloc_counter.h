@@ -64,9 +64,9 @@ extern "C" int posix_memalign(void** out, std::size_t alignment, std::size_t n) 
   return 0;
 }
 
-// Box2D's library takes its memory through this function (its default calls malloc); the
+// Box2D takes its memory through this function (deps/box2d/b2_alloc.cpp: malloc); the
 // program's definition stands in for the library's own, so its blocks are counted apart.
-void* b2Alloc_Default(int size) {
+void* kestraneBox2dAlloc(int size) {
   bench::box2d.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(static_cast<std::size_t>(size));
 }

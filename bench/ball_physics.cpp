@@ -12,14 +12,24 @@
 // with the share Box2D takes itself (past about 3,000 bodies its step outgrows its fixed scratch
 // stack and takes blocks from the heap every step, on both sides alike); then how the
 // framework's cost grows from the fewest balls to the most against bare Box2D's.
+//
+// Box2D as the game links it reads no clock in its step (deps/box2d/b2_timer_unclocked.cpp).
+// What its own timer costs is measured beside: bench_ball_physics_clock is this program linked
+// with Box2D's own timer, started as a second process that builds the same worlds; its rounds
+// alternate with this one's, and the ratios of the two (framework with the timer over without,
+// bare Box2D the same) are printed with the framework / bare ratio with the timer.
 #include <box2d/box2d.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -339,6 +349,9 @@ struct Figures {
   std::vector<double> ratios;  // sorted
   long long frameworkAllocs, bareAllocs, frameworkNews, frameworkBox2d, bareBox2d, frameworkBounces, bareBounces;
   int64_t steps, warmupSteps;
+  // Beside, with Box2D's own timer (empty when the second program is not there): per pair of
+  // rounds, framework with / without, bare with / without, and framework / bare with it.
+  std::vector<double> clockFramework, clockBare, clockRatios;
 };
 
 double median(std::vector<double> v) {
@@ -346,50 +359,149 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-Figures measure(int balls) {
-  engine().reset();
-  StepCounter::steps = 0;
-  const std::vector<Start> s = starts(balls);
-  buildFramework(s, halfSize(balls));
-  BareWorld bare(s, halfSize(balls));
-  bare.start();
+// One world of each, built and warmed up alike in this process and in the one with the timer.
+struct Worlds {
+  explicit Worlds(int balls) {
+    engine().reset();
+    StepCounter::steps = 0;
+    const std::vector<Start> s = starts(balls);
+    buildFramework(s, halfSize(balls));
+    bare = std::make_unique<BareWorld>(s, halfSize(balls));
+    bare->start();
+    for (int i = 0; i < kWarmupFrames; ++i) engine().step();
+    warmupSteps = StepCounter::steps;
+    for (int64_t i = 0; i < warmupSteps; ++i) bare->step();
+  }
+  std::unique_ptr<BareWorld> bare;
+  int64_t warmupSteps;
+};
 
-  for (int i = 0; i < kWarmupFrames; ++i) engine().step();
-  const int64_t warmupSteps = StepCounter::steps;
-  for (int64_t i = 0; i < warmupSteps; ++i) bare.step();
+struct Round {
+  double framework, bare;  // seconds
+  int64_t steps;
+  long long frameworkAllocs, bareAllocs, frameworkNews, frameworkBox2d, bareBox2d;
+};
+
+// A round: some frames of the framework, then as many physics steps of bare Box2D.
+Round runRound(BareWorld& bare) {
+  Round r{};
+  const int64_t s0 = StepCounter::steps;
+  long long a0 = bench::allocations.load(), n0 = bench::news.load(), x0 = bench::box2d.load();
+  auto t0 = Clock::now();
+  for (int k = 0; k < kFramesPerRound; ++k) engine().step();
+  auto t1 = Clock::now();
+  long long a1 = bench::allocations.load(), x1 = bench::box2d.load();
+  r.frameworkNews = bench::news.load() - n0;
+  r.steps = StepCounter::steps - s0;
+  auto t2 = Clock::now();
+  for (int64_t i = 0; i < r.steps; ++i) bare.step();
+  auto t3 = Clock::now();
+  long long a2 = bench::allocations.load(), x2 = bench::box2d.load();
+  r.framework = seconds(t0, t1);
+  r.bare = seconds(t2, t3);
+  r.frameworkAllocs = a1 - a0;
+  r.bareAllocs = a2 - a1;
+  r.frameworkBox2d = x1 - x0;
+  r.bareBox2d = x2 - x1;
+  return r;
+}
+
+// The same program with Box2D's own timer, serving rounds on a pipe ("--serve BALLS").
+class ClockSide {
+ public:
+  ClockSide(const char* self, int balls) {
+    const std::string path = std::string(self) + "_clock";
+    if (access(path.c_str(), X_OK) != 0) return;
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(toChild[0], 0);
+      dup2(fromChild[1], 1);
+      close(toChild[1]);
+      close(fromChild[0]);
+      const std::string count = std::to_string(balls);
+      execl(path.c_str(), path.c_str(), "--serve", count.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    to_ = fdopen(toChild[1], "w");
+    from_ = fdopen(fromChild[0], "r");
+    ready_ = pid_ > 0 && std::fgetc(from_) == 'R';  // built and warmed up
+  }
+  ~ClockSide() {
+    if (to_) std::fclose(to_);
+    if (from_) std::fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  bool ready() const { return ready_; }
+  bool round(double& framework, double& bare, int64_t& steps) {
+    std::fputs("round\n", to_);
+    std::fflush(to_);
+    long long n = 0;
+    ready_ = std::fscanf(from_, "%la %la %lld", &framework, &bare, &n) == 3;
+    steps = n;
+    return ready_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+  bool ready_ = false;
+};
+
+int serve(int balls) {
+  Worlds w(balls);
+  std::fputc('R', stdout);
+  std::fflush(stdout);
+  char command[16];
+  while (std::fscanf(stdin, "%15s", command) == 1) {
+    const Round r = runRound(*w.bare);
+    std::printf("%a %a %lld\n", r.framework, r.bare, static_cast<long long>(r.steps));
+    std::fflush(stdout);
+  }
+  engine().reset();
+  return 0;
+}
+
+Figures measure(int balls, const char* self) {
+  Worlds w(balls);
+  ClockSide clock(self, balls);
 
   // Short rounds alternate, so that both meet the same machine load; the ratio is the median of
   // the rounds' ratios, which neither a noisy round nor a slow stretch of the world tips over.
-  Figures f{balls, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0, 0, warmupSteps};
+  Figures f{balls, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0, 0, w.warmupSteps, {}, {}, {}};
   std::vector<double> frameworkTimes, bareTimes;
-  const long long frameworkBefore = frameworkBounces(), bareBefore = bare.bounces;
+  const long long frameworkBefore = frameworkBounces(), bareBefore = w.bare->bounces;
   for (int r = 0; r < kRounds; ++r) {
-    const int64_t s0 = StepCounter::steps;
-    long long a0 = bench::allocations.load(), n0 = bench::news.load(), x0 = bench::box2d.load();
-    auto t0 = Clock::now();
-    for (int k = 0; k < kFramesPerRound; ++k) engine().step();
-    auto t1 = Clock::now();
-    long long a1 = bench::allocations.load(), x1 = bench::box2d.load();
-    f.frameworkNews += bench::news.load() - n0;
-    const int64_t n = StepCounter::steps - s0;
-    auto t2 = Clock::now();
-    for (int64_t i = 0; i < n; ++i) bare.step();
-    auto t3 = Clock::now();
-    long long a2 = bench::allocations.load(), x2 = bench::box2d.load();
-    f.frameworkBox2d += x1 - x0;
-    f.bareBox2d += x2 - x1;
-    frameworkTimes.push_back(seconds(t0, t1) / static_cast<double>(n));
-    bareTimes.push_back(seconds(t2, t3) / static_cast<double>(n));
-    f.ratios.push_back(seconds(t0, t1) / seconds(t2, t3));
-    f.frameworkAllocs += a1 - a0;
-    f.bareAllocs += a2 - a1;
-    f.steps += n;
+    const Round d = runRound(*w.bare);
+    const double n = static_cast<double>(d.steps);
+    frameworkTimes.push_back(d.framework / n);
+    bareTimes.push_back(d.bare / n);
+    f.ratios.push_back(d.framework / d.bare);
+    f.frameworkAllocs += d.frameworkAllocs;
+    f.bareAllocs += d.bareAllocs;
+    f.frameworkNews += d.frameworkNews;
+    f.frameworkBox2d += d.frameworkBox2d;
+    f.bareBox2d += d.bareBox2d;
+    f.steps += d.steps;
+    double cf = 0, cb = 0;
+    int64_t cn = 0;
+    if (clock.ready() && clock.round(cf, cb, cn) && cn > 0) {
+      const double m = static_cast<double>(cn);
+      f.clockFramework.push_back((cf / m) / (d.framework / n));
+      f.clockBare.push_back((cb / m) / (d.bare / n));
+      f.clockRatios.push_back(cf / cb);
+    }
   }
   std::sort(f.ratios.begin(), f.ratios.end());
+  for (auto* v : {&f.clockFramework, &f.clockBare, &f.clockRatios}) std::sort(v->begin(), v->end());
   f.framework = median(frameworkTimes);
   f.bare = median(bareTimes);
   f.frameworkBounces = frameworkBounces() - frameworkBefore;
-  f.bareBounces = bare.bounces - bareBefore;
+  f.bareBounces = w.bare->bounces - bareBefore;
   return f;
 }
 
@@ -411,6 +523,17 @@ void print(const Figures& f) {
               static_cast<double>(f.frameworkAllocs - f.frameworkBox2d) / steps);
   std::printf("ratio: %d balls, framework step / bare Box2D step: %.3f (median of %d rounds, range %.3f-%.3f)\n",
               f.balls, f.ratios[f.ratios.size() / 2], kRounds, f.ratios.front(), f.ratios.back());
+  if (f.clockBare.empty()) {
+    std::printf("  (no bench_ball_physics_clock beside this program: Box2D's own timer not measured)\n");
+  } else {
+    auto line = [&](const char* what, const std::vector<double>& v) {
+      std::printf("ratio: %d balls, %s: %.3f (median of %zu pairs of rounds, range %.3f-%.3f)\n", f.balls, what,
+                  v[v.size() / 2], v.size(), v.front(), v.back());
+    };
+    line("bare Box2D step with Box2D's timer / without", f.clockBare);
+    line("framework step with Box2D's timer / without", f.clockFramework);
+    line("with Box2D's timer, framework step / bare Box2D step", f.clockRatios);
+  }
   std::fflush(stdout);
 }
 
@@ -432,10 +555,11 @@ std::vector<int> ballCounts() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) return serve(std::atoi(argv[2]));
   std::vector<Figures> all;
   for (int n : ballCounts()) {
-    all.push_back(measure(n));
+    all.push_back(measure(n, argv[0]));
     print(all.back());
   }
   engine().reset();

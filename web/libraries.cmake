@@ -1,7 +1,8 @@
-# The browser build's libraries: Box2D, Bullet, libpng, zlib, FreeType and SQLite as scripts/web
+# The browser build's libraries: Bullet, libpng, zlib, FreeType and SQLite as scripts/web
 # built them from Debian's source packages into KESTRANE_WEB_PREFIX; nlohmann-json and CLI11 are
-# headers. The window, the sound and web requests are the browser's own (see the *_web.cpp
-# sources), so SDL2 and libcurl stand for nothing here.
+# headers; Box2D is built from its source package with the game, as natively (deps/box2d). The
+# window, the sound and web requests are the browser's own (see the *_web.cpp sources), so SDL2
+# and libcurl stand for nothing here.
 set(KESTRANE_WEB_PREFIX "" CACHE PATH "where scripts/web installed the libraries")
 set(KESTRANE_WEB_CONTENT "/content")
 set(KESTRANE_WEB_FONT "/fonts/DejaVuSans.ttf")
@@ -13,7 +14,6 @@ function(kestrane_web_library name)
 endfunction()
 kestrane_web_library(nlohmann_json::nlohmann_json)
 kestrane_web_library(CLI11::CLI11)
-kestrane_web_library(box2d::box2d ${p}/lib/libbox2d.a)
 kestrane_web_library(PNG::PNG ${p}/lib/libpng.a ${p}/lib/libz.a)
 kestrane_web_library(SQLite::SQLite3 ${p}/lib/libsqlite3.a)
 kestrane_web_library(Freetype::Freetype ${p}/lib/libfreetype.a)

@@ -3,9 +3,9 @@
 scene (and every scripted input the content ships for it, content/<Scene>*.input), the same
 dump and the same screenshot, byte for byte.
 
-The one thing left out of the comparison is the network check's answer in the log (whether it
-came within the run, and in which frame): web requests are answered by the wall clock, not by
-game time, on either build.
+The one thing left out of the comparison is the network check's answer in the log: web requests
+are answered by the wall clock, not by game time, on either build, so whether and in which
+frame the answer comes within a run of a few milliseconds is not the game's to decide.
 
 usage: node_runs.py NATIVE_KESTRANE NODE_KESTRANE_JS CONTENT_DIR [FRAMES]"""
 import glob
@@ -19,7 +19,8 @@ import tempfile
 def masked(path):
     with open(path) as f:
         dump = json.load(f)
-    dump["log"] = [e for e in dump.get("log", []) if not str(e.get("text", "")).startswith("Network ")]
+    if "log" in dump:
+        dump["log"] = [e for e in dump["log"] if not str(e.get("text", "")).startswith("Network ")]
     return dump
 
 

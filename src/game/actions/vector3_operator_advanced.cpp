@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/det_math.h"
 #include "platform/fsm/pass_rows.h"
 
 namespace kestrane {
@@ -36,7 +37,7 @@ float angle(Vector3 a, Vector3 b) {
   const float d = static_cast<float>(std::sqrt(static_cast<double>(a.sqrMagnitude() * b.sqrMagnitude())));
   if (d < 1e-15f) return 0;
   const float c = std::fmin(std::fmax(dot(a, b) / d, -1.0f), 1.0f);
-  return static_cast<float>(std::acos(static_cast<double>(c))) * 57.29578f;
+  return detmath::acos(c) * 57.29578f;
 }
 
 Vector3 project(Vector3 a, Vector3 b) {

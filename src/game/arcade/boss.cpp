@@ -10,6 +10,7 @@
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/engine/det_math.h"
 
 namespace kestrane {
 
@@ -88,7 +89,7 @@ void Boss::Update() {
     hitFlash_ = std::max(0.0f, hitFlash_ - dt);
     flash_.apply({1, 1, 1, 1}, hitFlash_ / 0.2f);
   } else if (warn_ > 0) {
-    flash_.apply(kWarnColor, 0.5f + 0.5f * std::sin((kWarn - warn_) * 30));
+    flash_.apply(kWarnColor, 0.5f + 0.5f * detmath::sin((kWarn - warn_) * 30));
   } else {
     flash_.apply({1, 1, 1, 1}, 0);
   }

@@ -6,6 +6,7 @@
 #include "game/arcade/launcher.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/engine/det_math.h"
 
 namespace kestrane {
 
@@ -31,7 +32,7 @@ void Crystal::Update() {
   if (!lit) return;
   // Lit crystals shimmer: a slow pulse between their lit colour and white.
   glow_ += Time::deltaTime() * 4;
-  flash_.apply(litColor, 0.8f + 0.2f * std::sin(glow_));
+  flash_.apply(litColor, 0.8f + 0.2f * detmath::sin(glow_));
 }
 
 void Crystal::OnCollisionEnter2D(const Collision2D& c) {

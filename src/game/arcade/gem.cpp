@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/physics2d/collider2d.h"
+#include "platform/engine/det_math.h"
 
 namespace kestrane {
 
@@ -29,7 +30,7 @@ void Gem::Awake() {
 
 void Gem::Update() {
   phase_ += Time::deltaTime() * 3;
-  const float s = 1 + 0.08f * std::sin(phase_);
+  const float s = 1 + 0.08f * detmath::sin(phase_);
   for (GameObject* c : gameObject().children()) c->transform().setLocalScale({s, s, 1});
 }
 

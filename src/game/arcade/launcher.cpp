@@ -12,6 +12,7 @@
 #include "platform/engine/time.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/engine/det_math.h"
 
 namespace kestrane {
 
@@ -96,7 +97,7 @@ void Launcher::Update() {
   ringPhase_ += engine().time.unscaledDeltaTime * 4;
   if (ring_) {
     ring_->gameObject().SetActive(ready);
-    const float s = 1.5f + 0.15f * std::sin(ringPhase_);
+    const float s = 1.5f + 0.15f * detmath::sin(ringPhase_);
     ring_->gameObject().transform().setLocalScale({s, s, 1});
   }
   const Vector2 pointer = engine().input.pointer();

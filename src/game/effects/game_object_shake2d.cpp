@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/camera.h"
+#include "platform/engine/det_math.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
@@ -114,10 +115,10 @@ float GameObjectShake2D::GetInterpolation(float t0, LerpInterpolationType type) 
       return t0 * t0;
     case LerpInterpolationType::EaseIn:
       smooth(false);
-      return 1.0f - std::cos(t0 * kPi * 0.5f);
+      return 1.0f - detmath::cos(t0 * kPi * 0.5f);
     case LerpInterpolationType::EaseOut:
       smooth(false);
-      return std::sin(t0 * kPi * 0.5f);
+      return detmath::sin(t0 * kPi * 0.5f);
     case LerpInterpolationType::Smoothstep:
       smooth(false);
       return t0 * t0 * (3.0f - 2.0f * t0);
@@ -129,13 +130,13 @@ float GameObjectShake2D::GetInterpolation(float t0, LerpInterpolationType type) 
       return Time::deltaTime() * t0;
     case LerpInterpolationType::SimpleSine:
       smooth(false);
-      return std::sin(Time::timeSinceLevelLoad()) * t0;
+      return detmath::sin(Time::timeSinceLevelLoad()) * t0;
     case LerpInterpolationType::DoubleSine:
       smooth(false);
-      return std::sin(Time::timeSinceLevelLoad() / setTime.value()) * t0;
+      return detmath::sin(Time::timeSinceLevelLoad() / setTime.value()) * t0;
     case LerpInterpolationType::DoubleByHalfSine:
       smooth(false);
-      return std::sin(Time::timeSinceLevelLoad() * setTime.value()) * 1.5f * t0;
+      return detmath::sin(Time::timeSinceLevelLoad() * setTime.value()) * 1.5f * t0;
     case LerpInterpolationType::Curve:
       smooth(true);
       return t0;

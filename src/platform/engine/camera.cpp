@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/det_math.h"
 
 namespace kestrane {
 
@@ -31,7 +32,7 @@ float pixelsPerUnit(const Camera& c, float z) {
   const float halfHeight = engine().settings.screenHeight * 0.5f;
   if (c.orthographic) return c.orthographicSize != 0 ? halfHeight / std::fabs(c.orthographicSize) : 0.0f;
   const float fov = std::clamp(c.fieldOfView, 0.01f, 179.0f);
-  return z > 0 ? halfHeight / std::tan(fov * 0.5f * kDeg2Rad) / z : 0.0f;
+  return z > 0 ? halfHeight / detmath::tan(fov * 0.5f * kDeg2Rad) / z : 0.0f;
 }
 
 }  // namespace

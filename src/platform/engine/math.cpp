@@ -1,12 +1,14 @@
 #include "platform/engine/math.h"
 
+#include "platform/engine/det_math.h"
+
 namespace kestrane {
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   Vector3 n = axis.normalized();
   float half = degrees * kDeg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  float s = detmath::sin(half);
+  return {n.x * s, n.y * s, n.z * s, detmath::cos(half)};
 }
 
 Quaternion Quaternion::Euler(Vector3 d) {
@@ -19,13 +21,13 @@ Vector3 Quaternion::eulerAngles() const {
   float m12 = 2 * (y * z - w * x);  // row 1, column 2
   float sx = -m12;
   sx = sx > 1 ? 1 : (sx < -1 ? -1 : sx);
-  float ax = std::asin(sx);
+  float ax = detmath::asin(sx);
   float ay, az;
   if (std::fabs(sx) < 0.9999f) {
-    ay = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
-    az = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+    ay = detmath::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+    az = detmath::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
   } else {
-    ay = std::atan2(-(2 * (x * z - w * y)), 1 - 2 * (y * y + z * z));
+    ay = detmath::atan2(-(2 * (x * z - w * y)), 1 - 2 * (y * y + z * z));
     az = 0;
   }
   auto wrap = [](float deg) { return deg < 0 ? deg + 360.0f : deg; };

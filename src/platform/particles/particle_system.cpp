@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/det_math.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics3d/collider.h"
@@ -94,12 +95,12 @@ void ParticleSystem::emitOne() {
   Vector3 local;
   if (planar) {
     const float a = random_.Range(-cone, cone);
-    local = {-std::sin(a), std::cos(a), 0};
+    local = {-detmath::sin(a), detmath::cos(a), 0};
   } else {
     const float around = random_.Range(0.0f, 6.2831853f);
-    const float c = random_.Range(std::cos(cone), 1.0f);
+    const float c = random_.Range(detmath::cos(cone), 1.0f);
     const float s = std::sqrt(std::fmax(0.0f, 1 - c * c));
-    local = {s * std::cos(around), c, s * std::sin(around)};
+    local = {s * detmath::cos(around), c, s * detmath::sin(around)};
   }
   Particle p;
   p.position = transform().position();

@@ -41,6 +41,11 @@ class Collider2D : public Component {
   void checkLoaded(LoadContext& ctx) const override;
 
   Collider2D() { setHooks(0); }  // the physics system drives it, not the frame passes
+  // Colliders in the order they were made: the order contacts are reported in and ties of the
+  // queries are broken by. Not the ids: an id reuses a freed slot, so their order depends on
+  // everything made and freed before, which differs between builds of the same game.
+  static bool madeBefore(const Collider2D& x, const Collider2D& y) { return x.made_ < y.made_; }
+  uint64_t madeOrder() const { return made_; }
   void OnEnable() override;
   void OnDisable() override;
   ~Collider2D() override;
@@ -53,7 +58,9 @@ class Collider2D : public Component {
   friend class Physics2DWorld;
   friend class ContactDispatch;
   friend class Physics2DQueries;
+  static uint64_t nextMade();
   ColliderLink link_;
+  uint64_t made_ = nextMade();
 };
 
 }  // namespace kestrane

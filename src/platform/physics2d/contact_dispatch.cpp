@@ -66,7 +66,7 @@ void ContactDispatch::record(b2Contact* contact, bool begin) {
   if (begin && !heardBy(*ca, sensor ? kTriggerKinds : kCollisionKinds, cb->gameObject()) &&
       !heardBy(*cb, sensor ? kTriggerKinds : kCollisionKinds, ca->gameObject()))
     return;
-  Recorded r{ca->id(), cb->id(), begin, sensor, {}};
+  Recorded r{ca->id(), cb->id(), ca->madeOrder(), cb->madeOrder(), begin, sensor, {}};
   if (begin && !r.sensor) {
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
@@ -86,11 +86,15 @@ void ContactDispatch::record(b2Contact* contact, bool begin) {
 
 void ContactDispatch::applyRecorded() {
   for (const Recorded& r : recorded_) {
-    bool swapped = idLess(r.b, r.a);
+    bool swapped = r.madeB < r.madeA;
     Id a = swapped ? r.b : r.a, b = swapped ? r.a : r.b;
     int i = pairs_.find(a, b);
     if (r.begin) {
-      if (i < 0) i = pairs_.insert(a, b);
+      if (i < 0) {
+        i = pairs_.insert(a, b);
+        pairs_[static_cast<size_t>(i)].madeA = swapped ? r.madeB : r.madeA;
+        pairs_[static_cast<size_t>(i)].madeB = swapped ? r.madeA : r.madeB;
+      }
       ContactPair& p = pairs_[static_cast<size_t>(i)];
       if (p.touching == 0) {
         p.began = true;
@@ -115,7 +119,7 @@ void ContactDispatch::collectReports() {
   for (size_t i = 0; i < pairs_.size(); ++i) {
     ContactPair& p = pairs_[i];
     auto add = [&](Phase phase, bool trigger, uint8_t order) {
-      reports_.push_back({p.a, p.b, static_cast<uint32_t>(i), phase, trigger, order});
+      reports_.push_back({p.a, p.b, p.madeA, p.madeB, static_cast<uint32_t>(i), phase, trigger, order});
     };
     bool now = p.touching > 0;
     if (!p.reported) {
@@ -141,8 +145,8 @@ void ContactDispatch::collectReports() {
     p.began = false;
   }
   std::sort(reports_.begin(), reports_.end(), [](const Report& x, const Report& y) {
-    if (x.a != y.a) return idLess(x.a, y.a);
-    if (x.b != y.b) return idLess(x.b, y.b);
+    if (x.madeA != y.madeA) return x.madeA < y.madeA;
+    if (x.madeB != y.madeB) return x.madeB < y.madeB;
     return x.order < y.order;
   });
 }
@@ -165,8 +169,9 @@ void ContactDispatch::takeUpHeardPairs(b2World& world) {
     Collider2D* ca = colliderOf(fa);
     Collider2D* cb = colliderOf(fb);
     if (!ca || !cb) continue;
-    Id a = ca->id(), b = cb->id();
-    if (idLess(b, a)) std::swap(a, b);
+    // A pair is kept in the order its colliders were made, as applyRecorded() keeps it.
+    if (Collider2D::madeBefore(*cb, *ca)) std::swap(ca, cb);
+    const Id a = ca->id(), b = cb->id();
     int i = pairs_.find(a, b);
     if (i >= 0 && static_cast<size_t>(i) < followed) continue;  // followed already, its fixtures counted
     if (i < 0) {
@@ -175,6 +180,8 @@ void ContactDispatch::takeUpHeardPairs(b2World& world) {
       if (!heardBy(*ca, kinds, cb->gameObject()) && !heardBy(*cb, kinds, ca->gameObject())) continue;
       i = pairs_.insert(a, b);
       ContactPair& p = pairs_[static_cast<size_t>(i)];
+      p.madeA = ca->madeOrder();
+      p.madeB = cb->madeOrder();
       p.trigger = p.reportedTrigger = sensor;
       p.reported = true;  // under way: stays from now on, then the exit
     }

@@ -1,7 +1,8 @@
 #pragma once
 // From Box2D's contact callbacks to the game's contact hooks. During a step the callbacks only
 // record; after the step every pair of colliders that began, kept or stopped touching is
-// reported, pair by pair in the order of the two colliders' ids, so runs repeat exactly.
+// reported, pair by pair in the order the two colliders were made (the first made of each pair,
+// then the other), so runs repeat exactly, natively and in the browser alike.
 //
 // Who hears of a contact: for each of the two colliders, the listening components of the
 // collider's own object and then, when its Rigidbody2D sits on an ancestor, those of the body's
@@ -47,12 +48,14 @@ class ContactDispatch : public b2ContactListener {
   enum class Phase : uint8_t { Enter, Stay, Exit };
   struct Recorded {
     Id a, b;  // colliders of the contact's fixtures A and B
+    uint64_t madeA, madeB;
     bool begin;
     bool sensor;
     ContactCapture capture;  // on begin, normal from A to B
   };
   struct Report {
     Id a, b;
+    uint64_t madeA, madeB;
     uint32_t pair;
     Phase phase;
     bool trigger;

@@ -23,7 +23,8 @@ struct ContactCapture {
 };
 
 struct ContactPair {
-  Id a, b;                       // collider ids, a before b
+  Id a, b;                       // collider ids, a made before b
+  uint64_t madeA = 0, madeB = 0;  // their order of making (Collider2D::madeOrder)
   int touching = 0;              // fixture contacts of the two that touch now
   bool reported = false;         // the game was told they touch and not yet that they part
   bool reportedTrigger = false;  // the kind the game was told

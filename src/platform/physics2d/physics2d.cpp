@@ -53,7 +53,7 @@ bool reach(Vector2 origin, float& out) {
   return true;
 }
 
-// Colliders whose fixtures pass a test, kept once each, lowest id first on request.
+// Colliders whose fixtures pass a test, kept once each, the first made first on request.
 struct ColliderSet {
   std::vector<Collider2D*> items;
   void add(Collider2D* c) {
@@ -63,7 +63,7 @@ struct ColliderSet {
   Collider2D* first() const {
     Collider2D* best = nullptr;
     for (Collider2D* c : items)
-      if (!best || idLess(c->id(), best->id())) best = c;
+      if (!best || Collider2D::madeBefore(*c, *best)) best = c;
     return best;
   }
 };
@@ -114,7 +114,7 @@ struct Best {
   b2Fixture* fixture = nullptr;
   int child = 0;
   bool better(float d, const Collider2D* c) const {
-    return !collider || d < distance || (d == distance && idLess(c->id(), collider->id()));
+    return !collider || d < distance || (d == distance && Collider2D::madeBefore(*c, *collider));
   }
 };
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/det_math.h"
+
 namespace kestrane {
 
 namespace {
@@ -9,9 +11,9 @@ namespace {
 bool turnsOnlyInPlane(const Quaternion& q) { return q.x == 0 && q.y == 0; }
 
 float planarAngle(const Quaternion& q) {
-  if (turnsOnlyInPlane(q)) return 2 * std::atan2(q.z, q.w);
+  if (turnsOnlyInPlane(q)) return 2 * detmath::atan2(q.z, q.w);
   Vector3 right = q * Vector3{1, 0, 0};
-  return std::atan2(right.y, right.x);
+  return detmath::atan2(right.y, right.x);
 }
 
 Vector2 rotate(Vector2 v, float cs, float sn) { return {cs * v.x - sn * v.y, sn * v.x + cs * v.y}; }
@@ -42,7 +44,7 @@ void writePlanarPoseInFull(Transform& t, const PlanarPose& from, const PlanarPos
     if (turnsOnlyInPlane(q)) {
       // Box2D's angle grows with every turn; within one turn the quaternion keeps w >= 0.
       float a = std::remainder(to.angle, 6.2831853f);
-      const Quaternion turned{0, 0, std::sin(a * 0.5f), std::cos(a * 0.5f)};
+      const Quaternion turned{0, 0, detmath::sin(a * 0.5f), detmath::cos(a * 0.5f)};
       if (root) t.setLocalRotation(turned);
       else t.setRotation(turned);
     } else {
@@ -70,7 +72,7 @@ Affine2D localToBodyFrame(const GameObject& colliderObject, const GameObject& bo
   }
   Affine2D w = localToWorld(ct);
   PlanarPose body = planarPose(bodyObject.transform());
-  float cs = std::cos(-body.angle), sn = std::sin(-body.angle);
+  float cs = detmath::cos(-body.angle), sn = detmath::sin(-body.angle);
   Vector2 ex = rotate(w.column(0), cs, sn);
   Vector2 ey = rotate(w.column(1), cs, sn);
   Vector2 t = rotate(Vector2{w.tx - body.x, w.ty - body.y}, cs, sn);

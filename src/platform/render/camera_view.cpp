@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/det_math.h"
 #include "platform/engine/game_object.h"
 
 namespace kestrane {
@@ -22,7 +23,7 @@ CameraView CameraView::of(const Camera& camera, int screenWidth, int screenHeigh
   const float halfHeight = screenHeight * 0.5f;
   v.pixelsPerUnit = camera.orthographicSize != 0 ? halfHeight / std::fabs(camera.orthographicSize) : 0;
   const float fov = std::clamp(camera.fieldOfView, 0.01f, 179.0f);
-  v.focal = halfHeight / std::tan(fov * 0.5f * kDeg2Rad);
+  v.focal = halfHeight / detmath::tan(fov * 0.5f * kDeg2Rad);
   return v;
 }
 
