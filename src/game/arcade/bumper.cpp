@@ -14,17 +14,17 @@ namespace kestrane {
 KESTRANE_DESCRIBE(Bumper, Component) {
   return b.doc("Kicks the ball away, scores, sounds, flashes and swells; may break, swap sprites or turn another object.")
       .base(Component::Type())
-      .field("kick", &Bumper::kick)
-      .field("points", &Bumper::points)
-      .field("sounds", &Bumper::sounds)
-      .field("flashColor", &Bumper::flashColor)
-      .field("shake", &Bumper::shake)
-      .field("sprites", &Bumper::sprites)
-      .field("hitsToBreak", &Bumper::hitsToBreak)
-      .field("breakPoints", &Bumper::breakPoints)
-      .field("turnTarget", &Bumper::turnTarget)
-      .field("turnDegrees", &Bumper::turnDegrees)
-      .field("hits", &Bumper::hits)
+      .field("kick", &Bumper::kick, "Above 0: the ball leaves a hit straight away from the bumper's centre at this speed at least (its own when faster).")
+      .field("points", &Bumper::points, "Points scored by each hit.")
+      .field("sounds", &Bumper::sounds, "One of them, at random, plays on each hit (empty: silent).")
+      .field("flashColor", &Bumper::flashColor, "The colour its sprites flash towards on a hit, fading back over a quarter second (each keeps its alpha).")
+      .field("shake", &Bumper::shake, "Degrees the main camera's CameraShake tilts by on each hit, for 0.2 s; 0: no shake.")
+      .field("sprites", &Bumper::sprites, "Not empty: each hit shows one of them, at random, on its object's and children's renderers (those showing glow keep theirs).")
+      .field("hitsToBreak", &Bumper::hitsToBreak, "Above 0: the hit that makes this many scores breakPoints more and switches the bumper off; 0: it never breaks.")
+      .field("breakPoints", &Bumper::breakPoints, "Points the breaking hit scores on top of points.")
+      .field("turnTarget", &Bumper::turnTarget, "An object each hit turns about z by turnDegrees, at 90 degrees a second (a switch that aims a beam); none: nothing turns.")
+      .field("turnDegrees", &Bumper::turnDegrees, "Degrees each hit turns turnTarget by (negative: the other way).")
+      .field("hits", &Bumper::hits, kFieldReadOnly, "Working state: the ball's hits so far.")
       .build();
 }
 

@@ -13,13 +13,13 @@ namespace kestrane {
 KESTRANE_DESCRIBE(Crystal, Component) {
   return b.doc("A crystal that the beam (through Light) or, with ballLights, the ball lights for good.")
       .base(Component::Type())
-      .field("points", &Crystal::points)
-      .field("ballLights", &Crystal::ballLights)
-      .field("litSprite", &Crystal::litSprite)
-      .field("litColor", &Crystal::litColor)
-      .field("sound", &Crystal::sound)
-      .field("lit", &Crystal::lit)
-      .method("Light", &Crystal::Light)
+      .field("points", &Crystal::points, "Points scored when the crystal lights.")
+      .field("ballLights", &Crystal::ballLights, "On: the ball hitting the crystal lights it too (otherwise only Light does, from the beam).")
+      .field("litSprite", &Crystal::litSprite, "Once lit, the sprite of its object's and children's renderers (those showing glow keep theirs); none: unchanged.")
+      .field("litColor", &Crystal::litColor, "The colour its sprites turn when lit (each keeps its alpha); lit, they pulse gently towards it.")
+      .field("sound", &Crystal::sound, "Plays when the crystal lights.")
+      .field("lit", &Crystal::lit, kFieldReadOnly, "Working state: the crystal is lit, for good.")
+      .method("Light", &Crystal::Light, "Lights the crystal for good, while the round is on: litSprite, litColor, its sound, its points, one goal step.")
       .build();
 }
 

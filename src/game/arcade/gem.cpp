@@ -15,10 +15,10 @@ namespace kestrane {
 KESTRANE_DESCRIBE(Gem, Component) {
   return b.doc("A gem the ball collects through its trigger collider: points, a sound, one step of a Gems goal.")
       .base(Component::Type())
-      .field("points", &Gem::points)
-      .field("sound", &Gem::sound)
-      .field("collected", &Gem::collected)
-      .method("Collect", &Gem::Collect)
+      .field("points", &Gem::points, "Points scored when the gem is collected.")
+      .field("sound", &Gem::sound, "Plays when the gem is collected.")
+      .field("collected", &Gem::collected, kFieldReadOnly, "Working state: the gem has been collected (its object is switched off).")
+      .method("Collect", &Gem::Collect, "Collects the gem once, while the round is on: its sound, its points, one goal step; then its object is switched off.")
       .build();
 }
 

@@ -19,15 +19,15 @@ namespace kestrane {
 KESTRANE_DESCRIBE(Launcher, Component) {
   return b.doc("Drag back from anywhere and let go: the ball flies the other way. Sounds the ball's hits.")
       .base(Component::Type())
-      .field("power", &Launcher::power)
-      .field("maxSpeed", &Launcher::maxSpeed)
-      .field("minPull", &Launcher::minPull)
-      .field("restSpeed", &Launcher::restSpeed)
-      .field("shotSound", &Launcher::shotSound)
-      .field("hitSounds", &Launcher::hitSounds)
-      .field("aimColor", &Launcher::aimColor)
-      .field("aiming", &Launcher::aiming)
-      .field("shots", &Launcher::shots)
+      .field("power", &Launcher::power, "Shot speed (units per second) for each screen pixel of pull.")
+      .field("maxSpeed", &Launcher::maxSpeed, "The fastest shot, however long the pull (units per second).")
+      .field("minPull", &Launcher::minPull, "Screen pixels: a shorter pull shoots nothing.")
+      .field("restSpeed", &Launcher::restSpeed, "At or below this speed the ball counts as at rest: it is stopped and may be shot again.")
+      .field("shotSound", &Launcher::shotSound, "Plays with each shot.")
+      .field("hitSounds", &Launcher::hitSounds, "One of them, at random, sounds each hit on a collider that is no Bumper or Boss, louder for a harder hit (empty: silent).")
+      .field("aimColor", &Launcher::aimColor, "The colour of the aim dots at a short pull; they turn orange towards full power and fade along the way.")
+      .field("aiming", &Launcher::aiming, kFieldReadOnly, "Working state: a press is being dragged to aim.")
+      .field("shots", &Launcher::shots, kFieldReadOnly, "Working state: shots fired from this ball.")
       .build();
 }
 

@@ -14,20 +14,20 @@ namespace kestrane {
 KESTRANE_DESCRIBE(LevelSelect, Component) {
   return b.doc("The level select: tabs by mode, the difficulty, and each level's stars and best, or locked.")
       .base(Component::Type())
-      .field("menuScene", &LevelSelect::menuScene)
-      .field("columns", &LevelSelect::columns)
-      .field("shownMode", &LevelSelect::shownMode)
-      .method("Play", &LevelSelect::Play)
-      .method("ShowMode", &LevelSelect::ShowMode)
-      .method("NextDifficulty", &LevelSelect::NextDifficulty)
+      .field("menuScene", &LevelSelect::menuScene, "The scene Back (the button or the key) loads.")
+      .field("columns", &LevelSelect::columns, "Levels per row of the grid (below 1 counts as 1).")
+      .field("shownMode", &LevelSelect::shownMode, kFieldReadOnly, "Working state: the mode whose levels are shown; at wake the global mode (empty: campaign), or the first of levels.json when it lists no such mode.")
+      .method("Play", &LevelSelect::Play, "Loads that scene, unless this level select is already leaving for one.")
+      .method("ShowMode", &LevelSelect::ShowMode, "Shows the levels of that mode and sets the global mode to it.")
+      .method("NextDifficulty", &LevelSelect::NextDifficulty, "Steps the global difficulty on (easy, normal, hard, easy again), saves it in the progress store and redraws the grid.")
       .build();
 }
 
 KESTRANE_DESCRIBE(ProgressSettings, Component) {
   return b.doc("Keeps the chosen language and difficulty in the progress store; banks a bonus shot for a watched video.")
       .base(Component::Type())
-      .field("maxBonusShots", &ProgressSettings::maxBonusShots)
-      .field("bonusShots", &ProgressSettings::bonusShots)
+      .field("maxBonusShots", &ProgressSettings::maxBonusShots, "The most bonus shots banked at once: a video watched beyond it banks nothing.")
+      .field("bonusShots", &ProgressSettings::bonusShots, kFieldReadOnly, "Working state: bonus shots banked, read from the progress store at wake; the next level played with a shot limit adds them all.")
       .build();
 }
 

@@ -10,11 +10,11 @@ namespace kestrane {
 KESTRANE_DESCRIBE(Mover, Component) {
   return b.doc("Moves its object (or its Kinematic body) back and forth between two offsets, at the level's pace.")
       .base(Component::Type())
-      .field("from", &Mover::from)
-      .field("to", &Mover::to)
-      .field("speed", &Mover::speed)
-      .field("rest", &Mover::rest)
-      .field("spin", &Mover::spin)
+      .field("from", &Mover::from, "One end of the path, an offset from where the object starts.")
+      .field("to", &Mover::to, "The other end of the path (where it heads first), an offset from where the object starts.")
+      .field("speed", &Mover::speed, "Units a second along the path, times the level's pace.")
+      .field("rest", &Mover::rest, "Seconds it waits at each end.")
+      .field("spin", &Mover::spin, "Degrees a second it turns about z, times the pace (with a body: its angular velocity).")
       .build();
 }
 
