@@ -514,6 +514,71 @@ void centreRange(float lo, float hi, int begin, int end, int& first, int& last) 
   last = std::min(end - 1, clampInt(std::floor(static_cast<double>(hi) - 0.5)));
 }
 
+// A texture draw's map from the screen back to texel space: at the centre of pixel (x, y) the
+// texel coordinate is (uBase + ia x + ib y, vBase + ic x + ie y). Only [0, eu) x [0, ev) of
+// texel space is drawn, which covers at most the pixels [x0, x1] x [y0, y1].
+struct Mapping {
+  double eu, ev, ia, ib, ic, ie, uBase, vBase;
+  int x0, x1, y0, y1;
+  bool upright() const { return ib == 0 && ic == 0; }
+  // The pixels [xs, xe) of a row whose centres fall in the drawn part (a turned map's).
+  void rowSpan(int y, int& xs, int& xe) const {
+    xs = x0;
+    xe = x1 + 1;
+    clipSpan(uBase + ib * y, ia, eu, xs, xe);
+    clipSpan(vBase + ie * y, ic, ev, xs, xe);
+  }
+  // Where a turned row's sampling starts: the texel coordinate at pixel xs, shifted by the draw's
+  // offsets.
+  void rowStart(int y, int xs, const TextureDraw& d, double& u, double& v) const {
+    u = uBase + ib * y + ia * xs + d.offsetU;
+    v = vBase + ie * y + ic * xs + d.offsetV;
+  }
+};
+
+// False when the draw cannot show anything.
+bool mapOf(const RasterTarget& fb, const TextureDraw& d, Mapping& m) {
+  if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0 || fb.width == 0) return false;
+  if (d.tint.a == 0) return false;
+  const Texture& tex = *d.texture;
+  double& eu = m.eu;
+  double& ev = m.ev;
+  eu = d.extentU;
+  ev = d.extentV;
+  if (!d.wrap) {
+    eu = std::min<double>(eu, tex.width());
+    ev = std::min<double>(ev, tex.height());
+  }
+  if (eu <= 0 || ev <= 0) return false;
+  const double det = static_cast<double>(d.du.x) * d.dv.y - static_cast<double>(d.dv.x) * d.du.y;
+  if (std::fabs(det) < 1e-12) return false;
+  // Screen to texel space: the inverse of [du dv].
+  m.ia = d.dv.y / det;
+  m.ib = -d.dv.x / det;
+  m.ic = -d.du.y / det;
+  m.ie = d.du.x / det;
+
+  const Vector2 corners[4] = {d.origin, d.origin + d.du * static_cast<float>(eu), d.origin + d.dv * static_cast<float>(ev),
+                              d.origin + d.du * static_cast<float>(eu) + d.dv * static_cast<float>(ev)};
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const Vector2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, m.y0, m.y1);
+  centreRange(minX, maxX, 0, fb.width, m.x0, m.x1);
+  if (m.y0 > m.y1 || m.x0 > m.x1) return false;
+  // Rounding noise of an unturned sprite: a cross term that moves a texel coordinate by less
+  // than a thousandth of a texel over the whole box counts as none.
+  if (std::fabs(m.ib) * (maxY - minY + 1) < 1e-3) m.ib = 0;
+  if (std::fabs(m.ic) * (maxX - minX + 1) < 1e-3) m.ic = 0;
+  m.uBase = m.ia * (0.5 - d.origin.x) - m.ib * d.origin.y + m.ib * 0.5;
+  m.vBase = m.ic * (0.5 - d.origin.x) - m.ie * d.origin.y + m.ie * 0.5;
+  return true;
+}
+
 // A plain colour, premultiplied, ready to fill runs of pixels with: sixteen bytes of it for
 // each channel a run can start on, and what is left of the pixel behind it.
 struct Paint {
@@ -589,42 +654,14 @@ Tint tintOf(Color c) {
 }
 
 KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
-  if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0 || fb.width == 0) return;
-  if (d.tint.a == 0) return;
+  Mapping m;
+  if (!mapOf(fb, d, m)) return;
   const Texture& tex = *d.texture;
-  double eu = d.extentU, ev = d.extentV;
-  if (!d.wrap) {
-    eu = std::min<double>(eu, tex.width());
-    ev = std::min<double>(ev, tex.height());
-  }
-  if (eu <= 0 || ev <= 0) return;
-  const double det = static_cast<double>(d.du.x) * d.dv.y - static_cast<double>(d.dv.x) * d.du.y;
-  if (std::fabs(det) < 1e-12) return;
-  // Screen to texel space: the inverse of [du dv].
-  double ia = d.dv.y / det, ib = -d.dv.x / det, ic = -d.du.y / det, ie = d.du.x / det;
-
-  const Vector2 corners[4] = {d.origin, d.origin + d.du * static_cast<float>(eu), d.origin + d.dv * static_cast<float>(ev),
-                              d.origin + d.du * static_cast<float>(eu) + d.dv * static_cast<float>(ev)};
-  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-  for (const Vector2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  int y0, y1, x0, x1;
-  centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, y0, y1);
-  centreRange(minX, maxX, 0, fb.width, x0, x1);
-  if (y0 > y1 || x0 > x1) return;
   Ahead ahead(fb);
-  // Rounding noise of an unturned sprite: a cross term that moves a texel coordinate by less
-  // than a thousandth of a texel over the whole box counts as none.
-  if (std::fabs(ib) * (maxY - minY + 1) < 1e-3) ib = 0;
-  if (std::fabs(ic) * (maxX - minX + 1) < 1e-3) ic = 0;
-  const double uBase = ia * (0.5 - d.origin.x) - ib * d.origin.y + ib * 0.5;
-  const double vBase = ic * (0.5 - d.origin.x) - ie * d.origin.y + ie * 0.5;
+  const double eu = m.eu, ev = m.ev, ia = m.ia, ie = m.ie, uBase = m.uBase, vBase = m.vBase;
+  const int x0 = m.x0, x1 = m.x1, y0 = m.y0, y1 = m.y1;
 
-  if (ib == 0 && ic == 0) {
+  if (m.upright()) {
     // Upright: u follows the column and v the row, so both spans are found once.
     int xs = x0, xe = x1 + 1, ys = y0, ye = y1 + 1;
     clipSpan(uBase, ia, eu, xs, xe);
@@ -685,19 +722,52 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
   }
   const Ink ink(d.tint);
   for (int y = y0; y <= y1; ++y, ahead.fetch()) {
-    const double uA = uBase + ib * y, vA = vBase + ie * y;
-    int xs = x0, xe = x1 + 1;
-    clipSpan(uA, ia, eu, xs, xe);
-    clipSpan(vA, ic, ev, xs, xe);
+    int xs, xe;
+    m.rowSpan(y, xs, xe);
     if (xs >= xe) continue;
-    const double u = uA + ia * xs + d.offsetU;
-    const double v = vA + ic * xs + d.offsetV;
-    if (ic == 0) {
+    double u, v;
+    m.rowStart(y, xs, d, u, v);
+    if (m.ic == 0) {
       drawRow(fb.row(y), tex, rowOf(v, tex, d.wrap), d.wrap, xs, xe, u, ia, ink);
     } else {
-      rowPicked(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, ink);
+      rowPicked(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, m.ic, ink);
     }
   }
+}
+
+bool drawTextureTurnedPlain(const RasterTarget& fb, const TextureDraw& d) {
+  Mapping m;
+  if (!mapOf(fb, d, m)) return true;
+  if (m.upright()) return false;
+  const Texture& tex = *d.texture;
+  const Tint t = d.tint;
+  const auto fixed = [](double c) { return static_cast<int64_t>(std::floor(c * kFixedOne)); };
+  // The texel index of fixed-point coordinate c in a texture dimension of n texels.
+  const auto index = [&](int64_t c, int n) {
+    if (d.wrap) return static_cast<int>(((c % (int64_t{n} << 32)) + (int64_t{n} << 32)) % (int64_t{n} << 32) >> 32);
+    return static_cast<int>(std::clamp<int64_t>(c >> 32, 0, n - 1));
+  };
+  for (int y = m.y0; y <= m.y1; ++y) {
+    int xs, xe;
+    m.rowSpan(y, xs, xe);
+    if (xs >= xe) continue;
+    double u, v;
+    m.rowStart(y, xs, d, u, v);
+    // Pixel xs + k takes the texel k steps of a pixel on from the span's first, in 32.32 fixed
+    // point, the step itself cut to 32.32 (with wrapping, within one repeat of the texture).
+    const int64_t u0 = fixed(u), v0 = fixed(v);
+    int64_t du = static_cast<int64_t>(m.ia * kFixedOne), dv = static_cast<int64_t>(m.ic * kFixedOne);
+    if (d.wrap) {
+      du %= int64_t{tex.width()} << 32;
+      dv %= int64_t{tex.height()} << 32;
+    }
+    for (int x = xs; x < xe; ++x) {
+      const int64_t k = x - xs;
+      const int col = index(u0 + k * du, tex.width()), row = index(v0 + k * dv, tex.height());
+      put<false>(fb.row(y) + x * 3, tex.row(row)[col], t);
+    }
+  }
+  return true;
 }
 
 KESTRANE_PIXEL_LOOPS void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rgba8 color) {
