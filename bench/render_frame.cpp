@@ -5,7 +5,10 @@
 // - the shipped Lab, drawn with helper threads (as many as machines of 2, 4 and 8 cores get)
 //   against drawn by the main thread alone.
 // Also prints the sprite frame with this machine's helpers, with every sprite turned, and the
-// heap allocations per frame once everything is loaded (none are allowed).
+// heap allocations per frame once everything is loaded (none are allowed). A third figure is
+// the sprite frame with every sprite turned against the same frame upright, one thread, the
+// two alternating in one scene; with KESTRANE_BENCH_STRICT=1 the bench fails when it is over
+// kTurnedTarget.
 #include <algorithm>
 #include <chrono>
 
@@ -31,6 +34,8 @@ namespace kestrane {
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920, kSprites = 500, kLines = 20;
+constexpr float kTurn = 7.3f;          // degrees more for each sprite, when turned
+constexpr double kTurnedTarget = 3.0;  // turned / upright, one thread
 
 // A shaded ball with a soft edge, 64 x 64 texels.
 void writeBall(const std::string& path) {
@@ -52,7 +57,8 @@ void writeBall(const std::string& path) {
 
 // The scene: an orthographic camera at 100 pixels per unit (sprites are texel-exact), sprites
 // spread over the middle of the screen so that they overlap, half of them tinted, and lines.
-void buildScene(float spriteRotation) {
+// Returns the sprites' objects.
+std::vector<GameObject*> buildScene() {
   engine().reset();
   const std::string dir = (std::filesystem::temp_directory_path() / "kestrane_bench_render").string();
   std::filesystem::create_directories(dir + "/sprites");
@@ -65,10 +71,11 @@ void buildScene(float spriteRotation) {
   cam->transform().setLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = kHeight / 200.0f;
   engine().random.setSeed(7);
+  std::vector<GameObject*> balls;
   for (int i = 0; i < kSprites; ++i) {
     GameObject* o = engine().createObject("Ball");
+    balls.push_back(o);
     o->transform().setLocalPosition({engine().random.Range(-4.0f, 4.0f), engine().random.Range(-7.0f, 7.0f), 0});
-    o->transform().setLocalEulerAngles({0, 0, spriteRotation * i});
     auto* s = o->AddComponent<SpriteRenderer>();
     s->sprite.name = "ball";
     s->sortingOrder = i % 7;
@@ -85,6 +92,12 @@ void buildScene(float spriteRotation) {
     l->endColor = {0.2f, 0.8f, 1, 1};
     l->sortingOrder = 3;
   }
+  return balls;
+}
+
+// Sprite i turned by rotation * i degrees.
+void turn(const std::vector<GameObject*>& balls, float rotation) {
+  for (size_t i = 0; i < balls.size(); ++i) balls[i]->transform().setLocalEulerAngles({0, 0, rotation * i});
 }
 
 constexpr int kRounds = 31;
@@ -105,16 +118,22 @@ struct Sides {
   double median(const std::vector<double>& v) const { return v[v.size() / 2]; }
 };
 
-// Alternates `a` and `b` in rounds of `frames` frames each, after one unmeasured round of both.
-template <class A, class B>
-Sides alternate(int frames, A&& a, B&& b) {
+// Alternates `a` and `b` in rounds of `frames` frames each, after one unmeasured round of both;
+// before each side's frames, untimed, `beforeA` or `beforeB` sets the scene up for it.
+template <class A, class B, class BeforeA, class BeforeB>
+Sides alternate(int frames, A&& a, B&& b, BeforeA&& beforeA, BeforeB&& beforeB) {
+  beforeA();
   secondsPerFrame(frames, a);
+  beforeB();
   secondsPerFrame(frames, b);
   Sides s;
   for (auto* v : {&s.ratios, &s.first, &s.second}) v->reserve(kRounds);  // not counted as the frames'
   const long long before = bench::allocations.load();
   for (int r = 0; r < kRounds; ++r) {
-    const double ta = secondsPerFrame(frames, a), tb = secondsPerFrame(frames, b);
+    beforeA();
+    const double ta = secondsPerFrame(frames, a);
+    beforeB();
+    const double tb = secondsPerFrame(frames, b);
     s.first.push_back(ta);
     s.second.push_back(tb);
     s.ratios.push_back(ta / tb);
@@ -125,12 +144,18 @@ Sides alternate(int frames, A&& a, B&& b) {
   return s;
 }
 
+template <class A, class B>
+Sides alternate(int frames, A&& a, B&& b) {
+  return alternate(frames, a, b, [] {}, [] {});
+}
+
 void printRatio(const char* what, const Sides& s) {
   std::printf("ratio: %s: %.2f (median of %d rounds, range %.2f-%.2f)\n", what, s.median(s.ratios), kRounds,
               s.ratios.front(), s.ratios.back());
 }
 
-void spriteFrames() {
+// Returns whether the turned sprites are within their target.
+bool spriteFrames() {
   Framebuffer fb;
   fb.resize(kWidth, kHeight);
   const Rgba8 bg = toRgba8({0.19f, 0.3f, 0.47f, 1});
@@ -140,8 +165,9 @@ void spriteFrames() {
   };
   RenderSystem alone, helped;
   alone.setDrawThreads(0);
-  for (float rotation : {0.0f, 7.3f}) {
-    buildScene(rotation);
+  const std::vector<GameObject*> balls = buildScene();
+  for (float rotation : {0.0f, kTurn}) {
+    turn(balls, rotation);
     const char* kind = rotation == 0 ? "upright" : "turned";
     const Sides one = alternate(10, [&] { alone.renderFrame(); }, clear);
     std::printf("%d %s sprites and %d lines at %d x %d: one thread %.3f ms, clear %.3f ms, allocations per frame %.2f\n",
@@ -155,7 +181,16 @@ void spriteFrames() {
     if (rotation == 0) printRatio("render 500 sprites, one thread / clear, one thread", one);
     std::fflush(stdout);
   }
+  const Sides turned = alternate(
+      10, [&] { alone.renderFrame(); }, [&] { alone.renderFrame(); }, [&] { turn(balls, kTurn); },
+      [&] { turn(balls, 0); });
+  std::printf("%d sprites, one thread: turned %.3f ms, upright %.3f ms, allocations per frame %.2f (target <= %.1f)\n",
+              kSprites, turned.median(turned.first) * 1e3, turned.median(turned.second) * 1e3,
+              static_cast<double>(turned.allocations) / turned.frames, kTurnedTarget);
+  printRatio("turned sprites / upright sprites, one thread", turned);
+  std::fflush(stdout);
   engine().reset();
+  return turned.median(turned.ratios) <= kTurnedTarget;
 }
 
 void level1Frames() {
@@ -185,7 +220,12 @@ void level1Frames() {
 }  // namespace kestrane
 
 int main() {
-  kestrane::spriteFrames();
+  const bool turnedWithin = kestrane::spriteFrames();
   kestrane::level1Frames();
+  const char* strict = std::getenv("KESTRANE_BENCH_STRICT");
+  if (strict && std::string(strict) == "1" && !turnedWithin) {
+    std::printf("turned sprites over their target\n");
+    return 1;
+  }
   return 0;
 }

@@ -104,6 +104,32 @@ void clipSpan(double base, double k, double extent, int& xs, int& xe) {
   xe = std::min(xe, hi);
 }
 
+// n / k as clipSpan rounds it, from n times rk = 1 / k wherever the two cannot round to
+// different whole numbers: the product is then more than a millionth from a whole number, and
+// differs from the quotient by less than a billionth.
+inline double quotient(double n, double k, double rk) {
+  const double q = n * rk, f = q - std::floor(q);
+  return std::fabs(q) < 0x1p20 && f > 1e-6 && f < 1 - 1e-6 ? q : n / k;
+}
+
+// clipSpan without its divisions (but where they are needed), for a k given with its inverse.
+void clipSpan(double base, double k, double rk, double extent, int& xs, int& xe) {
+  if (k == 0) {
+    if (!(base >= 0 && base < extent)) xe = xs;
+    return;
+  }
+  int lo, hi;
+  if (k > 0) {
+    lo = clampInt(std::ceil(quotient(-base, k, rk)));
+    hi = clampInt(std::ceil(quotient(extent - base, k, rk)));
+  } else {
+    lo = clampInt(std::floor(quotient(extent - base, k, rk))) + 1;
+    hi = clampInt(std::floor(quotient(-base, k, rk))) + 1;
+  }
+  xs = std::max(xs, lo);
+  xe = std::min(xe, hi);
+}
+
 inline int wrapIndex(int64_t v, int n) {
   int64_t r = v % n;
   return static_cast<int>(r < 0 ? r + n : r);
@@ -471,41 +497,231 @@ struct TexelStep {
       if (at < 0) at += period;
     }
   }
+  // The same as k calls of advance().
+  void skip(int k) {
+    at += k * by;
+    if constexpr (kWrap) {
+      at %= period;
+      if (at < 0) at += period;
+    }
+  }
+  // Whether the coordinates of this pixel and the n - 1 after it all fall inside the texture
+  // as they are, so that none needs clamping: they move one way, so the first and last tell.
+  bool inside(int n) const {
+    int64_t end;
+    if (__builtin_mul_overflow(int64_t{n - 1}, by, &end) || __builtin_add_overflow(end, at, &end)) return false;
+    return at >= 0 && at < period && end >= 0 && end < period;
+  }
   int64_t at, by, period;
   int last;
 };
 
-// A row whose texels are picked pixel by pixel (scaled, mirrored or turned: u and v step along
-// it): the texels of sixteen pixels at a time are gathered into a run and blended like a row
-// drawn texel for pixel.
+// Texels gathered along a row, a piece at a time, and the same texels packed for blending like
+// a row drawn texel for pixel. A texel is held as it lies in memory: red in the low byte, alpha
+// in the high one.
+struct Gathered {
+  static constexpr int kPiece = 128;
+  uint32_t texels[kPiece + 16];  // packing reads up to fifteen past the piece
+  uint8_t rgb[(kPiece + 16) * 3], alpha3[(kPiece + 16) * 3];
+};
+inline uint32_t alphaOf(uint32_t texel) { return texel >> 24; }
+
+// The texels of n pixels from where the steps are, the steps moved on past them.
 template <bool kWrap>
-void rowPicked(uint8_t* dst, const Texture& tex, int xs, int xe, double u, double du, double v, double dv,
-               const Ink& ink) {
+inline void gatherTexels(uint32_t* out, int n, const Texture& tex, TexelStep<kWrap>& cu, TexelStep<kWrap>& cv) {
   // Copied out of the texture: stores into the frame could otherwise alias them.
   const Rgba8* texels = tex.row(0);
   const size_t w = static_cast<size_t>(tex.width());
-  TexelStep<kWrap> cu(u, du, tex.width()), cv(v, dv, tex.height());
-  uint8_t rgb[16 * 3 + 1], alpha3[16 * 3];  // one byte more: each texel is copied with its alpha
-  uint8_t* d = dst + xs * 3;
-  for (int x = xs; x < xe;) {
-    const int n = std::min(16, xe - x);
-    for (int k = 0; k < n; ++k, cu.advance(), cv.advance()) {
-      const Rgba8 texel = texels[static_cast<size_t>(cv.index()) * w + static_cast<size_t>(cu.index())];
-      std::memcpy(rgb + k * 3, &texel, 4);  // the alpha byte is overwritten by the next texel
-      alpha3[k * 3] = alpha3[k * 3 + 1] = alpha3[k * 3 + 2] = texel.a;
+  if (!kWrap && cu.inside(n) && cv.inside(n)) {
+    int64_t u = cu.at, v = cv.at;
+    const int64_t du = cu.by, dv = cv.by;
+    for (int k = 0; k < n; ++k, u += du, v += dv)
+      std::memcpy(out + k, texels + static_cast<size_t>(v >> 32) * w + static_cast<size_t>(u >> 32), 4);
+    cu.at = u;
+    cv.at = v;
+    return;
+  }
+  for (int k = 0; k < n; ++k, cu.advance(), cv.advance())
+    std::memcpy(out + k, texels + static_cast<size_t>(cv.index()) * w + static_cast<size_t>(cu.index()), 4);
+}
+
+// Texels [0, n) as packed rgb and each byte's alpha, sixteen texels to forty-eight bytes of each
+// at a time (the last sixteen may read up to fifteen texels past n, and write past 3n).
+inline void packTexels(const uint32_t* texels, int n, uint8_t* rgb, uint8_t* alpha3) {
+  const auto* in = reinterpret_cast<const uint8_t*>(texels);
+  for (int k = 0; k < n; k += 16, in += 64, rgb += 48, alpha3 += 48) {
+    const Bytes16 a = load16(in), b = load16(in + 16), c = load16(in + 32), d = load16(in + 48);
+    store16(rgb, __builtin_shufflevector(a, b, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20));
+    store16(rgb + 16, __builtin_shufflevector(b, c, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25));
+    store16(rgb + 32, __builtin_shufflevector(c, d, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 29, 30));
+    store16(alpha3, __builtin_shufflevector(a, b, 3, 3, 3, 7, 7, 7, 11, 11, 11, 15, 15, 15, 19, 19, 19, 23));
+    store16(alpha3 + 16, __builtin_shufflevector(b, c, 7, 7, 11, 11, 11, 15, 15, 15, 19, 19, 19, 23, 23, 23, 27, 27));
+    store16(alpha3 + 32,
+            __builtin_shufflevector(c, d, 11, 15, 15, 15, 19, 19, 19, 23, 23, 23, 27, 27, 27, 31, 31, 31));
+  }
+}
+
+// The gathered texels of n pixels from d over them. What shows of them is blended like a row
+// drawn texel for pixel: texels of alpha 0 at either end are passed over (they leave the frame as
+// it is), and an opaque middle is copied when the tint keeps it opaque.
+inline void blendGathered(uint8_t* d, Gathered& g, int n, const Ink& ink) {
+  const uint32_t* t = g.texels;
+  int b = 0, e = n;
+  while (b < e && alphaOf(t[b]) == 0) ++b;
+  while (e > b && alphaOf(t[e - 1]) == 0) --e;
+  if (b == e) return;
+  d += b * 3;
+  if (!ink.vector) {
+    for (int k = b; k < e; ++k, d += 3) {
+      const uint32_t c = t[k];
+      put<false>(d, {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(alphaOf(c))}, ink.t);
     }
-    if (!ink.vector) blendRunBright(d, rgb, alpha3, n, ink.t);
-    else if (ink.white) blendRun<true>(d, rgb, alpha3, 0, n * 3, ink);
-    else blendRun<false>(d, rgb, alpha3, 0, n * 3, ink);
-    d += n * 3;
+    return;
+  }
+  packTexels(t + b, e - b, g.rgb, g.alpha3);
+  const auto blend = [&](int from, int to) {
+    if (ink.white) blendRun<true>(d, g.rgb, g.alpha3, from, to, ink);
+    else blendRun<false>(d, g.rgb, g.alpha3, from, to, ink);
+  };
+  const int bytes = (e - b) * 3;
+  if (ink.white || ink.t.opaque()) {
+    int ob = b, oe = e;
+    while (ob < oe && alphaOf(t[ob]) != 255) ++ob;
+    while (oe > ob && alphaOf(t[oe - 1]) != 255) --oe;
+    uint32_t all = ~0u;
+    for (int k = ob; k < oe; ++k) all &= t[k];
+    const int copyFrom = std::max((ob - b) * 3, 16), copyTo = std::min((oe - b) * 3, bytes - 16);
+    if (alphaOf(all) == 255 && copyTo - copyFrom >= 16) {
+      blend(0, copyFrom);
+      copyRun(d, g.rgb, copyFrom, copyTo, ink);
+      blend(copyTo, bytes);
+      return;
+    }
+  }
+  blend(0, bytes);
+}
+
+// Sixteen texels of a row gathered straight into vectors, four texels to a vector as they lie
+// in memory, and the forty-eight bytes they put over the frame. Going through memory instead
+// would have each sixteen-byte load wait for the four-byte stores it reads to leave the core.
+using Texels4 = uint32_t __attribute__((vector_size(16)));
+using Pair64 = uint64_t __attribute__((vector_size(16)));
+
+struct Sixteen {
+  Texels4 q[4];
+  // Every texel of alpha 0, or of alpha 255.
+  bool clear() const {
+    const Pair64 any = reinterpret_cast<Pair64>(q[0] | q[1] | q[2] | q[3]);
+    return ((any[0] | any[1]) & kAlphas) == 0;
+  }
+  bool opaque() const {
+    const Pair64 all = reinterpret_cast<Pair64>(q[0] & q[1] & q[2] & q[3]);
+    return (all[0] & all[1] & kAlphas) == kAlphas;
+  }
+  static constexpr uint64_t kAlphas = 0xff000000ff000000u;
+};
+
+// The texels of pixels k, k + 1, ... k + 15 of a row whose coordinates start at (u, v) and step
+// by (du, dv), none of them outside the texture.
+inline void gatherSixteen(const Rgba8* texels, size_t w, int64_t u, int64_t v, int64_t du, int64_t dv, int k,
+                          Sixteen& out) {
+  u += k * du;
+  v += k * dv;
+  const auto at = [&] {
+    uint32_t t;
+    std::memcpy(&t, texels + static_cast<size_t>(v >> 32) * w + static_cast<size_t>(u >> 32), 4);
+    u += du;
+    v += dv;
+    return t;
+  };
+  for (Texels4& q : out.q) {
+    const uint32_t t0 = at(), t1 = at(), t2 = at(), t3 = at();
+    q = Texels4{t0, t1, t2, t3};
+  }
+}
+
+// The packed rgb and alpha bytes of sixteen texels, as packTexels makes them.
+inline void packSixteen(const Sixteen& s, Bytes16 (&rgb)[3], Bytes16 (&alpha)[3]) {
+  const Bytes16 a = reinterpret_cast<Bytes16>(s.q[0]), b = reinterpret_cast<Bytes16>(s.q[1]),
+                c = reinterpret_cast<Bytes16>(s.q[2]), d = reinterpret_cast<Bytes16>(s.q[3]);
+  rgb[0] = __builtin_shufflevector(a, b, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20);
+  rgb[1] = __builtin_shufflevector(b, c, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25);
+  rgb[2] = __builtin_shufflevector(c, d, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 29, 30);
+  alpha[0] = __builtin_shufflevector(a, b, 3, 3, 3, 7, 7, 7, 11, 11, 11, 15, 15, 15, 19, 19, 19, 23);
+  alpha[1] = __builtin_shufflevector(b, c, 7, 7, 11, 11, 11, 15, 15, 15, 19, 19, 19, 23, 23, 23, 27, 27);
+  alpha[2] = __builtin_shufflevector(c, d, 11, 15, 15, 15, 19, 19, 19, 23, 23, 23, 27, 27, 27, 31, 31, 31);
+}
+
+// What sixteen texels make of the forty-eight bytes of frame at d (which start on a pixel, so
+// the three vectors start on red, green and blue): false when they leave it as it is.
+template <bool kWhite, bool kOpaque>
+inline bool overSixteen(const uint8_t* d, const Sixteen& s, const Ink& ink, Bytes16 (&out)[3]) {
+  if (s.clear()) return false;
+  Bytes16 rgb[3], alpha[3];
+  packSixteen(s, rgb, alpha);
+  if (kOpaque && s.opaque()) {
+    for (int j = 0; j < 3; ++j) out[j] = kWhite ? rgb[j] : scale(rgb[j], ink.tints[j].lo, ink.tints[j].hi);
+    return true;
+  }
+  for (int j = 0; j < 3; ++j) {
+    if constexpr (kWhite) out[j] = overWhite(load16(d + 16 * j), rgb[j], alpha[j]);
+    else out[j] = overTinted<kOpaque>(load16(d + 16 * j), rgb[j], alpha[j], ink.tints[j], ink.alpha);
+  }
+  return true;
+}
+
+// n >= 16 pixels from d, their coordinates starting at (u, v) and stepping by (du, dv), none of
+// them outside the texture: sixteen at a time, the last sixteen worked out from the frame as it
+// was and stored last, so that a row of any length goes in whole vectors.
+template <bool kWhite, bool kOpaque>
+void rowSixteens(uint8_t* d, const Texture& tex, int n, int64_t u, int64_t du, int64_t v, int64_t dv,
+                 const Ink& ink) {
+  const Rgba8* texels = tex.row(0);
+  const size_t w = static_cast<size_t>(tex.width());
+  Sixteen s;
+  Bytes16 tail[3], out[3];
+  uint8_t* tailAt = d + (n - 16) * 3;
+  gatherSixteen(texels, w, u, v, du, dv, n - 16, s);
+  const bool tailShows = overSixteen<kWhite, kOpaque>(tailAt, s, ink, tail);
+  for (int k = 0; k < n - 16; k += 16) {
+    gatherSixteen(texels, w, u, v, du, dv, k, s);
+    if (overSixteen<kWhite, kOpaque>(d + k * 3, s, ink, out))
+      for (int j = 0; j < 3; ++j) store16(d + k * 3 + 16 * j, out[j]);
+  }
+  if (tailShows)
+    for (int j = 0; j < 3; ++j) store16(tailAt + 16 * j, tail[j]);
+}
+
+// A row whose texels are picked pixel by pixel (scaled, mirrored or turned: u and v step along
+// it), from pixel xs to xe, the steps at xs: the texels are gathered a piece of the row at a time
+// and blended like a row drawn texel for pixel.
+template <bool kWrap>
+void rowPicked(uint8_t* dst, const Texture& tex, int xs, int xe, TexelStep<kWrap> cu, TexelStep<kWrap> cv,
+               const Ink& ink) {
+  // Rows of sixteen pixels or more whose texels need no clamping go straight from the texture
+  // to the frame; the rest through the buffers.
+  if (!kWrap && xe - xs >= 16 && ink.vector && cu.inside(xe - xs) && cv.inside(xe - xs)) {
+    uint8_t* d = dst + xs * 3;
+    const int n = xe - xs;
+    if (ink.white) rowSixteens<true, true>(d, tex, n, cu.at, cu.by, cv.at, cv.by, ink);
+    else if (ink.t.opaque()) rowSixteens<false, true>(d, tex, n, cu.at, cu.by, cv.at, cv.by, ink);
+    else rowSixteens<false, false>(d, tex, n, cu.at, cu.by, cv.at, cv.by, ink);
+    return;
+  }
+  Gathered g;
+  for (int x = xs; x < xe;) {
+    const int n = std::min(Gathered::kPiece, xe - x);
+    gatherTexels(g.texels, n, tex, cu, cv);
+    std::fill_n(g.texels + n, 16, 0u);
+    blendGathered(dst + x * 3, g, n, ink);
     x += n;
   }
 }
 
 void rowPicked(uint8_t* dst, const Texture& tex, bool wrap, int xs, int xe, double u, double du, double v, double dv,
                const Ink& ink) {
-  if (wrap) rowPicked<true>(dst, tex, xs, xe, u, du, v, dv, ink);
-  else rowPicked<false>(dst, tex, xs, xe, u, du, v, dv, ink);
+  if (wrap) rowPicked<true>(dst, tex, xs, xe, {u, du, tex.width()}, {v, dv, tex.height()}, ink);
+  else rowPicked<false>(dst, tex, xs, xe, {u, du, tex.width()}, {v, dv, tex.height()}, ink);
 }
 
 // Indices whose pixel centres lie in [lo, hi], cut to [begin, end).
@@ -513,6 +729,133 @@ void centreRange(float lo, float hi, int begin, int end, int& first, int& last) 
   first = std::max(begin, clampInt(std::ceil(static_cast<double>(lo) - 0.5)));
   last = std::min(end - 1, clampInt(std::floor(static_cast<double>(hi) - 0.5)));
 }
+
+// A texture draw's map from the screen back to texel space: at the centre of pixel (x, y) the
+// texel coordinate is (uBase + ia x + ib y, vBase + ic x + ie y). Only [0, eu) x [0, ev) of
+// texel space is drawn, which covers at most the pixels [x0, x1] x [y0, y1].
+struct Mapping {
+  double eu, ev, ia, ib, ic, ie, uBase, vBase;
+  double inverseA, inverseC;  // 1 / ia and 1 / ic
+  int x0, x1, y0, y1;
+  bool upright() const { return ib == 0 && ic == 0; }
+  // The pixels [xs, xe) of a row whose centres fall in the drawn part (a turned map's).
+  void rowSpan(int y, int& xs, int& xe) const {
+    xs = x0;
+    xe = x1 + 1;
+    clipSpan(uBase + ib * y, ia, eu, xs, xe);
+    clipSpan(vBase + ie * y, ic, ev, xs, xe);
+  }
+  // The same span, found without dividing in all but the rarest rows.
+  void quickRowSpan(int y, int& xs, int& xe) const {
+    xs = x0;
+    xe = x1 + 1;
+    clipSpan(uBase + ib * y, ia, inverseA, eu, xs, xe);
+    clipSpan(vBase + ie * y, ic, inverseC, ev, xs, xe);
+  }
+  // Where a turned row's sampling starts: the texel coordinate at pixel xs, shifted by the draw's
+  // offsets.
+  void rowStart(int y, int xs, const TextureDraw& d, double& u, double& v) const {
+    u = uBase + ib * y + ia * xs + d.offsetU;
+    v = vBase + ie * y + ic * xs + d.offsetV;
+  }
+};
+
+// False when the draw cannot show anything.
+bool mapOf(const RasterTarget& fb, const TextureDraw& d, Mapping& m) {
+  if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0 || fb.width == 0) return false;
+  if (d.tint.a == 0) return false;
+  const Texture& tex = *d.texture;
+  double& eu = m.eu;
+  double& ev = m.ev;
+  eu = d.extentU;
+  ev = d.extentV;
+  if (!d.wrap) {
+    eu = std::min<double>(eu, tex.width());
+    ev = std::min<double>(ev, tex.height());
+  }
+  if (eu <= 0 || ev <= 0) return false;
+  const double det = static_cast<double>(d.du.x) * d.dv.y - static_cast<double>(d.dv.x) * d.du.y;
+  if (std::fabs(det) < 1e-12) return false;
+  // Screen to texel space: the inverse of [du dv].
+  m.ia = d.dv.y / det;
+  m.ib = -d.dv.x / det;
+  m.ic = -d.du.y / det;
+  m.ie = d.du.x / det;
+
+  const Vector2 corners[4] = {d.origin, d.origin + d.du * static_cast<float>(eu), d.origin + d.dv * static_cast<float>(ev),
+                              d.origin + d.du * static_cast<float>(eu) + d.dv * static_cast<float>(ev)};
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const Vector2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, m.y0, m.y1);
+  centreRange(minX, maxX, 0, fb.width, m.x0, m.x1);
+  if (m.y0 > m.y1 || m.x0 > m.x1) return false;
+  // Rounding noise of an unturned sprite: a cross term that moves a texel coordinate by less
+  // than a thousandth of a texel over the whole box counts as none.
+  if (std::fabs(m.ib) * (maxY - minY + 1) < 1e-3) m.ib = 0;
+  if (std::fabs(m.ic) * (maxX - minX + 1) < 1e-3) m.ic = 0;
+  m.uBase = m.ia * (0.5 - d.origin.x) - m.ib * d.origin.y + m.ib * 0.5;
+  m.vBase = m.ic * (0.5 - d.origin.x) - m.ie * d.origin.y + m.ie * 0.5;
+  m.inverseA = m.ia != 0 ? 1 / m.ia : 0;
+  m.inverseC = m.ic != 0 ? 1 / m.ic : 0;
+  return true;
+}
+
+// The texture's hull over the pixel centres of a turned draw, widened by a margin far beyond
+// the rounding of the texel steps: a pixel outside it could only show a texel of alpha 0, which
+// leaves the frame as it is. Each side of the hull that cuts into the drawn part is a line
+// a u + b v + c = 0, which crosses row y at x = at + perRow * y; the pixels inside lie on one
+// side of it. A texture that repeats, or is shifted (and so clamped onto its edge), is not
+// narrowed.
+struct HullClip {
+  HullClip(const Texture& tex, const Mapping& m, const TextureDraw& d) {
+    if (d.wrap || d.offsetU != 0 || d.offsetV != 0) return;
+    const Texture::Hull& h = tex.hull();
+    if (h.empty) {
+      nothing = true;
+      return;
+    }
+    // Inside where a u + b v + c >= 0; a side the drawn part lies within cuts nothing.
+    const auto add = [&](double a, double b, double c, bool cuts) {
+      if (!cuts) return;
+      const double k = a * m.ia + b * m.ic, f0 = a * m.uBase + b * m.vBase + c + kMargin, fy = a * m.ib + b * m.ie;
+      // Less than a millionth of a texel over the widest row counts as no change along it.
+      if (std::fabs(k) * (m.x1 + 1) < 1e-6) {
+        flat[flats++] = {f0, fy};
+        return;
+      }
+      Line& l = k > 0 ? starts[startCount++] : ends[endCount++];
+      l = {-f0 / k, -fy / k};
+    };
+    const double eu = m.eu, ev = m.ev;
+    add(1, 0, -h.uMin, h.uMin > 0);
+    add(-1, 0, h.uMax, h.uMax < eu);
+    add(0, 1, -h.vMin, h.vMin > 0);
+    add(0, -1, h.vMax, h.vMax < ev);
+    add(1, 1, -h.sumMin, h.sumMin > 0);
+    add(-1, -1, h.sumMax, h.sumMax < eu + ev);
+    add(1, -1, -h.diffMin, h.diffMin > -ev);
+    add(-1, 1, h.diffMax, h.diffMax < eu);
+  }
+  // Narrows row y's pixels [xs, xe) to the hull.
+  void narrow(int y, int& xs, int& xe) const {
+    const double row = y;
+    for (int i = 0; i < flats; ++i)
+      if (flat[i].at + flat[i].perRow * row < -1e-6) xe = xs;
+    for (int i = 0; i < startCount; ++i) xs = std::max(xs, clampInt(std::ceil(starts[i].at + starts[i].perRow * row)));
+    for (int i = 0; i < endCount; ++i) xe = std::min(xe, clampInt(std::floor(ends[i].at + ends[i].perRow * row)) + 1);
+  }
+  static constexpr double kMargin = 1.0 / 256;  // of a texel
+  struct Line {
+    double at, perRow;
+  } starts[8], ends[8], flat[8];  // flat: the side's value itself, which does not change along a row
+  int startCount = 0, endCount = 0, flats = 0;
+  bool nothing = false;  // no texel shows
+};
 
 // A plain colour, premultiplied, ready to fill runs of pixels with: sixteen bytes of it for
 // each channel a run can start on, and what is left of the pixel behind it.
@@ -574,11 +917,6 @@ void drawRow(uint8_t* dst, const Texture& tex, int texY, bool wrap, int xs, int 
   rowPicked(dst, tex, wrap, xs, xe, u, du, texY + 0.5, 0, ink);
 }
 
-int rowOf(double v, const Texture& tex, bool wrap) {
-  const int64_t cv = static_cast<int64_t>(std::floor(v));
-  return wrap ? wrapIndex(cv, tex.height()) : static_cast<int>(std::clamp<int64_t>(cv, 0, tex.height() - 1));
-}
-
 }  // namespace
 
 void setWideVectors(bool allowed) { wideAllowed = allowed; }
@@ -589,42 +927,14 @@ Tint tintOf(Color c) {
 }
 
 KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw& d) {
-  if (!d.texture || d.texture->width() == 0 || d.texture->height() == 0 || fb.width == 0) return;
-  if (d.tint.a == 0) return;
+  Mapping m;
+  if (!mapOf(fb, d, m)) return;
   const Texture& tex = *d.texture;
-  double eu = d.extentU, ev = d.extentV;
-  if (!d.wrap) {
-    eu = std::min<double>(eu, tex.width());
-    ev = std::min<double>(ev, tex.height());
-  }
-  if (eu <= 0 || ev <= 0) return;
-  const double det = static_cast<double>(d.du.x) * d.dv.y - static_cast<double>(d.dv.x) * d.du.y;
-  if (std::fabs(det) < 1e-12) return;
-  // Screen to texel space: the inverse of [du dv].
-  double ia = d.dv.y / det, ib = -d.dv.x / det, ic = -d.du.y / det, ie = d.du.x / det;
-
-  const Vector2 corners[4] = {d.origin, d.origin + d.du * static_cast<float>(eu), d.origin + d.dv * static_cast<float>(ev),
-                              d.origin + d.du * static_cast<float>(eu) + d.dv * static_cast<float>(ev)};
-  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-  for (const Vector2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  int y0, y1, x0, x1;
-  centreRange(minY, maxY, fb.rowBegin, fb.rowEnd, y0, y1);
-  centreRange(minX, maxX, 0, fb.width, x0, x1);
-  if (y0 > y1 || x0 > x1) return;
   Ahead ahead(fb);
-  // Rounding noise of an unturned sprite: a cross term that moves a texel coordinate by less
-  // than a thousandth of a texel over the whole box counts as none.
-  if (std::fabs(ib) * (maxY - minY + 1) < 1e-3) ib = 0;
-  if (std::fabs(ic) * (maxX - minX + 1) < 1e-3) ic = 0;
-  const double uBase = ia * (0.5 - d.origin.x) - ib * d.origin.y + ib * 0.5;
-  const double vBase = ic * (0.5 - d.origin.x) - ie * d.origin.y + ie * 0.5;
+  const double eu = m.eu, ev = m.ev, ia = m.ia, ie = m.ie, uBase = m.uBase, vBase = m.vBase;
+  const int x0 = m.x0, x1 = m.x1, y0 = m.y0, y1 = m.y1;
 
-  if (ib == 0 && ic == 0) {
+  if (m.upright()) {
     // Upright: u follows the column and v the row, so both spans are found once.
     int xs = x0, xe = x1 + 1, ys = y0, ye = y1 + 1;
     clipSpan(uBase, ia, eu, xs, xe);
@@ -683,21 +993,64 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
       drawRow(fb.row(y), tex, texRow(vf), d.wrap, xs, xe, u, ia, ink);
     return;
   }
+  // Turned: each row's span inside the drawn part, narrowed to what shows, its texels gathered
+  // along it.
+  const HullClip hull(tex, m, d);
+  if (hull.nothing) return;
   const Ink ink(d.tint);
   for (int y = y0; y <= y1; ++y, ahead.fetch()) {
-    const double uA = uBase + ib * y, vA = vBase + ie * y;
-    int xs = x0, xe = x1 + 1;
-    clipSpan(uA, ia, eu, xs, xe);
-    clipSpan(vA, ic, ev, xs, xe);
+    int xs, xe;
+    m.quickRowSpan(y, xs, xe);
     if (xs >= xe) continue;
-    const double u = uA + ia * xs + d.offsetU;
-    const double v = vA + ic * xs + d.offsetV;
-    if (ic == 0) {
-      drawRow(fb.row(y), tex, rowOf(v, tex, d.wrap), d.wrap, xs, xe, u, ia, ink);
-    } else {
-      rowPicked(fb.row(y), tex, d.wrap, xs, xe, u, ia, v, ic, ink);
+    int from = xs, to = xe;
+    hull.narrow(y, from, to);
+    if (from >= to) continue;
+    // The texels are stepped to from the span's start, as if every pixel of it were drawn.
+    double u, v;
+    m.rowStart(y, xs, d, u, v);
+    const auto row = [&](auto cu, auto cv) {
+      cu.skip(from - xs);
+      cv.skip(from - xs);
+      rowPicked(fb.row(y), tex, from, to, cu, cv, ink);
+    };
+    if (d.wrap) row(TexelStep<true>(u, ia, tex.width()), TexelStep<true>(v, m.ic, tex.height()));
+    else row(TexelStep<false>(u, ia, tex.width()), TexelStep<false>(v, m.ic, tex.height()));
+  }
+}
+
+bool drawTextureTurnedPlain(const RasterTarget& fb, const TextureDraw& d) {
+  Mapping m;
+  if (!mapOf(fb, d, m)) return true;
+  if (m.upright()) return false;
+  const Texture& tex = *d.texture;
+  const Tint t = d.tint;
+  const auto fixed = [](double c) { return static_cast<int64_t>(std::floor(c * kFixedOne)); };
+  // The texel index of fixed-point coordinate c in a texture dimension of n texels.
+  const auto index = [&](int64_t c, int n) {
+    if (d.wrap) return static_cast<int>(((c % (int64_t{n} << 32)) + (int64_t{n} << 32)) % (int64_t{n} << 32) >> 32);
+    return static_cast<int>(std::clamp<int64_t>(c >> 32, 0, n - 1));
+  };
+  for (int y = m.y0; y <= m.y1; ++y) {
+    int xs, xe;
+    m.rowSpan(y, xs, xe);
+    if (xs >= xe) continue;
+    double u, v;
+    m.rowStart(y, xs, d, u, v);
+    // Pixel xs + k takes the texel k steps of a pixel on from the span's first, in 32.32 fixed
+    // point, the step itself cut to 32.32 (with wrapping, within one repeat of the texture).
+    const int64_t u0 = fixed(u), v0 = fixed(v);
+    int64_t du = static_cast<int64_t>(m.ia * kFixedOne), dv = static_cast<int64_t>(m.ic * kFixedOne);
+    if (d.wrap) {
+      du %= int64_t{tex.width()} << 32;
+      dv %= int64_t{tex.height()} << 32;
+    }
+    for (int x = xs; x < xe; ++x) {
+      const int64_t k = x - xs;
+      const int col = index(u0 + k * du, tex.width()), row = index(v0 + k * dv, tex.height());
+      put<false>(fb.row(y) + x * 3, tex.row(row)[col], t);
     }
   }
+  return true;
 }
 
 KESTRANE_PIXEL_LOOPS void fillRect(const RasterTarget& fb, float x0, float y0, float x1, float y1, Rgba8 color) {

@@ -37,6 +37,12 @@ struct TextureDraw {
 
 void drawTexture(const RasterTarget& fb, const TextureDraw& d);
 
+// What drawTexture draws for a turned (or sheared) map, worked out the plain way: the same rows
+// and spans, each pixel's texel found from its own place along the span and blended on its own,
+// with none of the shortcuts. The tests hold the fast paths to it. An upright map is left to
+// drawTexture: nothing is drawn and the answer is false.
+bool drawTextureTurnedPlain(const RasterTarget& fb, const TextureDraw& d);
+
 // Long runs of texels go 32 bytes at a time where the processor has the vectors for it, and
 // 16 bytes at a time when this is off; the picture is the same either way. Set it only while
 // nothing is being drawn.

@@ -22,6 +22,7 @@ void Texture::build(const uint8_t* src) {
     rgb_[i * 3 + 2] = texels_[i].b;
     std::fill_n(&alpha3_[i * 3], 3, a);
   }
+  hull_ = Hull{};
   for (int y = 0; y < height_; ++y) {
     const Rgba8* r = row(y);
     RowShape& shape = shapes_[static_cast<size_t>(y)];
@@ -29,6 +30,8 @@ void Texture::build(const uint8_t* src) {
     while (begin < end && r[begin].a == 0) ++begin;
     while (end > begin && r[end - 1].a == 0) --end;
     if (begin < end) shape.visible = {begin, end};
+    for (int x = begin; x < end; ++x)
+      if (r[x].a != 0) addToHull(x, y);
     for (int x = begin; x < end;) {
       if (r[x].a != 255) {
         ++x;
@@ -46,6 +49,23 @@ void Texture::build(const uint8_t* src) {
                                             ? RowBytes{shape.visible.begin * 3, bytes, copyFrom, copyTo}
                                             : RowBytes{shape.visible.begin * 3, bytes, 0, 0};
   }
+}
+
+void Texture::addToHull(int x, int y) {
+  const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+  Hull& h = hull_;
+  if (h.empty) {
+    h = {false, fx, fx + 1, fy, fy + 1, fx + fy, fx + fy + 2, fx - fy - 1, fx - fy + 1};
+    return;
+  }
+  h.uMin = std::min(h.uMin, fx);
+  h.uMax = std::max(h.uMax, fx + 1);
+  h.vMin = std::min(h.vMin, fy);
+  h.vMax = std::max(h.vMax, fy + 1);
+  h.sumMin = std::min(h.sumMin, fx + fy);
+  h.sumMax = std::max(h.sumMax, fx + fy + 2);
+  h.diffMin = std::min(h.diffMin, fx - fy - 1);
+  h.diffMax = std::max(h.diffMax, fx - fy + 1);
 }
 
 bool Texture::fromImage(const Image& image, Texture& out) {

@@ -28,6 +28,13 @@ class Texture {
   struct RowBytes {
     int begin, bytes, copyFrom, copyTo;
   };
+  // The octagon around every texel that shows anything: the least and greatest u, v, u + v and
+  // u - v over their corners (texel (x, y) covers [x, x + 1) x [y, y + 1)). A turned draw
+  // passes over the pixels outside it, which could only show texels of alpha 0.
+  struct Hull {
+    bool empty = true;
+    float uMin = 0, uMax = 0, vMin = 0, vMax = 0, sumMin = 0, sumMax = 0, diffMin = 0, diffMax = 0;
+  };
 
   // From straight-alpha RGBA (an Image with 4 channels; other images are refused).
   static bool fromImage(const Image& image, Texture& out);
@@ -43,15 +50,18 @@ class Texture {
   const uint8_t* alpha3Row(int y) const { return alpha3_.data() + static_cast<size_t>(y) * width_ * 3; }
   const RowShape& shape(int y) const { return shapes_[static_cast<size_t>(y)]; }
   const RowBytes& rowBytes(int y) const { return rowBytes_[static_cast<size_t>(y)]; }
+  const Hull& hull() const { return hull_; }
 
  private:
   void build(const uint8_t* straightRgba);
+  void addToHull(int x, int y);
   int width_ = 0, height_ = 0;
   std::vector<Rgba8> texels_;
   std::vector<uint8_t> rgb_;
   std::vector<uint8_t> alpha3_;  // blending reads it byte for byte beside the packed copy
   std::vector<RowShape> shapes_;
   std::vector<RowBytes> rowBytes_;
+  Hull hull_;
 };
 
 }  // namespace kestrane
