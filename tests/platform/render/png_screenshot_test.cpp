@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/routine.h"
 #include "platform/render/png_io.h"
@@ -12,7 +14,7 @@ namespace kestrane::test {
 namespace {
 
 TEST(PngTest, RgbAndRgbaRoundTripExactly) {
-  const std::string path = (std::filesystem::temp_directory_path() / "kestrane_png_roundtrip.png").string();
+  const std::string path = (std::filesystem::temp_directory_path() / ("kestrane_png_roundtrip_" + std::to_string(getpid()) + ".png")).string();
   for (int channels : {3, 4}) {
     std::vector<uint8_t> pixels;
     for (int i = 0; i < 5 * 3 * channels; ++i) pixels.push_back(static_cast<uint8_t>(i * 37 % 256));

@@ -1,8 +1,10 @@
 #include "render_fixture.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <stdexcept>
 
 #include "platform/engine/engine.h"
 
@@ -72,7 +74,10 @@ std::string RenderTest::contentDir() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& ch : name)
       if (ch == '/') ch = '_';
-    dir_ = (std::filesystem::temp_directory_path() / ("kestrane_render_" + name)).string();
+    // A folder of its own each time: runs of the same test in other build trees may be going on.
+    std::string pattern = (std::filesystem::temp_directory_path() / ("kestrane_render_" + name + "_XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    dir_ = pattern;
     std::filesystem::create_directories(dir_ + "/sprites");
     engine().settings.contentDir = dir_;
   }
