@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -18,14 +19,22 @@ namespace {
 
 const std::string kContent = KESTRANE_CONTENT_DIR;
 
-// Each test writes its progress into a data folder of its own.
+// Each test writes its progress into a data folder of its own, and gives back the folder that
+// was set before (the whole program's own, so later tests never reach the user's store).
 class DataFolder {
  public:
-  DataFolder() { setenv("XDG_DATA_HOME", dir_.dir().c_str(), 1); }
-  ~DataFolder() { unsetenv("XDG_DATA_HOME"); }
+  DataFolder() {
+    if (const char* before = std::getenv("XDG_DATA_HOME")) before_ = before;
+    setenv("XDG_DATA_HOME", dir_.dir().c_str(), 1);
+  }
+  ~DataFolder() {
+    if (before_) setenv("XDG_DATA_HOME", before_->c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+  }
 
  private:
   TempContent dir_;
+  std::optional<std::string> before_;
 };
 
 std::vector<CatalogLevel> shippedLevels() {
