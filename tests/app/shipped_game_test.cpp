@@ -76,8 +76,8 @@ class ContentAtDifficulty {
   TempContent dir_;
 };
 
-// Each level's shipped input wins it at every difficulty (hard has fewer shots, less time and
-// faster movers, and the same shots still fit), and no input loses it.
+// Each level's shipped input wins it at every difficulty (hard has fewer shots and less time,
+// and the same shots still fit in them), and no input loses it.
 TEST(ShippedGame, EveryLevelIsWonWithItsInputAndLostWithoutInputAtEveryDifficulty) {
   const struct {
     int difficulty;
