@@ -1,11 +1,12 @@
 // The shipped game as a player meets it: every campaign and boss level is won with the input it
-// ships and lost without any, the same way for the same seed; a win unlocks the next level in
+// ships and lost without any, at every difficulty, the same way for the same seed; a win unlocks the next level in
 // the progress store that `kestrane levels` reads; every level passes `check` without a warning.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -18,14 +19,22 @@ namespace {
 
 const std::string kContent = KESTRANE_CONTENT_DIR;
 
-// Each test writes its progress into a data folder of its own.
+// Each test writes its progress into a data folder of its own, and gives back the folder that
+// was set before (the whole program's own, so later tests never reach the user's store).
 class DataFolder {
  public:
-  DataFolder() { setenv("XDG_DATA_HOME", dir_.dir().c_str(), 1); }
-  ~DataFolder() { unsetenv("XDG_DATA_HOME"); }
+  DataFolder() {
+    if (const char* before = std::getenv("XDG_DATA_HOME")) before_ = before;
+    setenv("XDG_DATA_HOME", dir_.dir().c_str(), 1);
+  }
+  ~DataFolder() {
+    if (before_) setenv("XDG_DATA_HOME", before_->c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+  }
 
  private:
   TempContent dir_;
+  std::optional<std::string> before_;
 };
 
 std::vector<CatalogLevel> shippedLevels() {
@@ -45,26 +54,63 @@ TEST(ShippedGame, TheCatalogHasTwelveCampaignAndThreeBossLevels) {
   EXPECT_GE(bosses, 3);
 }
 
-TEST(ShippedGame, EveryLevelIsWonWithItsInputAndLostWithoutInput) {
-  for (const CatalogLevel& l : shippedLevels()) {
-    SCOPED_TRACE(l.scene);
-    DataFolder data;
-    const std::string input = kContent + "/" + l.scene + ".input";
-    ASSERT_TRUE(std::filesystem::exists(input)) << input;
-    // Long enough for the slowest level's time limit (100 s at easy) to run out.
-    CommandResult won = kestraneCommand({"run", l.scene, "--seed", "7", "--frames", "6600", "--input", input});
-    ASSERT_EQ(won.status, 0) << won.err;
-    EXPECT_NE(won.out.find("\nlevel: " + l.scene + "\nresult: won\n"), std::string::npos) << won.out;
-    EXPECT_TRUE(std::regex_search(won.out, std::regex("\nstars: [123]\n"))) << won.out;
-    EXPECT_EQ(won.out.find("warning:"), std::string::npos) << won.out;
-    EXPECT_EQ(won.out.find("error:"), std::string::npos) << won.out;
+// The shipped content with the project's difficulty (a global, 1 as shipped) set to another
+// value: every other entry is a link to the shipped one.
+class ContentAtDifficulty {
+ public:
+  explicit ContentAtDifficulty(int difficulty) {
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& e : fs::directory_iterator(kContent))
+      if (e.path().filename() != "project.json") fs::create_symlink(e.path(), dir_.path(e.path().filename().string()));
+    std::string project = readFile(kContent + "/project.json");
+    const std::string shipped = "\"difficulty\": {\"int\": 1}";
+    const size_t at = project.find(shipped);
+    EXPECT_NE(at, std::string::npos) << "project.json sets the difficulty global";
+    if (at != std::string::npos)
+      project.replace(at, shipped.size(), "\"difficulty\": {\"int\": " + std::to_string(difficulty) + "}");
+    dir_.write("project.json", project);
+  }
+  const std::string& dir() const { return dir_.dir(); }
 
-    CommandResult again = kestraneCommand({"run", l.scene, "--seed", "7", "--frames", "6600", "--input", input});
-    EXPECT_EQ(again.out, won.out) << "the same seed and input play the same";
+ private:
+  TempContent dir_;
+};
 
-    CommandResult idle = kestraneCommand({"run", l.scene, "--seed", "7", "--frames", "6600"});
-    ASSERT_EQ(idle.status, 0) << idle.err;
-    EXPECT_NE(idle.out.find("\nresult: lost\nstars: 0\n"), std::string::npos) << idle.out;
+// Each level's shipped input wins it at every difficulty (hard has fewer shots and less time,
+// and the same shots still fit in them), and no input loses it.
+TEST(ShippedGame, EveryLevelIsWonWithItsInputAndLostWithoutInputAtEveryDifficulty) {
+  const struct {
+    int difficulty;
+    const char* name;
+  } kDifficulties[] = {{0, "easy"}, {1, "normal"}, {2, "hard"}};
+  for (const auto& d : kDifficulties) {
+    ContentAtDifficulty content(d.difficulty);
+    const std::string dump = content.dir() + "/dump.json";
+    for (const CatalogLevel& l : shippedLevels()) {
+      SCOPED_TRACE(l.scene + " at " + d.name);
+      DataFolder data;
+      const std::string input = kContent + "/" + l.scene + ".input";
+      ASSERT_TRUE(std::filesystem::exists(input)) << input;
+      // Long enough for the slowest level's time limit (100 s at easy) to run out.
+      const std::vector<std::string> run = {"run", l.scene, "--content", content.dir(), "--seed", "7", "--frames", "6600"};
+      std::vector<std::string> dumped = run;
+      dumped.insert(dumped.end(), {"--input", input, "--dump", dump});
+      CommandResult won = kestraneCommand(dumped);
+      ASSERT_EQ(won.status, 0) << won.err;
+      EXPECT_NE(won.out.find("\nlevel: " + l.scene + "\nresult: won\n"), std::string::npos) << won.out;
+      EXPECT_TRUE(std::regex_search(won.out, std::regex("\nstars: [123]\n"))) << won.out;
+      EXPECT_EQ(won.out.find("warning:"), std::string::npos) << won.out;
+      EXPECT_EQ(won.out.find("error:"), std::string::npos) << won.out;
+      EXPECT_NE(readFile(dump).find("\"difficultyPlayed\": " + std::to_string(d.difficulty)), std::string::npos)
+          << "the round was played at " << d.name;
+
+      CommandResult again = kestraneCommand(dumped);
+      EXPECT_EQ(again.out, won.out) << "the same seed and input play the same";
+
+      CommandResult idle = kestraneCommand(run);
+      ASSERT_EQ(idle.status, 0) << idle.err;
+      EXPECT_NE(idle.out.find("\nresult: lost\nstars: 0\n"), std::string::npos) << idle.out;
+    }
   }
 }
 
