@@ -6,19 +6,19 @@
 
 namespace kestrane {
 
-KESTRANE_DESCRIBE(BallMoving, Action) {
-  return b.doc("Advances a velocity every frame from impulses, a one-shot factor and linear friction, and publishes the speed.").base(FsmStateAction::Type())
+KESTRANE_DESCRIBE_PLANNED(BallMoving, Action) {
+  return b.doc("Advances a velocity every frame from impulses, a one-shot factor and linear friction, and publishes the speed.").base(describedType<FsmStateAction>)
       .field("gameObject", &BallMoving::gameObject)
-      .field("Friction", &BallMoving::Friction)
-      .field("nextFrameForce", &BallMoving::nextFrameForce)
-      .field("velocityMagnitude", &BallMoving::velocityMagnitude)
-      .field("newVelocityFsm", &BallMoving::newVelocityFsm)
-      .field("CurrentVelocityFsm", &BallMoving::CurrentVelocityFsm)
-      .field("CurrentVelocityFsmVector2", &BallMoving::CurrentVelocityFsmVector2)
+      .field("Friction", &BallMoving::Friction, kFieldHot)
+      .field("nextFrameForce", &BallMoving::nextFrameForce, kFieldHot)
+      .field("velocityMagnitude", &BallMoving::velocityMagnitude, kFieldHot)
+      .field("newVelocityFsm", &BallMoving::newVelocityFsm, kFieldHot)
+      .field("CurrentVelocityFsm", &BallMoving::CurrentVelocityFsm, kFieldHot)
+      .field("CurrentVelocityFsmVector2", &BallMoving::CurrentVelocityFsmVector2, kFieldHot)
       .fieldAt("Velocity", [](BallMoving& a) -> Vector3& { return a.Velocity(); })
-      .field("VelocityV2", &BallMoving::VelocityV2)
-      .field("noFriction", &BallMoving::noFriction)
-      .field("cantMove", &BallMoving::cantMove)
+      .field("VelocityV2", &BallMoving::VelocityV2, kFieldHot)
+      .field("noFriction", &BallMoving::noFriction, kFieldHot)
+      .field("cantMove", &BallMoving::cantMove, kFieldHot)
       .field("everyFrame", &BallMoving::everyFrame)
       .build();
 }
@@ -33,29 +33,21 @@ void BallMoving::OnEnter() {
 
 template <class Parameters>
 void BallMoving::update(Parameters& p, Vector3& velocity) {
-  const Vector3 v = frameVelocity(p.newVelocityFsm, p.nextFrameForce, p.noFriction, p.Friction,
-                                  p.velocityMagnitude, p.cantMove, Time::deltaTime());
+  const Vector3 v = frameVelocity(cellOf<&BallMoving::newVelocityFsm>(p), cellOf<&BallMoving::nextFrameForce>(p),
+                                  cellOf<&BallMoving::noFriction>(p), cellOf<&BallMoving::Friction>(p),
+                                  cellOf<&BallMoving::velocityMagnitude>(p), cellOf<&BallMoving::cantMove>(p),
+                                  Time::deltaTime());
   velocity = v;
-  p.VelocityV2.setValue(v.xy());
-  p.CurrentVelocityFsm.setValue(v);
+  cellOf<&BallMoving::VelocityV2>(p).setValue(v.xy());
+  cellOf<&BallMoving::CurrentVelocityFsm>(p).setValue(v);
   // What the three-component output now holds is v itself (a cell holds what it was given).
-  p.CurrentVelocityFsmVector2.setValue(v.xy());
+  cellOf<&BallMoving::CurrentVelocityFsmVector2>(p).setValue(v.xy());
 }
+
+Vector3& BallMoving::Velocity() { return recordValues(record()).Velocity; }
 
 void BallMoving::OnUpdate() { update(*this, Velocity()); }
 
-void BallMoving::bindCells(Cells& c) {
-  newVelocityFsm.mirrorTo(c.newVelocityFsm);
-  nextFrameForce.mirrorTo(c.nextFrameForce);
-  CurrentVelocityFsm.mirrorTo(c.CurrentVelocityFsm);
-  noFriction.mirrorTo(c.noFriction);
-  cantMove.mirrorTo(c.cantMove);
-  Friction.mirrorTo(c.Friction);
-  velocityMagnitude.mirrorTo(c.velocityMagnitude);
-  VelocityV2.mirrorTo(c.VelocityV2);
-  CurrentVelocityFsmVector2.mirrorTo(c.CurrentVelocityFsmVector2);
-}
-
-void BallMoving::UpdateFrom(Cells& c) { update(c, c.Velocity); }
+void BallMoving::UpdateFrom(FsmRecord<BallMoving>& r) { update(r, recordValues(r).Velocity); }
 
 }  // namespace kestrane

@@ -40,7 +40,7 @@ size_t ObjectArena::chunkCount() { return 0; }
 namespace {
 
 // Larger pieces, or pieces aligned beyond a line, come from the heap: few objects are that big.
-constexpr size_t kLargestPiece = 32 * kLine;
+constexpr size_t kLargestPiece = kLargestArenaPieceLines * kLine;
 
 struct FreePiece {
   FreePiece* next;

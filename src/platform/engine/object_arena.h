@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <new>
 
+#include "platform/engine/tuning.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRANE_ARENA_CHECKED 1
 #elif defined(__has_feature)
@@ -23,8 +25,6 @@
 #endif
 
 namespace kestrane {
-
-inline constexpr size_t kLargePageBytes = size_t{2} << 20;
 
 // `bytes` (a whole number of large pages) aligned to a large page, backed by large pages where
 // the system gives them; given back with std::free.
