@@ -15,20 +15,21 @@ namespace kestrane {
 // that brought them, not repeated).
 inline constexpr size_t kLargePageBytes = size_t{2} << 20;
 
-// Pieces of the object arena larger than this come from the general heap: few objects are that
-// big, and a free list per size in lines stays short. Not measured.
+// Pieces of the objects' arena larger than this (in cache lines) come from the general heap: few
+// objects are that big, and the free lists by size stay few. bench_scene_build. Not measured.
 inline constexpr size_t kLargestArenaPieceLines = 32;
 
 // ---- machine passes (fsm/pass_rows.h) --------------------------------------------------------
 
 // How many entries ahead a row of actions asks for the action it will run. bench_vector_operator
-// (actions read from the list, not from records); chosen against 4 and 16, with no measured
-// figure kept. Not measured now.
+// (actions run from the list, not from records). Not measured: no figure was kept when it was
+// chosen, and it has not been measured against other distances since.
 inline constexpr size_t kActionPrefetchAhead = 8;
 
 // How many entries ahead a row of records asks for what the record points at (a body, the
-// variables' values); the record itself is asked for twice as far ahead. bench_fsm_frame and
-// bench_ball_physics; no figure of the choice was kept. Not measured now.
+// variables' values); the record itself is asked for twice as far ahead. bench_ball_physics (the
+// ball's physics-step action asks ahead for its body) and bench_fsm_frame. Not measured: no
+// figure was kept when it was chosen, and it has not been measured against other distances since.
 inline constexpr size_t kRecordPrefetchAhead = 6;
 
 // ---- 2D physics (physics2d/physics2d_world.cpp) ----------------------------------------------
