@@ -127,8 +127,15 @@ struct RecordPlan {
   constexpr RecordPlan& doc(const char*) { return *this; }
   template <class B>
   constexpr RecordPlan& base(DescribedType<B>) { return *this; }
-  template <class F, class Owner>
-  constexpr RecordPlan& field(const char*, F Owner::*member, uint32_t flags = kFieldDefault) {
+  // The field's flags among whatever else the description gives with it (a doc line, ...).
+  template <class A>
+  static constexpr uint32_t flagsIn(const A& a) {
+    if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return static_cast<uint32_t>(a);
+    else return 0;
+  }
+  template <class F, class Owner, class... Rest>
+  constexpr RecordPlan& field(const char*, F Owner::*member, const Rest&... rest) {
+    const uint32_t flags = (kFieldDefault | ... | flagsIn(rest));
     if constexpr (requires { HotFieldOf<F>::get(true); }) {
       if (flags & kFieldHot) {
         const HotFieldKind& k = HotFieldOf<F>::get((flags & kFieldHotValue) == kFieldHotValue);
