@@ -2,7 +2,6 @@
 // One description per class: the public fields and operations of every component and action,
 // written once, drive content loading, validation, --dump and calling operations by name.
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -184,7 +183,7 @@ template <class C, class F, class Owner>
 ptrdiff_t memberOffset(F Owner::*member) {
   using InC = F C::*;
   static_assert(sizeof(InC) == sizeof(ptrdiff_t), "a data member pointer is the member's offset");
-  return std::bit_cast<ptrdiff_t>(static_cast<InC>(member));
+  return __builtin_bit_cast(ptrdiff_t, static_cast<InC>(member));  // std::bit_cast is newer than some standard libraries we build with
 }
 
 // The kinds of values an operation takes and gives, named as content names variable kinds.
