@@ -16,8 +16,9 @@ const TypeInfo& FsmStateAction::Type() {
 FsmStateAction::~FsmStateAction() { MachineArena::release(cells_); }
 
 // A subclass's constructor may set rows of its own after its base's. Rows without records keep
-// the base's record (its working values live there); rows with records replace it, and the
-// subclass's record keeps the hot parameters of its bases' descriptions too.
+// the base's record (its working values live there); rows with records replace it. A record
+// keeps the hot fields of its own type's description (a base's marked hot are refused when the
+// records are laid out).
 void FsmStateAction::setRows(const FsmPassRows& rows) {
   rows_ = &rows;
   if (!rows.makeCells) return;
