@@ -5,6 +5,7 @@
 #include "platform/animation/register.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/register.h"
+#include "platform/fsm/pass_cells.h"
 #include "platform/fsm/register.h"
 #include "platform/particles/register.h"
 #include "platform/physics2d/register.h"
@@ -28,6 +29,7 @@ void registerAllTypes() {
   registerServices();
   TypeRegistry::instance().beginGameTypes();
   registerGameTypes();
+  pass_records::layOutAll();  // a step reading a parameter its description does not mark hot stops here
 }
 
 }  // namespace kestrane

@@ -6,19 +6,19 @@
 
 namespace kestrane {
 
-KESTRANE_DESCRIBE(BallMoving, Action) {
-  return b.doc("Advances a velocity every frame from impulses, a one-shot factor and linear friction, and publishes the speed.").runs("Every frame while its state is active, and only with everyFrame (without it the action finishes on enter and does nothing). Writes nextFrameForce (back to zero), velocityMagnitude, VelocityV2, CurrentVelocityFsm and CurrentVelocityFsmVector2.").base(FsmStateAction::Type())
+KESTRANE_DESCRIBE_PLANNED(BallMoving, Action) {
+  return b.doc("Advances a velocity every frame from impulses, a one-shot factor and linear friction, and publishes the speed.").runs("Every frame while its state is active, and only with everyFrame (without it the action finishes on enter and does nothing). Writes nextFrameForce (back to zero), velocityMagnitude, VelocityV2, CurrentVelocityFsm and CurrentVelocityFsmVector2.").base(describedType<FsmStateAction>)
       .field("gameObject", &BallMoving::gameObject, kFieldIgnored, "Accepted for old content; no step reads it (the action moves no body, it only computes).")
-      .field("Friction", &BallMoving::Friction, "Speed taken away per second of frame time (linear friction), unless noFriction.")
-      .field("nextFrameForce", &BallMoving::nextFrameForce, kFieldWritten, "One-shot impulse added to the input velocity, then set back to zero.")
-      .field("velocityMagnitude", &BallMoving::velocityMagnitude, kFieldWritten, "Receives the speed after friction (before cantMove pins the ball).")
-      .field("newVelocityFsm", &BallMoving::newVelocityFsm, "The input velocity each frame starts from.")
-      .field("CurrentVelocityFsm", &BallMoving::CurrentVelocityFsm, kFieldWritten, "Receives the frame's velocity, flattened (z = 0).")
-      .field("CurrentVelocityFsmVector2", &BallMoving::CurrentVelocityFsmVector2, kFieldWritten, "Receives the frame's velocity as a vector2.")
+      .field("Friction", &BallMoving::Friction, kFieldHot, "Speed taken away per second of frame time (linear friction), unless noFriction.")
+      .field("nextFrameForce", &BallMoving::nextFrameForce, kFieldWritten | kFieldHot, "One-shot impulse added to the input velocity, then set back to zero.")
+      .field("velocityMagnitude", &BallMoving::velocityMagnitude, kFieldWritten | kFieldHot, "Receives the speed after friction (before cantMove pins the ball).")
+      .field("newVelocityFsm", &BallMoving::newVelocityFsm, kFieldHot, "The input velocity each frame starts from.")
+      .field("CurrentVelocityFsm", &BallMoving::CurrentVelocityFsm, kFieldWritten | kFieldHot, "Receives the frame's velocity, flattened (z = 0).")
+      .field("CurrentVelocityFsmVector2", &BallMoving::CurrentVelocityFsmVector2, kFieldWritten | kFieldHot, "Receives the frame's velocity as a vector2.")
       .fieldAt("Velocity", [](BallMoving& a) -> Vector3& { return a.Velocity(); }, kFieldDefault, "The frame's velocity as the action keeps it (working value, overwritten every frame).")
-      .field("VelocityV2", &BallMoving::VelocityV2, kFieldWritten, "Receives the frame's velocity as a vector2 (the same value as CurrentVelocityFsmVector2).")
-      .field("noFriction", &BallMoving::noFriction, "On: friction is skipped.")
-      .field("cantMove", &BallMoving::cantMove, "On: the published velocity is zero (the speed is still published).")
+      .field("VelocityV2", &BallMoving::VelocityV2, kFieldWritten | kFieldHot, "Receives the frame's velocity as a vector2 (the same value as CurrentVelocityFsmVector2).")
+      .field("noFriction", &BallMoving::noFriction, kFieldHot, "On: friction is skipped.")
+      .field("cantMove", &BallMoving::cantMove, kFieldHot, "On: the published velocity is zero (the speed is still published).")
       .field("everyFrame", &BallMoving::everyFrame, "Must be on for the action to do anything.")
       .build();
 }
@@ -33,29 +33,21 @@ void BallMoving::OnEnter() {
 
 template <class Parameters>
 void BallMoving::update(Parameters& p, Vector3& velocity) {
-  const Vector3 v = frameVelocity(p.newVelocityFsm, p.nextFrameForce, p.noFriction, p.Friction,
-                                  p.velocityMagnitude, p.cantMove, Time::deltaTime());
+  const Vector3 v = frameVelocity(cellOf<&BallMoving::newVelocityFsm>(p), cellOf<&BallMoving::nextFrameForce>(p),
+                                  cellOf<&BallMoving::noFriction>(p), cellOf<&BallMoving::Friction>(p),
+                                  cellOf<&BallMoving::velocityMagnitude>(p), cellOf<&BallMoving::cantMove>(p),
+                                  Time::deltaTime());
   velocity = v;
-  p.VelocityV2.setValue(v.xy());
-  p.CurrentVelocityFsm.setValue(v);
+  cellOf<&BallMoving::VelocityV2>(p).setValue(v.xy());
+  cellOf<&BallMoving::CurrentVelocityFsm>(p).setValue(v);
   // What the three-component output now holds is v itself (a cell holds what it was given).
-  p.CurrentVelocityFsmVector2.setValue(v.xy());
+  cellOf<&BallMoving::CurrentVelocityFsmVector2>(p).setValue(v.xy());
 }
+
+Vector3& BallMoving::Velocity() { return recordValues(record()).Velocity; }
 
 void BallMoving::OnUpdate() { update(*this, Velocity()); }
 
-void BallMoving::bindCells(Cells& c) {
-  newVelocityFsm.mirrorTo(c.newVelocityFsm);
-  nextFrameForce.mirrorTo(c.nextFrameForce);
-  CurrentVelocityFsm.mirrorTo(c.CurrentVelocityFsm);
-  noFriction.mirrorTo(c.noFriction);
-  cantMove.mirrorTo(c.cantMove);
-  Friction.mirrorTo(c.Friction);
-  velocityMagnitude.mirrorTo(c.velocityMagnitude);
-  VelocityV2.mirrorTo(c.VelocityV2);
-  CurrentVelocityFsmVector2.mirrorTo(c.CurrentVelocityFsmVector2);
-}
-
-void BallMoving::UpdateFrom(Cells& c) { update(c, c.Velocity); }
+void BallMoving::UpdateFrom(FsmRecord<BallMoving>& r) { update(r, recordValues(r).Velocity); }
 
 }  // namespace kestrane

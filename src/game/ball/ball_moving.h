@@ -29,23 +29,18 @@ class BallMoving : public FsmStateAction {
   void OnEnter() override;
   void OnUpdate() override;
 
-  // The parameters every update reads and writes, as the frame pass keeps them (pass_cells.h),
-  // and the working value `Velocity`, overwritten at the start of every update.
-  struct Cells : FsmPassCells {
-    FsmCell<Vector3> newVelocityFsm, nextFrameForce, CurrentVelocityFsm;
-    FsmCell<bool> noFriction, cantMove;
-    FsmCell<float> Friction, velocityMagnitude;
-    FsmCell<Vector2> VelocityV2, CurrentVelocityFsmVector2;
+  // The frame pass runs from a record (pass_cells.h): the cells of the parameters the
+  // description marks hot, and the working value `Velocity`, overwritten at the start of every
+  // update.
+  struct Record {
     Vector3 Velocity;
-    FsmStateAction* action = nullptr;
   };
-  void bindCells(Cells& c);
-  static void UpdateFrom(Cells& c);
-  Vector3& Velocity() { return cells().Velocity; }
+  static void UpdateFrom(FsmRecord<BallMoving>& r);
+  Vector3& Velocity();
 
  private:
-  Cells& cells() const { return *static_cast<Cells*>(passCells()); }
-  // One frame's step, on the action's parameters or on their cells.
+  FsmRecord<BallMoving>& record() const { return *static_cast<FsmRecord<BallMoving>*>(passCells()); }
+  // One frame's step, on the action's parameters or on their cells in the record.
   template <class Parameters>
   static void update(Parameters& p, Vector3& velocity);
   static const FsmPassRows kRows;

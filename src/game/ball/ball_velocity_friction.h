@@ -33,31 +33,27 @@ class BallVelocityFriction : public FsmStateAction {
   void OnEnter() override;
   void OnFixedUpdate() override;
 
-  // What every physics step reads and writes, as the pass keeps it (pass_cells.h), on whole
-  // cache lines: the parameters' cells and the body found on the target in the first two (the
-  // pointers the pass follows first in the first), and after them what only a step that does not
-  // know its body reads.
-  struct alignas(64) Cells : FsmPassCells {
-    FsmCell<Vector3> nextFrameForce, CurrentVelocityV3;
-    FsmCell<float> speed, FloatToMultiply;
-    // Often constants, or none: then their values live here too.
-    FsmOwnCell<float> Friction;
-    FsmOwnCell<bool> noFriction, cantMove;
-    FsmOwnCell<Vector2> CurrentVelocityV2;
-    ComponentCache<Rigidbody2D> body;  // its id and the target's in the third line
+  // The physics-step pass runs from a record (pass_cells.h), on whole cache lines: the cells of
+  // the parameters the description marks hot, those that are often constants (or none) with
+  // their values, in the first two lines, and then what the type keeps there itself: the body
+  // found on the target (its pointer and check in the second line; its id and the target's, which
+  // only a step that does not know its body reads, after them).
+  struct Record {
+    ComponentCache<Rigidbody2D> body;
     bool ownerTarget = false;  // the target is the own object, as of entering the state
-    FsmStateAction* action = nullptr;
-    static constexpr size_t kHotBytes = 128;
+    static constexpr size_t kAlign = 64;
+    static constexpr size_t kHotBytes = 24;  // the body's flag, pointer and check
   };
-  void bindCells(Cells& c);
-  static void FixedUpdateFrom(Cells& c);
-  static void prefetchAhead(const Cells& c);
+  static void FixedUpdateFrom(FsmRecord<BallVelocityFriction>& r);
+  static void prefetchAhead(const FsmRecord<BallVelocityFriction>& r);
 
  private:
-  Cells& cells() const { return *static_cast<Cells*>(passCells()); }
-  Rigidbody2D* body() { return cells().body.find(*this, gameObject); }
-  static Rigidbody2D* body(Cells& c);
-  // One step's work, on the action's parameters or on their cells.
+  FsmRecord<BallVelocityFriction>& record() const {
+    return *static_cast<FsmRecord<BallVelocityFriction>*>(passCells());
+  }
+  Rigidbody2D* body();
+  static Rigidbody2D* body(FsmRecord<BallVelocityFriction>& r);
+  // One step's work, on the action's parameters or on their cells in the record.
   template <class Parameters>
   static void drive(Parameters& p, Rigidbody2D& body);
   static const FsmPassRows kRows;

@@ -2,6 +2,7 @@
 // One description per class: the public fields and operations of every component and action,
 // written once, drive content loading, validation, --dump and calling operations by name.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -157,7 +158,23 @@ enum FieldFlags : uint32_t {
   kFieldReadOnly = 1,  // working state: dumped, never read from content
   kFieldWritten = 2,   // an action's result: the variable parameter it stores into
   kFieldIgnored = 4,   // accepted with the data, read by no step (check warns when content sets it)
+  // Read every step by a pass that runs from a record kept apart from the object (fsm/pass_cells.h):
+  // the record holds the field's cell, and with kFieldHotValue also the value the field holds
+  // while it has no variable (for fields that are often constants).
+  kFieldHot = 8,
+  kFieldHotValue = 16 | kFieldHot,
 };
+
+// What a record keeps of a field marked hot. The layer that owns the field's kind says, by
+// specialising HotFieldOf<F> with `static const HotFieldKind& get(bool keepsValue)`.
+struct HotFieldKind {
+  uint16_t bytes, align;
+  // Points the field at its cell in a record, once and at every binding of the field from then
+  // on; `fromBase` is the field's distance from the start of the object.
+  void (*bind)(void* field, void* cell, uint16_t fromBase);
+};
+template <class F>
+struct HotFieldOf {};
 
 struct FieldInfo {
   std::string name;
@@ -165,8 +182,19 @@ struct FieldInfo {
   std::function<void*(Describable*)> address;
   uint32_t flags = kFieldDefault;
   std::string doc;  // one line for the reference, `types` and the schema: what the field means
+  // Fields marked hot: what a record keeps of them, and where the field lies in its class.
+  const HotFieldKind* hot = nullptr;
+  ptrdiff_t offset = -1;
   const void* addressOf(const Describable* d) const { return address(const_cast<Describable*>(d)); }
 };
+
+// Where a data member lies in C (a member of a base given as one of C).
+template <class C, class F, class Owner>
+ptrdiff_t memberOffset(F Owner::*member) {
+  using InC = F C::*;
+  static_assert(sizeof(InC) == sizeof(ptrdiff_t), "a data member pointer is the member's offset");
+  return __builtin_bit_cast(ptrdiff_t, static_cast<InC>(member));  // std::bit_cast is newer than some standard libraries we build with
+}
 
 // The kinds of values an operation takes and gives, named as content names variable kinds.
 // Other stands for a result that no variable can hold (a list, a record); its name says what.
@@ -307,6 +335,13 @@ class TypeInfo {
   json dump(const Describable* d) const;
 };
 
+// A base named by its type, for descriptions that are also read at compile time
+// (KESTRANE_DESCRIBE_PLANNED).
+template <class B>
+struct DescribedType {};
+template <class B>
+inline constexpr DescribedType<B> describedType{};
+
 template <class C>
 class TypeBuilder {
  public:
@@ -317,9 +352,12 @@ class TypeBuilder {
       t_.create = [] { return std::unique_ptr<Describable>(new C()); };
     }
   }
+  using Built = TypeInfo;
   TypeBuilder& base(const TypeInfo& b) { t_.base = &b; return *this; }
   // Every field carries its one-line doc where it is described: field(name, member, "doc") or
   // field(name, member, flags, "doc").
+  template <class B>
+  TypeBuilder& base(DescribedType<B>) { return base(B::Type()); }
   template <class F, class Owner>
   TypeBuilder& field(const char* name, F Owner::*member, const char* doc) {
     return field(name, member, kFieldDefault, doc);
@@ -332,6 +370,14 @@ class TypeBuilder {
                                     return &(static_cast<C*>(d)->*member);
                                   },
                                   flags, doc});
+    if (flags & kFieldHot) {
+      if constexpr (requires { HotFieldOf<F>::get(true); }) {
+        t_.fields.back().hot = &HotFieldOf<F>::get((flags & kFieldHotValue) == kFieldHotValue);
+        t_.fields.back().offset = memberOffset<C>(member);
+      } else {
+        throw std::logic_error(t_.name + "." + name + " is marked hot, but a record cannot keep a field of its kind");
+      }
+    }
     return *this;
   }
   // A field kept outside the object, reached through `get` (C& -> F&): a working value that a
@@ -339,6 +385,7 @@ class TypeBuilder {
   template <class Get>
   TypeBuilder& fieldAt(const char* name, Get get, uint32_t flags = kFieldDefault, const char* doc = "") {
     using F = std::remove_reference_t<std::invoke_result_t<Get, C&>>;
+    if (flags & kFieldHot) throw std::logic_error(t_.name + "." + name + " is marked hot, but lies outside the object");
     t_.fields.push_back(FieldInfo{name, &CodecFor<F>::get(),
                                   [get](Describable* d) -> void* { return &get(*static_cast<C*>(d)); }, flags, doc});
     return *this;
@@ -434,6 +481,22 @@ class TypeBuilder {
     return t;                                                                             \
   }                                                                                       \
   static ::kestrane::TypeInfo Class##_describe(::kestrane::TypeBuilder<Class>& b)
+
+// The same, for a class whose description is also read at compile time, by other builders than
+// TypeBuilder (a pass laying out its records from the fields marked hot, fsm/pass_cells.h): the
+// body is a template over the builder `b`, and names its base as `.base(describedType<Base>)`.
+#define KESTRANE_DESCRIBE_PLANNED(Class, Category)                                        \
+  template <class Builder>                                                                \
+  constexpr typename Builder::Built describeFields(Builder& b, ::kestrane::DescribedType<Class>); \
+  const ::kestrane::TypeInfo& Class::Type() {                                             \
+    static const ::kestrane::TypeInfo t = [] {                                            \
+      ::kestrane::TypeBuilder<Class> b(#Class, ::kestrane::TypeCategory::Category);       \
+      return describeFields(b, ::kestrane::describedType<Class>);                         \
+    }();                                                                                  \
+    return t;                                                                             \
+  }                                                                                       \
+  template <class Builder>                                                                \
+  constexpr typename Builder::Built describeFields(Builder& b, ::kestrane::DescribedType<Class>)
 
 class TypeRegistry {
  public:

@@ -233,6 +233,37 @@ void Engine::HookList::run(Component::Hook h) const {
   for (const Run& r : runs) list[r.begin]->runHook(h, list.data() + r.begin, r.count);
 }
 
+// A physics step: each system's simulate (the 2D world brings itself in line with the scene,
+// steps Box2D, writes moved bodies back and reports the step's contacts; the 3D world the same on
+// Bullet, then moves its followers), then the physics-step hooks (FixedUpdate: behaviours, then
+// the machines' physics-step pass).
+const std::vector<Engine::Stage>& Engine::physicsStepStages() {
+  static const std::vector<Stage> stages = {
+      {"simulate and report contacts", &Engine::simulate},
+      {"physics-step hooks", &Engine::physicsStepHooks},
+  };
+  return stages;
+}
+
+// A frame: time, pending scene loads, Start of new components and each system's beginFrame;
+// zero or more physics steps; the per-frame passes (each system's update, then Update:
+// behaviours, then the machines' frame pass); routines waiting for the next frame; the
+// after-frame passes (animators, then LateUpdate); drawing; routines waiting for the end of the
+// frame; then the objects destroyed during the frame are freed.
+const std::vector<Engine::Stage>& Engine::frameStages() {
+  static const std::vector<Stage> stages = {
+      {"begin", &Engine::beginFrame},
+      {"physics steps", &Engine::physicsSteps},
+      {"per-frame passes", &Engine::perFramePasses},
+      {"routines", &Engine::nextFrameRoutines},
+      {"after-frame passes", &Engine::afterFramePasses},
+      {"drawing", &Engine::drawing},
+      {"end-of-frame routines", &Engine::endOfFrameRoutines},
+      {"deferred destruction", &Engine::freeDestroyed},
+  };
+  return stages;
+}
+
 void Engine::step(float dt) {
   time.fixedDeltaTime = settings.fixedDeltaTime;
   time.maximumDeltaTime = settings.maximumDeltaTime;
@@ -242,40 +273,59 @@ void Engine::step(float dt) {
   time.deltaTime = dt;
   time.time += dt;
   ++time.frameCount;
+  for (const Stage& s : frameStages()) (this->*s.run)();
+}
 
+void Engine::beginFrame() {
   scenes.advance();
   runStarts();
   for (EngineSystem* s : systems_) s->beginFrame();
+}
 
-  // Physics steps from the accumulator, at most as many as fit in the longest frame.
+// Physics steps from the accumulator, at most as many as fit in the longest frame.
+void Engine::physicsSteps() {
   const float fixed = time.fixedDeltaTime;
   const int maxSteps = std::max(1, static_cast<int>(std::ceil(time.maximumDeltaTime / fixed)));
-  time.accumulator += dt;
+  time.accumulator += time.deltaTime;
   int steps = 0;
   while (time.accumulator + 1e-7 >= fixed && steps < maxSteps) {
     time.inFixedStep = true;
-    for (EngineSystem* s : systems_) s->simulate(fixed);
-    if (hookListsDirty_) rebuildHookLists();
-    fixedList_.run(Component::kFixedUpdate);
+    for (const Stage& s : physicsStepStages()) (this->*s.run)();
     time.inFixedStep = false;
     time.accumulator -= fixed;
     ++steps;
   }
   if (steps == maxSteps) time.accumulator = std::min<double>(time.accumulator, fixed);
+}
 
+void Engine::simulate() {
+  for (EngineSystem* s : systems_) s->simulate(time.fixedDeltaTime);
+}
+
+void Engine::physicsStepHooks() {
+  if (hookListsDirty_) rebuildHookLists();
+  fixedList_.run(Component::kFixedUpdate);
+}
+
+void Engine::perFramePasses() {
   for (EngineSystem* s : systems_) s->update();
   if (hookListsDirty_) rebuildHookLists();
   updateList_.run(Component::kUpdate);
-  resumeRoutines(RoutineWait::NextFrame);
-  for (EngineSystem* s : systems_) s->animate(dt);
+}
+
+void Engine::nextFrameRoutines() { resumeRoutines(RoutineWait::NextFrame); }
+
+void Engine::afterFramePasses() {
+  for (EngineSystem* s : systems_) s->animate(time.deltaTime);
   if (hookListsDirty_) rebuildHookLists();
   lateList_.run(Component::kLateUpdate);
-
-  for (EngineSystem* s : systems_) s->draw();
-  resumeRoutines(RoutineWait::EndOfFrame);
-
-  freeDestroyed();
 }
+
+void Engine::drawing() {
+  for (EngineSystem* s : systems_) s->draw();
+}
+
+void Engine::endOfFrameRoutines() { resumeRoutines(RoutineWait::EndOfFrame); }
 
 void Engine::startRoutine(Component* owner, Routine r) {
   Routine::Handle h = r.release();

@@ -106,6 +106,14 @@ class Engine {
   // One headless frame: Δt is exactly 1 / target frame rate (60 when none is set).
   void step();
   void step(float dt);
+
+  // The stages of a physics step and of a frame, in the order the game fixes (engine.cpp).
+  struct Stage {
+    const char* name;
+    void (Engine::*run)();
+  };
+  static const std::vector<Stage>& physicsStepStages();
+  static const std::vector<Stage>& frameStages();
   float headlessDeltaTime() const;
 
   void addSystem(EngineSystem* s);
@@ -134,6 +142,16 @@ class Engine {
   void runStarts();
   void resumeRoutines(RoutineWait phase);
   void freeDestroyed();
+  // The stages.
+  void beginFrame();
+  void physicsSteps();
+  void simulate();
+  void physicsStepHooks();
+  void perFramePasses();
+  void nextFrameRoutines();
+  void afterFramePasses();
+  void drawing();
+  void endOfFrameRoutines();
   void awaken(Component* c);
   friend class GameObject;
   friend class Component;

@@ -7,28 +7,15 @@
 // the order they were made, and a step over thousands of objects misses far less often in the
 // caches and in the address translation cache.
 //
-// Pieces are whole cache lines. A released piece is kept for the next piece of its size; the
-// chunks are kept for the life of the program (a scene that is left makes room for the next).
-// Checked builds (AddressSanitizer) allocate every piece on its own, so that a use after release
-// is caught.
+// It is the one arena (arena.h) with the release policy Reuse: pieces are whole cache lines, a
+// released piece is kept for the next piece of its size, and the chunks are kept for the life
+// of the program (a scene that is left makes room for the next).
 #include <cstddef>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRANE_ARENA_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRANE_ARENA_CHECKED 1
-#endif
-#endif
+#include "platform/engine/arena.h"
 
 namespace kestrane {
-
-inline constexpr size_t kLargePageBytes = size_t{2} << 20;
-
-// `bytes` (a whole number of large pages) aligned to a large page, backed by large pages where
-// the system gives them; given back with std::free.
-void* allocateLargePages(size_t bytes);
 
 class ObjectArena {
  public:

@@ -15,17 +15,24 @@ const TypeInfo& FsmStateAction::Type() {
 
 FsmStateAction::~FsmStateAction() { MachineArena::release(cells_); }
 
-// A subclass's constructor may set rows of its own after its base's. Rows without cells keep the
-// base's record (its working values live there); rows with cells replace it, and the subclass's
-// Cells extend the base's and its bindCells binds the base's parameters too.
+// A subclass's constructor may set rows of its own after its base's. Rows without records keep
+// the base's record (its working values live there); rows with records replace it. A record
+// keeps the hot fields of its own type's description (a base's marked hot are refused when the
+// records are laid out).
 void FsmStateAction::setRows(const FsmPassRows& rows) {
   rows_ = &rows;
   if (!rows.makeCells) return;
   // The base's parameters move their values from the old record to the new one.
   FsmPassCells* old = cells_;
   cells_ = rows.makeCells(*this);
+  layout_ = &rows.layout();
   cells_->machine = fsm_;
   MachineArena::release(old);
+}
+
+void* pass_records::cellOf(const void* parameter, uint16_t fromAction) {
+  auto* a = static_cast<FsmStateAction*>(const_cast<void*>(static_cast<const void*>(static_cast<const std::byte*>(parameter) - fromAction)));
+  return reinterpret_cast<std::byte*>(a->cells_) + a->layout_->find(fromAction)->at;
 }
 
 bool FsmStateAction::runsFromCells() const {

@@ -89,13 +89,14 @@ class FsmStateAction : public Describable {
  protected:
   void setPasses(uint8_t passes) { passes_ = passes; }
   // Hooks the passes may call directly, a row of actions of the type at a time (pass_rows.h).
-  // A type that runs from cells (pass_cells.h) gets its record here, in its constructor.
+  // A type that runs from records (pass_cells.h) gets its record here, in its constructor.
   void setRows(const FsmPassRows& rows);
   FsmPassCells* passCells() const { return cells_; }
 
  private:
   friend class Fsm;
   friend class FsmState;
+  friend void* pass_records::cellOf(const void*, uint16_t);
   // The record is used by the rows of exactly its type; a subclass runs through the virtual table.
   bool runsFromCells() const;
   Fsm* fsm_ = nullptr;
@@ -106,6 +107,7 @@ class FsmStateAction : public Describable {
   const FsmPassRows* rows_ = nullptr;
   FsmPassCells* cells_ = nullptr;
   static inline bool directRows_ = true;
+  const FsmRecordLayout* layout_ = nullptr;  // how cells_ is laid out
 };
 
 // The common shape of a standard action: its work once on enter, then, with `everyFrame`,

@@ -7,10 +7,11 @@
 // pass that runs a row from its cells alone streams the records one after the other, and the
 // values they point at, not the actions between them.
 //
-// The arena hands out pieces of large chunks (2 MB, one large page each where the system has
-// them) and never moves them. A chunk is given back when every piece in it has been released; a
-// piece released alone stays unused until then. Checked builds (AddressSanitizer) allocate every
-// piece on its own, so that a use after release is caught.
+// Each stream is the one arena (engine/arena.h) with the release policy GiveBack: it hands out
+// pieces of large chunks (2 MB, one large page each where the system has them) and never moves
+// them. A chunk is given back when every piece in it has been released; a piece released alone
+// stays unused until then. Checked builds (AddressSanitizer) allocate every piece on its own, so
+// that a use after release is caught.
 #include <cstddef>
 
 namespace kestrane {

@@ -9,26 +9,6 @@ namespace kestrane {
 
 // ---- variable parameters --------------------------------------------------------------
 
-namespace parameter_mirrors {
-namespace {
-struct Mirror {
-  void* at;
-  Write write;
-};
-// Never freed: parameters of machines that live until the program ends leave it then.
-std::unordered_map<const void*, Mirror>& mirrors() {
-  static auto* const m = new std::unordered_map<const void*, Mirror>;
-  return *m;
-}
-}  // namespace
-void add(const void* parameter, void* mirror, Write write) { mirrors()[parameter] = {mirror, write}; }
-void update(void* parameter) {
-  auto it = mirrors().find(parameter);
-  if (it != mirrors().end()) it->second.write(it->second.at, parameter);
-}
-void remove(const void* parameter) { mirrors().erase(parameter); }
-}  // namespace parameter_mirrors
-
 bool FsmVarCodecBase::isBinding(const json& j) {
   return j.is_object() && j.size() == 1 && (j.contains("var") || j.contains("global"));
 }

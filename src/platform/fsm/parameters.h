@@ -1,6 +1,7 @@
 #pragma once
 // Action parameters. A variable parameter is a cell: it refers to a variable of its machine (or
 // a global), or holds its own value; "none" is its own zero value plus a flag.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,11 @@ namespace kestrane {
 
 class Fsm;
 
-// Where the passes keep copies of parameters' cells (FsmVar::mirrorTo).
-namespace parameter_mirrors {
-// Points the mirror (an FsmCell<T>, as void*) at the parameter's cell (an FsmVar<T>, as void*).
-using Write = void (*)(void* mirror, void* parameter);
-void add(const void* parameter, void* mirror, Write write);
-void update(void* parameter);
-void remove(const void* parameter);
-}  // namespace parameter_mirrors
+namespace pass_records {
+// The cell of the record (pass_cells.h) that keeps the parameter lying `fromAction` bytes into
+// its action.
+void* cellOf(const void* parameter, uint16_t fromAction);
+}  // namespace pass_records
 
 template <class T>
 class FsmVar {
@@ -61,35 +59,29 @@ class FsmVar {
     return var_ ? var_->name() : empty;
   }
 
-  // A pass that runs the action from its cells (pass_cells.h) keeps this parameter's cell in
-  // `c`: from now on every binding of the parameter is copied there too. Given an FsmOwnCell, a
-  // parameter without a variable (a constant, or none) keeps its own value there from then on,
-  // and reads and writes it there itself. A copy of the parameter does not take the mirror
-  // along; an assignment keeps the target's. Few parameters have a mirror, so it is found by
-  // the parameter's address rather than kept in every one.
-  void mirrorTo(FsmCell<T>& c) {
-    mirror(c, [](void* m, void* p) { static_cast<FsmVar*>(p)->attach(*static_cast<FsmCell<T>*>(m)); });
-  }
-  void mirrorTo(FsmOwnCell<T>& c) {
-    mirror(c, [](void* m, void* p) { static_cast<FsmVar*>(p)->attach(*static_cast<FsmOwnCell<T>*>(m)); });
-  }
-  ~FsmVar() {
-    if (mirrored_) parameter_mirrors::remove(this);
+  // A pass that runs the action from a record (pass_cells.h) keeps there the cell of each
+  // parameter its description marks hot: from then on every binding of the parameter is copied
+  // there too. With `keepsValue`, a parameter without a variable (a constant, or none) keeps its
+  // own value there from then on, and reads and writes it there itself. A copy of the parameter
+  // does not take the record along; an assignment keeps the target's. The parameter finds its
+  // record through its action, `fromAction` bytes before it.
+  void bindRecord(void* cell, uint16_t fromAction, bool keepsValue) {
+    static_assert(!std::is_same_v<T, Ref<GameObject>>, "an object cell tells subscribers: write it through the parameter");
+    own_ = ownValue();  // a parameter bound to a record before may keep its value in the old one until now
+    cell_ = var_ ? &var_->value : &own_;
+    fromAction_ = fromAction;
+    keepsValue_ = keepsValue;
+    attach(cell);
   }
 
  private:
   void bindCell() {
     cell_ = var_ ? &var_->value : &own_;
-    if (mirrored_) parameter_mirrors::update(this);
+    if (fromAction_) attach(pass_records::cellOf(this, fromAction_));
   }
-  template <class Cell>
-  void mirror(Cell& c, parameter_mirrors::Write write) {
-    static_assert(!std::is_same_v<T, Ref<GameObject>>, "an object cell tells subscribers: write it through the parameter");
-    own_ = ownValue();  // a parameter mirrored before may keep its value in the old record until now
-    cell_ = var_ ? &var_->value : &own_;
-    mirrored_ = true;
-    parameter_mirrors::add(this, &c, write);
-    attach(c);
+  void attach(void* c) {
+    if (keepsValue_) attach(*static_cast<FsmOwnCell<T>*>(c));
+    else attach(*static_cast<FsmCell<T>*>(c));
   }
   void attach(FsmCell<T>& c) { c.cell = cell_; }
   void attach(FsmOwnCell<T>& c) {
@@ -99,15 +91,33 @@ class FsmVar {
     }
     c.cell = cell_;
   }
-  // The value the parameter holds without a variable: in its own cell, or in its mirror's.
+  // The value the parameter holds without a variable: in its own cell, or in its record's.
   const T& ownValue() const { return var_ ? own_ : *cell_; }
   // The cell read and written: the variable's value, or the parameter's own.
   T* cell_ = &own_;
   Variable<T>* var_ = nullptr;
   T own_{};
   bool none_ = true;
-  bool mirrored_ = false;
+  bool keepsValue_ = false;   // its record keeps its own value
+  uint16_t fromAction_ = 0;  // 0 while no record keeps it
 };
+
+// A record keeps a parameter's cell, and with `keepsValue` its own value too.
+template <class T>
+struct HotFieldOf<FsmVar<T>> {
+  static constexpr HotFieldKind kinds[2] = {
+      {sizeof(FsmCell<T>), alignof(FsmCell<T>),
+       [](void* f, void* c, uint16_t from) { static_cast<FsmVar<T>*>(f)->bindRecord(c, from, false); }},
+      {sizeof(FsmOwnCell<T>), alignof(FsmOwnCell<T>),
+       [](void* f, void* c, uint16_t from) { static_cast<FsmVar<T>*>(f)->bindRecord(c, from, true); }}};
+  static constexpr const HotFieldKind& get(bool keepsValue) {
+    // Records are made zeroed and released without being destroyed: only plain values live there.
+    if (keepsValue && !std::is_trivially_copyable_v<T>) throw std::logic_error("a record keeps only plain values");
+    return kinds[keepsValue ? 1 : 0];
+  }
+};
+template <>
+struct HotFieldOf<FsmVar<Ref<GameObject>>> {};  // an object cell tells subscribers: never in a record
 
 using FsmFloat = FsmVar<float>;
 using FsmInt = FsmVar<int>;

@@ -5,15 +5,18 @@
 //   header:  static const FsmPassRows kRows;   and in the constructor: setRows(kRows);
 //   source:  const FsmPassRows BallMoving::kRows = FsmPassRows::of<BallMoving>();
 // A row is only used for actions of exactly its type; others (a subclass) are run through the
-// virtual table. A type that keeps its parameters' cells next to the rows (pass_cells.h) has rows
-// that run from those cells: the list's entries then hold the records, not the actions.
+// virtual table. A type that keeps its hot parameters' cells in records (pass_cells.h) has rows
+// that run from those records: the list's entries then hold the records, not the actions.
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <typeinfo>
 
 #include "platform/fsm/action.h"
 #include "platform/fsm/pass_list.h"
+#include "platform/engine/tuning.h"
 #include "platform/fsm/update_type_action.h"
 
 namespace kestrane {
@@ -43,7 +46,7 @@ template <FsmPass P>
 // gains.)
 template <size_t Lines>
 [[gnu::always_inline]] inline void prefetch(const FsmPassList::Entry* e, size_t at, size_t end) {
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = kActionPrefetchAhead;
   if (at + kAhead >= end) return;
   // As a number: the entry may hold nothing, and asking for nothing is harmless.
   const uintptr_t p = reinterpret_cast<uintptr_t>(e[at + kAhead].target);
@@ -69,65 +72,66 @@ template <FsmPass P, class T, bool Direct>
   return i;
 }
 
+// A type whose passes run from records says so by a step on them (pass_cells.h).
 template <class T>
-concept HasCells = requires { typename T::Cells; };
+concept RunsFromRecord = requires(FsmRecord<T>& r) { T::UpdateFrom(r); } ||
+                         requires(FsmRecord<T>& r) { T::FixedUpdateFrom(r); } ||
+                         requires(FsmRecord<T>& r) { T::LateUpdateFrom(r); };
 
-// The front of a record that its type's steps read every time (all of it, unless it says less).
-template <class Cells>
-constexpr size_t hotBytes() {
-  if constexpr (requires { Cells::kHotBytes; }) return Cells::kHotBytes;
-  else return sizeof(Cells);
-}
-
-// A pass without a hook of its own on the cells calls the action's.
+// A pass without a hook of its own on the record calls the action's.
 template <FsmPass P, class T>
-[[gnu::always_inline]] inline void cellHook(typename T::Cells& c) {
-  if constexpr (P == FsmPass::Update && requires { T::UpdateFrom(c); }) T::UpdateFrom(c);
-  else if constexpr (P == FsmPass::FixedUpdate && requires { T::FixedUpdateFrom(c); }) T::FixedUpdateFrom(c);
-  else if constexpr (P == FsmPass::LateUpdate && requires { T::LateUpdateFrom(c); }) T::LateUpdateFrom(c);
-  else hook<P>(*static_cast<T*>(c.action));
+[[gnu::always_inline]] inline void recordHook(FsmRecord<T>& r) {
+  if constexpr (P == FsmPass::Update && requires { T::UpdateFrom(r); }) T::UpdateFrom(r);
+  else if constexpr (P == FsmPass::FixedUpdate && requires { T::FixedUpdateFrom(r); }) T::FixedUpdateFrom(r);
+  else if constexpr (P == FsmPass::LateUpdate && requires { T::LateUpdateFrom(r); }) T::LateUpdateFrom(r);
+  else hook<P>(recordAction(r));
 }
 
 // The records of neighbouring entries lie side by side, and so do the values they point at: the
 // walk reads both in order. What a record points at elsewhere (a component) a type may ask for
-// some entries ahead, with `static void prefetchAhead(const Cells&)`.
+// some entries ahead, with `static void prefetchAhead(const FsmRecord<T>&)`.
 template <FsmPass P, class T>
-[[gnu::flatten]] size_t cellRow(FsmPassList& list, size_t at) {
-  using Cells = typename T::Cells;
-  constexpr size_t kAhead = 6;
+[[gnu::flatten]] size_t recordRow(FsmPassList& list, size_t at) {
+  using Record = FsmRecord<T>;
+  constexpr size_t kAhead = kRecordPrefetchAhead;
   const FsmPassList::Entry* e = list.entries();
   const size_t end = list.walkEnd();
   const FsmPassList::Row self = e[at].row;
   size_t i = at;
   do {
-    if constexpr (requires(const Cells& c) { T::prefetchAhead(c); }) {
+    if constexpr (requires(const Record& r) { T::prefetchAhead(r); }) {
       // The record that will tell what to ask for, further ahead still.
       if (i + 2 * kAhead < end) {
         const uintptr_t r = reinterpret_cast<uintptr_t>(e[i + 2 * kAhead].target);
-        for (size_t k = 0; k < (hotBytes<Cells>() + 63) / 64; ++k) __builtin_prefetch(reinterpret_cast<const void*>(r + 64 * k));
+        const size_t lines = (pass_records::Places<T>::hotBytes + 63) / 64;
+        for (size_t k = 0; k < lines; ++k) __builtin_prefetch(reinterpret_cast<const void*>(r + 64 * k));
       }
-      if (i + kAhead < end && e[i + kAhead].row == self) T::prefetchAhead(*static_cast<const Cells*>(e[i + kAhead].target));
+      if (i + kAhead < end && e[i + kAhead].row == self) T::prefetchAhead(*static_cast<const Record*>(e[i + kAhead].target));
     }
-    Cells& c = *static_cast<Cells*>(e[i].target);
-    list.runs(c.machine, i);
-    cellHook<P, T>(c);
+    Record& r = *static_cast<Record*>(e[i].target);
+    list.runs(r.machine, i);
+    recordHook<P, T>(r);
     ++i;
     if (list.attention()) break;
   } while (i < end && e[i].row == self);
   return i;
 }
 
+// Makes the record of an action of T's (in its constructor) and binds the hot parameters to it.
 template <class T>
-FsmPassCells* makeCells(FsmStateAction& a) {
-  using Cells = typename T::Cells;
-  static_assert(std::is_base_of_v<FsmPassCells, Cells> && std::is_trivially_destructible_v<Cells>,
-                "cells are released without being destroyed");
-  static_assert(std::is_same_v<decltype(Cells::action), FsmStateAction*>, "a record names its action (pass_cells.h)");
-  static_assert(hotBytes<Cells>() <= sizeof(Cells));
-  auto* c = new (MachineArena::allocate(sizeof(Cells), alignof(Cells), MachineArena::Stream::Cells)) Cells{};
-  c->action = &a;
-  static_cast<T&>(a).bindCells(*c);
-  return c;
+FsmPassCells* makeRecord(FsmStateAction& a) {
+  using Values = typename pass_records::RecordOf<T>::type;
+  const FsmRecordLayout& l = recordLayout<T>();
+  if (static_cast<void*>(&static_cast<T&>(a)) != static_cast<void*>(&a))
+    throw std::logic_error(T::Type().name + ": a record needs the action to start where the type does");
+  auto* r = static_cast<std::byte*>(MachineArena::allocate(l.size, l.align, MachineArena::Stream::Cells));
+  std::memset(r, 0, l.size);
+  auto* head = new (r) FsmPassCells{};
+  if constexpr (!std::is_empty_v<Values>) new (r + l.extrasAt) Values{};
+  new (r + l.actionAt) FsmStateAction*(&a);
+  for (const FsmRecordLayout::Cell& c : l.cells)
+    c.kind->bind(reinterpret_cast<std::byte*>(&a) + c.member, r + c.at, static_cast<uint16_t>(c.member));
+  return head;
 }
 
 }  // namespace pass_rows
@@ -135,20 +139,24 @@ FsmPassCells* makeCells(FsmStateAction& a) {
 struct FsmPassRows {
   const std::type_info* type;
   FsmPassList::Row rows[kFsmPasses];
-  // Types that run from cells: makes an action's record, in its constructor.
+  // Types that run from records: makes an action's record, in its constructor, and tells how
+  // the type's records are laid out.
   FsmPassCells* (*makeCells)(FsmStateAction&) = nullptr;
+  const FsmRecordLayout& (*layout)() = nullptr;
 
   template <class T>
   static FsmPassRows of() {
-    if constexpr (pass_rows::HasCells<T>)
+    if constexpr (pass_rows::RunsFromRecord<T>) {
+      pass_records::addLayout(&recordLayout<T>);
       return {&typeid(T),
-              {&pass_rows::cellRow<FsmPass::Update, T>, &pass_rows::cellRow<FsmPass::FixedUpdate, T>,
-               &pass_rows::cellRow<FsmPass::LateUpdate, T>},
-              &pass_rows::makeCells<T>};
-    else
+              {&pass_rows::recordRow<FsmPass::Update, T>, &pass_rows::recordRow<FsmPass::FixedUpdate, T>,
+               &pass_rows::recordRow<FsmPass::LateUpdate, T>},
+              &pass_rows::makeRecord<T>, &recordLayout<T>};
+    } else {
       return {&typeid(T),
               {&pass_rows::row<FsmPass::Update, T, true>, &pass_rows::row<FsmPass::FixedUpdate, T, true>,
                &pass_rows::row<FsmPass::LateUpdate, T, true>}};
+    }
   }
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+// The tuning constants of the hot paths, in one place. Each says what it tunes, the benchmark
+// that justifies it and what it was measured to gain (or that it was not measured). Change one
+// only with that benchmark run before and after, sides alternating, and its figure updated here.
+#include <cstddef>
+
+namespace kestrane {
+
+// ---- memory ----------------------------------------------------------------------------------
+
+// The chunks objects, components and machines are cut from: one large page each where the
+// system gives them, so that a step over thousands of objects misses far less often in the
+// address translation cache. bench_fsm_frame and bench_ball_physics at their largest counts;
+// not measured here (the gain of the chunks over the general heap is in the notes of the work
+// that brought them, not repeated).
+inline constexpr size_t kLargePageBytes = size_t{2} << 20;
+
+// Pieces of the objects' arena larger than this (in cache lines) come from the general heap: few
+// objects are that big, and the free lists by size stay few. bench_scene_build. Not measured.
+inline constexpr size_t kLargestArenaPieceLines = 32;
+
+// ---- machine passes (fsm/pass_rows.h) --------------------------------------------------------
+
+// How many entries ahead a row of actions asks for the action it will run. bench_vector_operator
+// (actions run from the list, not from records). Not measured: no figure was kept when it was
+// chosen, and it has not been measured against other distances since.
+inline constexpr size_t kActionPrefetchAhead = 8;
+
+// How many entries ahead a row of records asks for what the record points at (a body, the
+// variables' values); the record itself is asked for twice as far ahead. bench_ball_physics (the
+// ball's physics-step action asks ahead for its body) and bench_fsm_frame. Not measured: no
+// figure was kept when it was chosen, and it has not been measured against other distances since.
+inline constexpr size_t kRecordPrefetchAhead = 6;
+
+// ---- 2D physics (physics2d/physics2d_world.cpp) ----------------------------------------------
+// The sync's and the write-back's prefetch distances (6 and 16), the batch of bodies pulled per
+// write-back round (kPullBatch) and the bytes of a Box2D body they read (kBodyHotBytes = 80) are
+// still beside the code that uses them, while that code is being rewritten; they belong here
+// with bench_ball_physics named beside each.
+
+}  // namespace kestrane
