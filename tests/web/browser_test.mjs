@@ -171,14 +171,16 @@ try {
     return false;
   };
 
-  // The frame compared with the native screenshot: the menu's, a few frames after the touch on
-  // Play. A level's frames can differ in the last bit of a float sine or cosine, which the two
-  // builds' maths libraries compute differently, and a beam drawn from them moves a pixel.
+  // The frames compared with the native screenshots: the menu's, just before the touch on Play,
+  // and the level select's, a few frames after it. A level's frames can differ in the last bit
+  // of a float sine or cosine, which the two builds' maths libraries compute differently, and a
+  // beam drawn from them moves a pixel.
   const menuLines = events.filter(e => e.scene === firstScene);
-  const shotFrame = menuLines.length ? Math.max(...menuLines.map(e => e.frame)) + 3 : 3;
-  let shot = null;
+  const shotFrames = menuLines.length
+    ? [Math.min(...menuLines.map(e => e.frame)) - 1, Math.max(...menuLines.map(e => e.frame)) + 3] : [3];
+  const shots = new Map();
   const won = await playScriptUntil(async () => /^result: won$/m.test(await page.evaluate(() => kestrane.summary())), 1800,
-    async frame => { if (frame === shotFrame) shot = await canvasRgb(page); });
+    async frame => { if (shotFrames.includes(frame)) shots.set(frame, await canvasRgb(page)); });
   const wonAt = await frameNow();
   const summary = await page.evaluate(() => kestrane.summary());
 
@@ -204,26 +206,31 @@ try {
     `the native run of ${path.basename(playScript)} logs the same lines in the same frames and ends the same (${game(summary)})` +
     (JSON.stringify(nativeLog) === JSON.stringify(webLog) ? '' : `\n     native: ${nativeLog.join(' | ')}\n     page:   ${webLog.join(' | ')}`));
 
-  // The canvas at the compared frame against the native screenshot of it.
-  const shotFile = path.join(tmp, 'native.png');
-  nativeRun(['run', '--seed', '0', '--frames', String(shotFrame), '--input', playScript, '--screenshot', shotFile], path.join(tmp, 'shot'));
-  const want = readPng(shotFile);
-  const got = shot || Buffer.alloc(0);
-  let differing = 0;
-  const where = {x0: W, y0: H, x1: -1, y1: -1};
-  for (let i = 0; i < got.length; i += 3) {
-    if (got[i] === want.rgb[i] && got[i + 1] === want.rgb[i + 1] && got[i + 2] === want.rgb[i + 2]) continue;
-    differing++;
-    const x = (i / 3) % W, y = Math.floor(i / 3 / W);
-    Object.assign(where, {x0: Math.min(where.x0, x), y0: Math.min(where.y0, y), x1: Math.max(where.x1, x), y1: Math.max(where.y1, y)});
+  // The canvas at the compared frames against the native screenshots of them. The native run
+  // starts from empty stores, as the fresh page does: stores with a win or another language
+  // draw another menu.
+  for (const shotFrame of shotFrames) {
+    const shotFile = path.join(tmp, `native-${shotFrame}.png`);
+    nativeRun(['run', '--seed', '0', '--frames', String(shotFrame), '--input', playScript, '--screenshot', shotFile], path.join(tmp, `shot-${shotFrame}`));
+    const want = readPng(shotFile);
+    const got = shots.get(shotFrame) || Buffer.alloc(0);
+    let differing = 0;
+    const where = {x0: W, y0: H, x1: -1, y1: -1};
+    for (let i = 0; i < got.length; i += 3) {
+      if (got[i] === want.rgb[i] && got[i + 1] === want.rgb[i + 1] && got[i + 2] === want.rgb[i + 2]) continue;
+      differing++;
+      const x = (i / 3) % W, y = Math.floor(i / 3 / W);
+      Object.assign(where, {x0: Math.min(where.x0, x), y0: Math.min(where.y0, y), x1: Math.max(where.x1, x), y1: Math.max(where.y1, y)});
+    }
+    if (differing) {
+      fs.copyFileSync(shotFile, path.join(os.tmpdir(), `kestrane-browser-native-${shotFrame}.png`));
+      fs.writeFileSync(path.join(os.tmpdir(), `kestrane-browser-canvas-${shotFrame}.rgb`), got);
+      console.log(`     differing pixels within x ${where.x0}-${where.x1}, y ${where.y0}-${where.y1} from the top`);
+    }
+    const scene = [...scenes].reverse().find(x => x.since <= shotFrame);
+    check(want.width === W && want.height === H && got.length === want.rgb.length && differing === 0,
+      `the canvas at frame ${shotFrame} (${scene ? scene.scene : '?'}) equals the native screenshot (${shots.has(shotFrame) ? differing + ' pixels differ' : 'the page never drew it'})`);
   }
-  if (differing) {
-    fs.copyFileSync(shotFile, path.join(os.tmpdir(), 'kestrane-browser-native.png'));
-    fs.writeFileSync(path.join(os.tmpdir(), 'kestrane-browser-canvas.rgb'), got);
-    console.log(`     differing pixels within x ${where.x0}-${where.x1}, y ${where.y0}-${where.y1} from the top`);
-  }
-  check(want.width === W && want.height === H && got.length === want.rgb.length && differing === 0,
-    `the canvas at frame ${shotFrame} equals the native screenshot (${shot ? differing + ' pixels differ' : 'the page never drew it'})`);
 
   // The won level's score goes to its leaderboard; the answer comes through the services, so
   // the page runs on until the summary reports it.
