@@ -1,9 +1,10 @@
 // The page in headless Chromium, as a player on a phone meets it: it loads, a touch on Play
-// starts the game, the canvas equals the native run's screenshot of the same frame, the sound
-// runs, and what the stores committed is there after a reload. The steps come from the content:
-// the Play button's place from the menu's scripted input (content/<Menu>*.input) when there is
-// one, else from the menu scene; the first level's scripted input (content/<Level>*.input)
-// when there is one, played to a win.
+// starts the game, content/Play.input played as a finger (each line in the frame the native
+// `run --input` feels it in) wins the first level with the same log and result as natively, the
+// canvas equals the native run's screenshot of the same frame, the sound runs, and after a
+// reload the stores are there as committed: the progress store with the win, the leaderboard
+// with the won level's row (both read back by the native command). Then the links and the share
+// sheet in their browser form.
 //
 // usage: node browser_test.mjs NATIVE_KESTRANE BUILD_WEB CONTENT_DIR
 import {execFileSync, spawn} from 'node:child_process';
@@ -28,8 +29,8 @@ const skip = (what, why) => { skipped++; console.log('skip ' + what + ' (' + why
 // --- what the content says ----------------------------------------------------------------
 const firstScene = project.firstScene;
 const scenesDir = path.join(content, 'scenes');
-const inputsFor = scene => fs.readdirSync(content).filter(f => f.startsWith(scene) && f.endsWith('.input')).sort()
-  .map(f => path.join(content, f));
+// The game as a player starts it, from the menu to the first level's win.
+const playScript = path.join(content, 'Play.input');
 const readInput = file => fs.readFileSync(file, 'utf8').split('\n').map(l => l.trim())
   .filter(l => l && !l.startsWith('#')).map(l => JSON.parse(l));
 function findObject(objects, name) {
@@ -40,19 +41,16 @@ function findObject(objects, name) {
   }
   return null;
 }
-// Where Play is, in the frame's pixels from the bottom left.
-function playPoint() {
-  const menuInputs = inputsFor(firstScene);
-  if (menuInputs.length) {
-    const press = readInput(menuInputs[0]).find(e => e.press !== undefined);
-    if (press) return {point: press.pointer, from: path.basename(menuInputs[0])};
-  }
-  const menu = JSON.parse(fs.readFileSync(path.join(scenesDir, firstScene + '.json'), 'utf8'));
-  const play = findObject(menu.objects, 'Play');
-  const button = play && play.components.find(c => c.type === 'Button');
-  const at = button ? button.anchoredPosition : [0, 0];
-  return {point: [W / 2 + at[0], H / 2 + at[1]], from: firstScene + '.json'};
+// The native command, on stores of its own in `data`.
+function nativeRun(args, data) {
+  fs.mkdirSync(data, {recursive: true});
+  return execFileSync(native, [...args, '--content', content],
+    {encoding: 'utf8', env: {...process.env, XDG_DATA_HOME: data, XDG_CACHE_HOME: data}, stdio: ['ignore', 'pipe', 'pipe']});
 }
+// The log lines of a run ("[93] Progress saved: ..."), without the network check's answer: it
+// comes by the wall clock on either build, not in a frame of game time.
+const logLines = lines => lines.filter(l => /^\[\d+\] /.test(l) && !/^\[\d+\] Network /.test(l));
+const summaryLine = (text, key) => { const m = new RegExp('^' + key + ': (.*)$', 'm').exec(text); return m ? m[1] : null; };
 
 // --- PNG (8-bit RGB or RGBA, not interlaced), as the native screenshot writes it ------------
 function readPng(file) {
@@ -99,16 +97,31 @@ const page = await context.newPage();
 const pageErrors = [];
 page.on('pageerror', e => pageErrors.push(String(e)));
 const url = `http://127.0.0.1:${port}/?seed=0`;
+const pageLog = [];
+page.on('console', m => pageLog.push(m.text()));
+const canvasRgb = async p => Buffer.from(await p.evaluate(() => {
+  const c = document.getElementById('canvas'), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const rgb = new Uint8Array(c.width * c.height * 3);
+  for (let i = 0, j = 0; i < d.length; i += 4) { rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; }
+  let s = ''; for (let i = 0; i < rgb.length; i += 0x8000) s += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+  return btoa(s);
+}), 'base64');
+const readStores = p => p.evaluate(() => {
+  const dir = '/home/web_user/.local/share/kestrane', FS = kestrane.module.FS, out = {};
+  for (const f of FS.readdir(dir)) if (f.endsWith('.db')) out[f] = Array.from(FS.readFile(dir + '/' + f));
+  return out;
+});
 
 try {
-  await page.goto(url);
+  // ?hold: the loop waits after its first frame, so that the script's first touch is felt in
+  // its frame however long the page took to get here.
+  await page.goto(url + '&hold');
   await page.waitForFunction(() => window.kestrane && window.kestrane.firstFrameAt !== null, null, {timeout: 60000});
   check(await page.evaluate(() => kestrane.scene()) === firstScene, `the page loads and shows ${firstScene}`);
   const audioBefore = await page.evaluate(() => kestrane.audioState());
 
   // From here the loop is held and advanced frame by frame, so that what the page shows can be
   // compared with the native run of the same frames and the same touches.
-  await page.evaluate(() => kestrane.hold(true));
   const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return {x: r.left, y: r.top, w: r.width, h: r.height}; });
   const toClient = p => ({x: box.x + (p[0] + 0.5) * box.w / W, y: box.y + (H - 1 - p[1] + 0.5) * box.h / H});
   const cdp = await context.newCDPSession(page);
@@ -119,113 +132,138 @@ try {
     await page.evaluate(k => kestrane.advance(k), n);
     await page.waitForFunction(t => kestrane.frame() >= t, target, {timeout: 60000});
   };
-  // Scripted input (frames counted from 1 = the first frame after `start`) played as a finger:
-  // each line's touch is felt in its frame. Returns the same lines in the page's frame numbers.
-  const replay = async (events, start) => {
-    let down = false, last = [0, 0];
-    const played = [];
-    for (const e of events) {
-      await step(start + e.frame - 1 - (await frameNow()));
-      if (e.pointer) last = e.pointer;
-      const c = toClient(last);
-      // A finger has no hover: moves count while it is down.
-      if (down && e.pointer) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: c.x, y: c.y, id: 1}]});
-      if (e.press !== undefined && e.press >= 0) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: c.x, y: c.y, id: 1}]}); down = true; }
-      if (e.release !== undefined && e.release >= 0) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}); down = false; }
-      played.push({...e, frame: start + e.frame});
+
+  // Content/Play.input played as a finger, each line felt in the frame `run --input` feels it
+  // in: a line without "scene" in that frame of the run; a line with "scene": S in frame N of S,
+  // counted from the frame S became active (1), each time it does. Touches are queued and fed at
+  // the start of the next frame the page runs, as the native command applies the script's lines
+  // just before the frame.
+  const events = readInput(playScript);
+  const felt = [];     // {frame, line}: each line, with the page's frame it was felt in
+  const scenes = [];   // the scenes the page went through, with the frame each began in
+  let down = false, last = [0, 0];
+  const feel = async e => {
+    if (e.pointer) last = e.pointer;
+    const c = toClient(last);
+    // A finger has no hover: moves count while it is down.
+    if (down && e.pointer) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: c.x, y: c.y, id: 1}]});
+    if (e.press !== undefined) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: c.x, y: c.y, id: 1}]}); down = true; }
+    if (e.release !== undefined) { await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}); down = false; }
+  };
+  // Plays frame by frame until `done` holds or `limit` frames have run; `after(frame)` runs
+  // after each frame.
+  const playScriptUntil = async (done, limit, after) => {
+    while ((await frameNow()) < limit) {
+      const now = await page.evaluate(() => ({frame: kestrane.frame(), scene: kestrane.scene(), since: kestrane.sceneSince()}));
+      if (!scenes.length || scenes[scenes.length - 1].scene !== now.scene || scenes[scenes.length - 1].since !== now.since)
+        scenes.push({scene: now.scene, since: now.since});
+      const frame = now.frame + 1, sceneFrame = frame - now.since + 1;
+      for (const [i, e] of events.entries())
+        if (e.scene !== undefined ? e.scene === now.scene && e.frame === sceneFrame : e.frame === frame) {
+          if (e.key !== undefined) throw new Error(`${path.basename(playScript)}: a key line cannot be played as a touch`);
+          await feel(e);
+          felt.push({frame, line: i});
+        }
+      await step(1);
+      await after(frame);
+      if (await done()) return true;
     }
-    return played;
+    return false;
   };
 
-  // Whether the menu waits for the player: natively, with no input, it is still there after a while.
-  const idleDump = path.join(tmp, 'idle.json');
-  execFileSync(native, ['run', firstScene, '--content', content, '--seed', '0', '--frames', '90', '--dump', idleDump], {stdio: 'ignore'});
-  const waits = JSON.parse(fs.readFileSync(idleDump, 'utf8')).scene === firstScene;
-  const f0 = await frameNow();
-  const menuInputs = inputsFor(firstScene);
-  const {point, from} = playPoint();
-  const menuEvents = menuInputs.length ? readInput(menuInputs[0])
-    : [{frame: 1, pointer: point, press: 0}, {frame: 2, pointer: point, release: 0}];
-  const played = await replay(menuEvents, f0);
-  // The frame compared is the menu's, just after the touch: the level's frames can differ where
-  // they draw what a float sine or cosine placed (see the closing note of the browser build).
-  await step(played[played.length - 1].frame + 3 - (await frameNow()));
-  const frames = await frameNow();
-  // The same frame natively: the touch as scripted input in the frames it was felt in.
-  const script = path.join(tmp, 'touch.input');
-  fs.writeFileSync(script, played.map(e => JSON.stringify(e)).join('\n') + '\n');
-  const shot = path.join(tmp, 'native.png');
-  execFileSync(native, ['run', firstScene, '--content', content, '--seed', '0', '--frames', String(frames), '--input', script, '--screenshot', shot], {stdio: 'ignore'});
-  const want = readPng(shot);
-  const got = Buffer.from(await page.evaluate(() => {
-    const c = document.getElementById('canvas'), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const rgb = new Uint8Array(c.width * c.height * 3);
-    for (let i = 0, j = 0; i < d.length; i += 4) { rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; }
-    let s = ''; for (let i = 0; i < rgb.length; i += 0x8000) s += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
-    return btoa(s);
-  }), 'base64');
-  let differing = 0;
-  const where = {x0: W, y0: H, x1: -1, y1: -1};
-  for (let i = 0; i < got.length; i += 3) {
-    if (got[i] === want.rgb[i] && got[i + 1] === want.rgb[i + 1] && got[i + 2] === want.rgb[i + 2]) continue;
-    differing++;
-    const x = (i / 3) % W, y = Math.floor(i / 3 / W);
-    Object.assign(where, {x0: Math.min(where.x0, x), y0: Math.min(where.y0, y), x1: Math.max(where.x1, x), y1: Math.max(where.y1, y)});
-  }
-  if (differing) {
-    fs.copyFileSync(shot, path.join(os.tmpdir(), 'kestrane-browser-native.png'));
-    fs.writeFileSync(path.join(os.tmpdir(), 'kestrane-browser-canvas.rgb'), got);
-    console.log(`     differing pixels within x ${where.x0}-${where.x1}, y ${where.y0}-${where.y1} from the top`);
-  }
-  check(want.width === W && want.height === H && got.length === want.rgb.length && differing === 0,
-    `the canvas at frame ${frames} equals the native screenshot (${differing} pixels differ)`);
+  // The frames compared with the native screenshots: the menu's, just before the touch on Play,
+  // and the level select's, a few frames after it. A level's frames can differ in the last bit
+  // of a float sine or cosine, which the two builds' maths libraries compute differently, and a
+  // beam drawn from them moves a pixel.
+  const menuLines = events.filter(e => e.scene === firstScene);
+  const shotFrames = menuLines.length
+    ? [Math.min(...menuLines.map(e => e.frame)) - 1, Math.max(...menuLines.map(e => e.frame)) + 3] : [3];
+  const shots = new Map();
+  const won = await playScriptUntil(async () => /^result: won$/m.test(await page.evaluate(() => kestrane.summary())), 1800,
+    async frame => { if (shotFrames.includes(frame)) shots.set(frame, await canvasRgb(page)); });
+  const wonAt = await frameNow();
+  const summary = await page.evaluate(() => kestrane.summary());
 
-  await step(120);
-  const scene = await page.evaluate(() => kestrane.scene());
-  if (waits) check(scene !== firstScene, `a touch on Play (at ${point.map(Math.round)} from ${from}) starts the game: ${scene}`);
-  else skip('a touch on Play starts the game', `${firstScene} does not wait for the player yet: it moves on to ${scene} by itself`);
-  await page.evaluate(() => kestrane.hold(false));
-  await page.waitForFunction(() => kestrane.audioState() === 'running', null, {timeout: 10000}).catch(() => {});
-  check(await page.evaluate(() => kestrane.audioState()) === 'running', `the sound runs after the touch (it was ${audioBefore} before)`);
+  // The menu waits for the player: natively, with no input, it is still there after a while.
+  const idle = path.join(tmp, 'idle.json');
+  nativeRun(['run', firstScene, '--seed', '0', '--frames', '90', '--dump', idle], path.join(tmp, 'idle'));
+  const waits = JSON.parse(fs.readFileSync(idle, 'utf8')).scene === firstScene;
+  const played = scenes.map(x => `${x.scene} from ${x.since}`).join(', ');
+  const afterMenu = scenes.length > 1 ? scenes[1].scene : null;
+  check(waits && afterMenu !== null && afterMenu !== firstScene,
+    `a touch on Play starts the game (the menu ${waits ? 'waits' : 'does not wait'} for the player; the page played ${played})`);
+  check(await page.waitForFunction(() => kestrane.audioState() === 'running', null, {timeout: 10000}).then(() => true, () => false),
+    `the sound runs after the touch (it was ${audioBefore} before)`);
 
-  // The first level's scripted input, when the content has one, played to a win.
-  const level = scene;
-  const levelInputs = inputsFor(level);
-  if (levelInputs.length) {
-    await page.evaluate(() => kestrane.hold(true));
-    await replay(readInput(levelInputs[0]), await frameNow());
-    await step(120);
-    const summary = await page.evaluate(() => kestrane.summary());
-    check(/^result: won$/m.test(summary), `${path.basename(levelInputs[0])} wins ${level}`);
-  } else {
-    skip(`the first level's scripted input wins it`, `no content/${level}*.input yet`);
+  // The same run natively: the same script, as many frames. Its log has the same lines in the
+  // same frames (the win is logged in the frame it happened), and its summary the same result.
+  const nativeOut = nativeRun(['run', '--seed', '0', '--frames', String(wonAt), '--input', playScript], path.join(tmp, 'native'));
+  const nativeLog = logLines(nativeOut.split('\n')), webLog = logLines(pageLog);
+  const game = text => ['level', 'result', 'stars', 'score'].map(k => `${k}: ${summaryLine(text, k)}`).join(', ');
+  check(won && felt.length === new Set(felt.map(f => f.line)).size && felt.length === events.length,
+    `${path.basename(playScript)} wins the first level in the page: every line felt once (${felt.length} of ${events.length}), ${summaryLine(summary, 'result')} at frame ${wonAt}`);
+  check(won && JSON.stringify(nativeLog) === JSON.stringify(webLog) && game(nativeOut) === game(summary),
+    `the native run of ${path.basename(playScript)} logs the same lines in the same frames and ends the same (${game(summary)})` +
+    (JSON.stringify(nativeLog) === JSON.stringify(webLog) ? '' : `\n     native: ${nativeLog.join(' | ')}\n     page:   ${webLog.join(' | ')}`));
+
+  // The canvas at the compared frames against the native screenshots of them. The native run
+  // starts from empty stores, as the fresh page does: stores with a win or another language
+  // draw another menu.
+  for (const shotFrame of shotFrames) {
+    const shotFile = path.join(tmp, `native-${shotFrame}.png`);
+    nativeRun(['run', '--seed', '0', '--frames', String(shotFrame), '--input', playScript, '--screenshot', shotFile], path.join(tmp, `shot-${shotFrame}`));
+    const want = readPng(shotFile);
+    const got = shots.get(shotFrame) || Buffer.alloc(0);
+    let differing = 0;
+    const where = {x0: W, y0: H, x1: -1, y1: -1};
+    for (let i = 0; i < got.length; i += 3) {
+      if (got[i] === want.rgb[i] && got[i + 1] === want.rgb[i + 1] && got[i + 2] === want.rgb[i + 2]) continue;
+      differing++;
+      const x = (i / 3) % W, y = Math.floor(i / 3 / W);
+      Object.assign(where, {x0: Math.min(where.x0, x), y0: Math.min(where.y0, y), x1: Math.max(where.x1, x), y1: Math.max(where.y1, y)});
+    }
+    if (differing) {
+      fs.copyFileSync(shotFile, path.join(os.tmpdir(), `kestrane-browser-native-${shotFrame}.png`));
+      fs.writeFileSync(path.join(os.tmpdir(), `kestrane-browser-canvas-${shotFrame}.rgb`), got);
+      console.log(`     differing pixels within x ${where.x0}-${where.x1}, y ${where.y0}-${where.y1} from the top`);
+    }
+    const scene = [...scenes].reverse().find(x => x.since <= shotFrame);
+    check(want.width === W && want.height === H && got.length === want.rgb.length && differing === 0,
+      `the canvas at frame ${shotFrame} (${scene ? scene.scene : '?'}) equals the native screenshot (${shots.has(shotFrame) ? differing + ' pixels differ' : 'the page never drew it'})`);
   }
+
+  // The won level's score goes to its leaderboard; the answer comes through the services, so
+  // the page runs on until the summary reports it.
+  const reported = async () => /^score reports: [1-9].*: successfully/m.test(await page.evaluate(() => kestrane.summary()));
+  for (let n = 0; n < 60 && !(await reported()); n++) await step(5);
+  const finalSummary = await page.evaluate(() => kestrane.summary());
+  const level = summaryLine(finalSummary, 'level'), score = summaryLine(finalSummary, 'score');
+  const board = (/^score reports: \d+, last \d+ to ([^:]+):/m.exec(finalSummary) || [])[1];
 
   // What the stores committed is written through to IndexedDB: it is there after a reload.
-  await page.waitForFunction(() => kestrane.persisted > 0, null, {timeout: 10000}).catch(() => {});
-  const stores = await page.evaluate(() => {
-    const dir = '/home/web_user/.local/share/kestrane', FS = kestrane.module.FS, out = {};
-    for (const f of FS.readdir(dir)) if (f.endsWith('.db')) out[f] = Array.from(FS.readFile(dir + '/' + f));
-    return out;
-  });
+  await page.waitForFunction(() => kestrane.persisted > 0 && !kestrane.persisting(), null, {timeout: 10000}).catch(() => {});
+  const stores = await readStores(page);
   await page.reload();
   await page.waitForFunction(() => window.kestrane && window.kestrane.firstFrameAt !== null, null, {timeout: 60000});
-  const reloaded = await page.evaluate(() => {
-    const dir = '/home/web_user/.local/share/kestrane', FS = kestrane.module.FS, out = {};
-    for (const f of FS.readdir(dir)) if (f.endsWith('.db')) out[f] = Array.from(FS.readFile(dir + '/' + f));
-    return out;
-  });
+  const reloaded = await readStores(page);
   const names = Object.keys(stores);
-  const text = bytes => Buffer.from(bytes).toString('latin1');
-  check(names.length > 0 && names.every(n => reloaded[n] && reloaded[n].length === stores[n].length),
-    `after a reload the stores are there as committed: ${names.join(', ') || 'none'}`);
-  // The menu reports a score once the game starts: its row, with the player's name, is there.
-  const player = (project.services && project.services.gameServices && project.services.gameServices.player) || 'Player';
   const same = (a, b) => a && b && a.length === b.length && a.every((x, i) => x === b[i]);
-  check(same(stores['leaderboard.db'], reloaded['leaderboard.db']) && text(reloaded['leaderboard.db']).includes(player),
-    `a leaderboard row (${player}) survives the reload byte for byte`);
-  if (reloaded['progress.db']) check(/won/.test(text(reloaded['progress.db'])), `the progress store still shows the win after the reload`);
-  else skip(`the progress store shows the win after a reload`, 'no progress store in this build yet');
+  check(names.includes('progress.db') && names.includes('leaderboard.db') && names.every(n => same(stores[n], reloaded[n])),
+    `after a reload the stores are there byte for byte as committed: ${names.join(', ') || 'none'}`);
+  // The reloaded stores, read by the native command: the level's win and its leaderboard row.
+  const data = path.join(tmp, 'reloaded');
+  fs.mkdirSync(path.join(data, 'kestrane'), {recursive: true});
+  for (const n of Object.keys(reloaded)) fs.writeFileSync(path.join(data, 'kestrane', n), Buffer.from(reloaded[n]));
+  const levels = reloaded['progress.db'] ? nativeRun(['levels'], data) : '';
+  const levelLine = levels.split('\n').find(l => new RegExp(`^\\S+ \\d+ ${level} `).test(l)) || '';
+  check(level && score && new RegExp(`best ${score} stars`).test(levelLine),
+    `after the reload the progress store still shows the win: ${levelLine.trim() || 'no line for ' + level}`);
+  const player = (project.services && project.services.gameServices && project.services.gameServices.player) || 'Player';
+  const scores = reloaded['leaderboard.db'] ? nativeRun(['scores'], data) : '';
+  const boardAt = board ? scores.indexOf(board + ' ') : -1;
+  const row = boardAt >= 0 ? (scores.slice(boardAt).split('\n').slice(1).find(l => /^\s+\d+\. /.test(l)) || '') : '';
+  check(board && new RegExp(`^\\s+1\\. ${score}\\s+${player}\\s`).test(row),
+    `after the reload the won level's leaderboard row is there: ${board || 'no board reported'}: ${row.trim() || 'none'}`);
   // The services in their browser form, on a fresh page: a link opens by window.open (seen by a
   // stand-in that records it), and the share sheet hands the screenshot to the Web Share API as a
   // PNG file (a stand-in for the browser's sheet records what it was given).

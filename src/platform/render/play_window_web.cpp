@@ -44,6 +44,10 @@ EM_JS(void, kestrane_canvas_rect, (double* out), {
   HEAPF64[(out >> 3) + 3] = r.height;
 });
 
+// Whether the page asked for the loop to start held (after its first frame), for a test that
+// must feel a touch in an early frame.
+EM_JS(int, kestrane_start_held, (), { return Module.kestraneStartHeld ? 1 : 0; });
+
 EM_JS(void, kestrane_stopped, (const char* why), {
   if (Module.onKestraneStopped) Module.onKestraneStopped(UTF8ToString(why));
 });
@@ -227,6 +231,8 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
   play->width = width;
   play->height = height;
   play->running = true;
+  play->hold = kestrane_start_held() != 0;
+  play->advance = play->hold ? 1 : 0;
   play->next = emscripten_get_now();
   RenderSystem& rs = renderSystem();
   rs.drawEveryFrame = true;
@@ -256,3 +262,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestrane_advance(int frames) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int kestrane_frame() { return kestrane::play ? kestrane::play->frame : 0; }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kestrane_scene() { return kestrane::engine().scenes.activeScene().c_str(); }
+// The frame the active scene began in, counted as kestrane_frame counts (the page's frames are the
+// engine's): a scene's scripted input counts its frames from there, as `run --input` does.
+extern "C" EMSCRIPTEN_KEEPALIVE int kestrane_scene_since() {
+  return static_cast<int>(kestrane::engine().scenes.activeSinceFrame());
+}
