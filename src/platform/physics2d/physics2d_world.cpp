@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/engine/destroy_requests.h"
 #include "platform/engine/field_writes.h"
+#include "platform/engine/float_text.h"
 #include "platform/engine/structure_changes.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/fixture_builder.h"
@@ -235,6 +238,13 @@ void Physics2DWorld::sync() {
   if (withinReach(g)) world_->SetGravity({g.x, g.y});
   if (!needsFullSync()) {
     syncChanged();
+#ifdef KESTRANE_SYNC_CHECK
+    const std::string difference = outOfLine();
+    if (!difference.empty()) {
+      std::fprintf(stderr, "sync check: after a sync of what changed, %s\n", difference.c_str());
+      std::abort();
+    }
+#endif
   } else {
     // Bodies first, so that colliders find the body they belong to; bodies that go away last,
     // once no collider hangs on them.
@@ -833,6 +843,102 @@ void Physics2DWorld::clear() {
   filter_ = PairLimit{};
   boundsValid_ = false;
   queriesInLine_ = false;
+}
+
+namespace {
+
+std::string text(float v) { return shortestFloatText(v); }
+std::string text(bool v) { return v ? "true" : "false"; }
+std::string text(Vector2 v) { return "(" + text(v.x) + ", " + text(v.y) + ")"; }
+std::string text(const PlanarPose& p) { return "(" + text(p.x) + ", " + text(p.y) + ", " + text(p.angle) + " rad)"; }
+std::string text(b2BodyType t) {
+  return t == b2_staticBody ? "Static" : t == b2_kinematicBody ? "Kinematic" : "Dynamic";
+}
+
+// "Path Kind.field: the scene has A, Box2D has B".
+std::string difference(const Component& c, const char* field, const std::string& scene, const char* where,
+                       const std::string& there) {
+  return c.gameObject().path() + " " + c.type().name + "." + field + ": the scene has " + scene + ", " + where +
+         " has " + there;
+}
+
+PlanarPose poseOf(const b2Body& b) { return {b.GetPosition().x, b.GetPosition().y, b.GetAngle()}; }
+
+}  // namespace
+
+// What a sync of everything would bring in line, compared value by value: each field against
+// what Box2D holds (or, where the world keeps what it last gave Box2D, against that), and each
+// transform whose chain moved against the pose its body or fixtures were placed at.
+std::string Physics2DWorld::outOfLine() const {
+  for (const Rigidbody2D* rbp : bodies_) {
+    const Rigidbody2D& rb = *rbp;
+    if (!rb.alive()) continue;
+    const BodyLink& l = rb.link_;
+    if (wantsBody(rb) != (l.body != nullptr))
+      return difference(rb, "enabled", text(wantsBody(rb)), "Box2D", l.body ? "a body" : "no body");
+    if (!l.body) continue;
+    const b2Body& b = *l.body;
+    if (b.GetType() != toB2(rb.bodyType)) return difference(rb, "bodyType", text(toB2(rb.bodyType)), "Box2D", text(b.GetType()));
+    if (b.IsFixedRotation() != rb.freezeRotation)
+      return difference(rb, "freezeRotation", text(rb.freezeRotation.get()), "Box2D", text(b.IsFixedRotation()));
+    if (b.GetLinearDamping() != std::fmax(0.0f, rb.drag))
+      return difference(rb, "drag", text(rb.drag.get()), "Box2D", text(b.GetLinearDamping()));
+    if (b.GetAngularDamping() != std::fmax(0.0f, rb.angularDrag))
+      return difference(rb, "angularDrag", text(rb.angularDrag.get()), "Box2D", text(b.GetAngularDamping()));
+    if (b.GetGravityScale() != rb.gravityScale)
+      return difference(rb, "gravityScale", text(rb.gravityScale.get()), "Box2D", text(b.GetGravityScale()));
+    if (b.GetType() == b2_dynamicBody && (l.massDirty || b.GetMass() != std::fmax(rb.mass, 1e-4f)))
+      return difference(rb, "mass", text(rb.mass.get()), "Box2D", text(b.GetMass()));
+    // Box2D gives a static body no speed, and a fixed rotation no spin.
+    if (b.GetType() != b2_staticBody) {
+      const Vector2 v{b.GetLinearVelocity().x, b.GetLinearVelocity().y};
+      if (v != rb.velocity.get()) return difference(rb, "velocity", text(rb.velocity.get()), "Box2D", text(v));
+      const float spin = b.GetAngularVelocity();
+      const float given = rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad;
+      if (spin != given && spin * kRad2Deg != rb.angularVelocity)
+        return difference(rb, "angularVelocity", text(rb.angularVelocity.get()), "Box2D", text(spin * kRad2Deg));
+    }
+    const BodyMotion& m = rb.motion_;
+    if (poseOf(b) != m.pose) return difference(rb, "pose", text(m.pose), "Box2D", text(poseOf(b)));
+    if (transformChainKey(rb.gameObject()) != m.transformKey) {
+      const PlanarPose p = planarPose(rb.transform());
+      if (p != m.pose && withinReach(p)) return difference(rb, "transform", text(p), "Box2D", text(m.pose));
+    }
+  }
+  for (const Collider2D* cp : colliders_) {
+    const Collider2D& c = *cp;
+    if (!c.alive()) continue;
+    const ColliderLink& l = c.link_;
+    const GameObject& o = c.gameObject();
+    bool want = c.isActiveAndEnabled();
+    Rigidbody2D* rb = want ? bodyFor(o) : nullptr;
+    if (rb && !(wantsBody(*rb) && rb->link_.body)) want = false;
+    if (want != l.built) return difference(c, "enabled", text(want), "the world", l.built ? "fixtures" : "none");
+    if (!l.built) continue;
+    if (l.rigidbody != rb)
+      return difference(c, "attachedRigidbody", rb ? rb->gameObject().path() : "none", "the world",
+                        l.rigidbody ? l.rigidbody->gameObject().path() : "none");
+    if (!sameShape(c, l)) return difference(c, "shape", "another outline", "the world", "the one it was built from");
+    if (c.isTrigger != l.trigger) return difference(c, "isTrigger", text(c.isTrigger.get()), "the world", text(l.trigger));
+    if (c.sharedMaterial != l.material)
+      return difference(c, "sharedMaterial", text(Vector2{c.sharedMaterial.friction, c.sharedMaterial.bounciness}),
+                        "the world", text(Vector2{l.material.friction, l.material.bounciness}));
+    for (const b2Fixture* f : l.fixtures)
+      if (f->GetFriction() != std::fmax(0.0f, l.material.friction) ||
+          f->GetRestitution() != std::fmax(0.0f, l.material.bounciness) || f->IsSensor() != l.trigger)
+        return difference(c, "sharedMaterial", text(Vector2{l.material.friction, l.material.bounciness}), "Box2D",
+                          text(Vector2{f->GetFriction(), f->GetRestitution()}));
+    const uint64_t key = transformChainKey(o);
+    const bool onOwnObject = rb && &rb->gameObject() == &o;
+    if (key == l.transformKey || (onOwnObject && key == rb->motion_.transformKey)) continue;
+    if (l.ownsBody) {
+      const PlanarPose p = planarPose(o.transform());
+      if (p != l.ownPose && withinReach(p)) return difference(c, "transform", text(p), "Box2D", text(l.ownPose));
+    }
+    if (!localToBodyFrame(o, rb ? rb->gameObject() : o).near(l.placement))
+      return difference(c, "transform", "a placement on its body", "the world", "another");
+  }
+  return {};
 }
 
 bool Physics2DWorld::bounds(b2AABB& out) {

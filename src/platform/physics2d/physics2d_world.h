@@ -13,6 +13,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -80,6 +81,13 @@ class Physics2DWorld : public EngineSystem {
   // On, every step's sync looks at every body and collider, as the first one does: for checking
   // that the sync of what changed leaves Box2D exactly where a full one would.
   void syncEverythingEachStep(bool on) { everyStepFull_ = on; }
+  // The first place where Box2D, or what the world keeps of what it gave Box2D, is not what the
+  // scene's bodies, colliders and transforms say: the object, the component's field and both
+  // values; empty when the world is in line. Reads every body and collider and allocates only
+  // to describe a difference. The checked build (KESTRANE_SYNC_CHECK) asks after every sync of
+  // what changed and stops the program at the first difference: a write that reached a field
+  // without marking it.
+  std::string outOfLine() const;
   // Box around every fixture; false when there is none.
   bool bounds(b2AABB& out);
 

@@ -4,8 +4,10 @@
 // collider with it. They read like the plain values (`rb->velocity.y`, `points.size()`); a write
 // is an assignment or a call that changes the value (`velocity = v`, `radius *= 2`,
 // `velocity.y = 0`, `points.push_back(p)`, `points.set(i, p)`). Nothing else gives write access:
-// no reference to the value underneath is handed out, but for the physics' own write-back
-// (`raw()`), which is no change to send back.
+// the kinds are closed (final, no base to write through) and no mutable reference to the value
+// underneath is handed out, but to the physics world for its own write-back of what Box2D
+// simulated (`raw()`, `setRaw()`), which is no change to send back. The checked build
+// (KESTRANE_SYNC_CHECK) stops at the first write that reaches a value some other way.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +56,7 @@ class MarkDistance {
 
 // A number, flag or enumeration.
 template <class T>
-class Synced {
+class Synced final {
  public:
   explicit Synced(SyncMark& m, T v = T{}) : value_(v), to_(this, m) {}
   // A copy would tell the wrong component of its writes: read the value instead.
@@ -75,18 +77,21 @@ class Synced {
   Synced& operator*=(const T& v) { return *this = value_ * v; }
   Synced& operator/=(const T& v) { return *this = value_ / v; }
 
-  // For the physics' own write-back of what Box2D simulated, which is no change to send back.
-  T& raw() { return value_; }
   void touched() { to_.mark(this).touch(); }
 
  private:
+  friend class Physics2DWorld;
+  template <class>
+  friend class Synced;
+  // For the physics' own write-back of what Box2D simulated, which is no change to send back.
+  T& raw() { return value_; }
   T value_;
   MarkDistance to_;
 };
 
 // A vector: its coordinates read and write on their own too.
 template <>
-class Synced<Vector2> {
+class Synced<Vector2> final {
  public:
   explicit Synced(SyncMark& m, Vector2 v = {}) : x(m, v.x), y(m, v.y) {}
   Synced(const Synced&) = delete;
@@ -112,19 +117,22 @@ class Synced<Vector2> {
   float magnitude() const { return get().magnitude(); }
   Vector2 normalized() const { return get().normalized(); }
 
+  void touched() { x.touched(); }
+
+  Synced<float> x, y;
+
+ private:
+  friend class Physics2DWorld;
   // For the physics' own write-back, which is no change to send back.
   void setRaw(Vector2 v) {
     x.raw() = v.x;
     y.raw() = v.y;
   }
-  void touched() { x.touched(); }
-
-  Synced<float> x, y;
 };
 
 // A material: friction and bounciness read and write on their own too.
 template <>
-class Synced<PhysicsMaterial2D> {
+class Synced<PhysicsMaterial2D> final {
  public:
   explicit Synced(SyncMark& m, PhysicsMaterial2D v = {}) : friction(m, v.friction), bounciness(m, v.bounciness) {}
   Synced(const Synced&) = delete;
@@ -147,7 +155,7 @@ class Synced<PhysicsMaterial2D> {
 // the collider, and the list itself is not handed out for writing: a helper that edits a
 // `std::vector<Vector2>&` edits a copy, to be written back whole.
 template <>
-class Synced<std::vector<Vector2>> {
+class Synced<std::vector<Vector2>> final {
  public:
   using List = std::vector<Vector2>;
   using const_iterator = List::const_iterator;
@@ -214,24 +222,32 @@ class Synced<std::vector<Vector2>> {
 
 // A field that says one thing with another field of its component (a body's bodyType and
 // isKinematic): a write brings the partner in line at once, through `follow(value, partner)`,
-// which the pair's kinds define. The partner is written as a plain synced field, so that
-// following goes one way only.
+// which the pair's kinds define. The partner's value is written as a plain synced field, so that
+// following goes one way only. It holds its value as a synced field rather than being one, so
+// that there is no base to write the value through past the partner.
 template <class T, class U>
-class PairedSynced : public Synced<T> {
+class PairedSynced final {
  public:
-  PairedSynced(SyncMark& m, Synced<U>& partner, T v)
-      : Synced<T>(m, v),
+  PairedSynced(SyncMark& m, PairedSynced<U, T>& partner, T v)
+      : value_(m, v),
         toPartner_(static_cast<int16_t>(reinterpret_cast<char*>(&partner) - reinterpret_cast<char*>(this))) {}
   PairedSynced(const PairedSynced&) = delete;
   PairedSynced& operator=(const PairedSynced&) = delete;
   PairedSynced& operator=(const T& v) {
-    Synced<T>::operator=(v);
-    follow(v, partner());
+    value_ = v;
+    follow(v, partner().value_);
     return *this;
   }
+  operator const T&() const { return value_; }  // NOLINT: reads like the value
+  const T& get() const { return value_.get(); }
 
  private:
-  Synced<U>& partner() { return *reinterpret_cast<Synced<U>*>(reinterpret_cast<char*>(this) + toPartner_); }
+  template <class, class>
+  friend class PairedSynced;
+  PairedSynced<U, T>& partner() {
+    return *reinterpret_cast<PairedSynced<U, T>*>(reinterpret_cast<char*>(this) + toPartner_);
+  }
+  Synced<T> value_;
   int16_t toPartner_;  // from this field to the partner, both members of one component
 };
 
