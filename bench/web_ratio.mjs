@@ -5,6 +5,7 @@
 //   Chromium over the native run's time to its first frame (a run of 1 frame, start-up included).
 // Prints `ratio:` lines: the median of the rounds, with their range.
 // usage: node bench/web_ratio.mjs [FRAMES] [ROUNDS] [SCENE...]   (default 20000 7 Level1 Bumpers)
+//   KESTRANE_WARM_UP=N   untimed frames before the timed ones (default 100000)
 import {execFileSync, spawn} from 'node:child_process';
 import path from 'node:path';
 import {createRequire} from 'node:module';
@@ -13,8 +14,13 @@ const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..')
 const [frames = '20000', rounds = '7', ...named] = process.argv.slice(2);
 const scenes = named.length ? named : ['Level1', 'Bumpers'];
 const content = path.join(root, 'content');
+// Frames run untimed first, the same number on both sides. WebAssembly starts on the engine's
+// baseline compiler and moves hot functions to the optimising one as they run; a level frame is
+// light (well under a microsecond natively), so a few hundred frames would time mostly the move,
+// not the game as it runs after its first seconds. KESTRANE_WARM_UP changes the count.
+const warmUp = process.env.KESTRANE_WARM_UP || '100000';
 const loopMs = (cmd, scene) => {
-  const out = execFileSync(cmd[0], [...cmd.slice(1), content, scene, frames], {encoding: 'utf8'});
+  const out = execFileSync(cmd[0], [...cmd.slice(1), content, scene, frames, warmUp], {encoding: 'utf8'});
   return Number(/loop_ms: ([0-9.]+)/.exec(out)[1]);
 };
 const median = a => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
