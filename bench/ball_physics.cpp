@@ -36,6 +36,7 @@
 #include "game/ball/ball_velocity_friction.h"
 #include "game/contacts/collision2d_event_kkk.h"
 #include "alloc_counter.h"
+#include "bench_env.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/actions/variable_actions.h"
 #include "platform/fsm/fsm.h"
@@ -537,28 +538,12 @@ void print(const Figures& f) {
   std::fflush(stdout);
 }
 
-// KESTRANE_BENCH_BALLS: the counts to measure, separated by commas.
-std::vector<int> ballCounts() {
-  std::vector<int> counts;
-  if (const char* env = std::getenv("KESTRANE_BENCH_BALLS")) {
-    for (const char* p = env; *p;) {
-      char* end = nullptr;
-      const long n = std::strtol(p, &end, 10);
-      if (end == p) break;
-      if (n > 0) counts.push_back(static_cast<int>(n));
-      p = *end == ',' ? end + 1 : end;
-    }
-  }
-  if (counts.empty()) counts = {1000, 2000, 8000};
-  return counts;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) return serve(std::atoi(argv[2]));
   std::vector<Figures> all;
-  for (int n : ballCounts()) {
+  for (int n : bench::counts("KESTRANE_BENCH_BALLS", {1000, 2000, 8000})) {
     all.push_back(measure(n, argv[0]));
     print(all.back());
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "bench_env.h"
 #include "game/ball/ball_moving.h"
 #include "game/core/ball_math.h"
 #include "platform/engine/engine.h"
@@ -118,17 +119,7 @@ void measure(int machines) {
 }  // namespace
 
 int main() {
-  std::vector<int> counts;
-  if (const char* env = std::getenv("KESTRANE_BENCH_MACHINES")) {
-    for (const char* p = env; *p;) {
-      char* end = nullptr;
-      const long n = std::strtol(p, &end, 10);
-      if (end == p) break;
-      if (n > 0) counts.push_back(static_cast<int>(n));
-      p = *end == ',' ? end + 1 : end;
-    }
-  }
-  if (counts.empty()) counts = {10000, 100000};
+  const std::vector<int> counts = bench::counts("KESTRANE_BENCH_MACHINES", {10000, 100000});
   for (int n : counts) measure(n);
   return 0;
 }
