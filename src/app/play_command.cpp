@@ -83,7 +83,11 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   ScriptedInput script;
   if (!o.input.empty()) {
     script = ScriptedInput::read(o.input);
-    window.script = [&script](int64_t frame, InputState& in) { script.apply(frame, in); };
+    // Lines given for a scene count its frames from the frame it became active, as in `run`.
+    window.script = [&script](int64_t frame, InputState& in) {
+      const SceneManager& scenes = engine().scenes;
+      script.apply(frame, in, scenes.activeScene(), scenes.activeSinceFrame());
+    };
   }
   window.onKey = [](const std::string& key) {
     if (key == "F2") togglePointerReadout();

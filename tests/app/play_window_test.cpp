@@ -103,45 +103,51 @@ namespace kestrane::test {
 namespace {
 
 // `play --input` plays the file's pointer instead of the window's: the window shows what the
-// headless run with the same file draws, a cursor that follows the scripted pointer.
+// headless run with the same file draws, a cursor that follows the scripted pointer, whether the
+// line counts the run's frames or its scene's.
 TEST(PlayWindow, AScriptedRunOfTheWindowDrawsWhatTheHeadlessOneDoes) {
   if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
-  TempContent c;
-  c.scene("Cursor", R"({"format": 1, "objects": [
-      {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-       "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1]}]},
-      {"name": "Cursor", "transform": {"scale": [1, 1, 1]},
-       "components": [{"type": "SpriteRenderer", "sprite": "square", "color": [0, 1, 0, 1]},
-         {"type": "Fsm", "name": "Follow", "variables": {"screen": {"vector3": [0, 0, 0]}, "world": {"vector3": [0, 0, 0]}},
-          "states": [{"name": "Follow", "actions": [
-            {"type": "GetMousePosition", "storeResult": {"var": "screen"}, "everyFrame": true},
-            {"type": "ScreenToWorldPoint", "screenPoint": {"var": "screen"}, "storeWorldPoint": {"var": "world"}, "everyFrame": true},
-            {"type": "SetPosition", "vector": {"var": "world"}, "space": "World", "everyFrame": true}]}]}]}]})",
-          R"({"firstScene": "Cursor", "screen": {"width": 180, "height": 320}})");
-  // 32 pixels a unit: the pointer 64 pixels right of and 64 above the centre is (2, 2).
-  c.write("pointer.jsonl", "{\"frame\": 1, \"pointer\": [154, 224]}\n");
-  const std::string binary = KESTRANE_BINARY, window = c.path("window.png"), headless = c.path("headless.png");
-  ASSERT_EQ(shell("ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 640x480x24' " + binary +
-                  " play --content " + c.dir() + " --input " + c.path("pointer.jsonl") + " --frames 5 --screenshot " +
-                  window + " > " + c.path("play.log") + " 2>&1"),
-            0)
-      << std::ifstream(c.path("play.log")).rdbuf();
-  ASSERT_EQ(shell(binary + " run --content " + c.dir() + " --input " + c.path("pointer.jsonl") +
-                  " --frames 5 --screenshot " + headless + " > /dev/null"),
-            0);
-  const Image shown = readImage(window), drawn = readImage(headless);
-  ASSERT_EQ(shown.pixels.size(), drawn.pixels.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < shown.pixels.size(); ++i) differing += shown.pixels[i] != drawn.pixels[i];
-  EXPECT_EQ(differing, 0u);
-  // The cursor's square is centred 64 pixels right of and 64 above the centre (y down in the image).
-  const uint8_t* at = &shown.pixels[((160 - 64) * 180 + 90 + 64) * 4];
-  EXPECT_EQ(at[1], 255) << "green cursor under the scripted pointer";
-  const uint8_t* centre = &shown.pixels[(160 * 180 + 90) * 4];
-  EXPECT_EQ(centre[1], 0) << "nothing at the centre";
-  std::stringstream log;
-  log << std::ifstream(c.path("play.log")).rdbuf();
-  EXPECT_NE(log.str().find("F2 shows where the pointer is"), std::string::npos) << log.str();
+  // The same point by the run's frame, and by the frame of the scene it is in.
+  const char* lines[] = {R"({"frame": 1, "pointer": [154, 224]})", R"({"scene": "Cursor", "frame": 2, "pointer": [154, 224]})"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    TempContent c;
+    c.scene("Cursor", R"({"format": 1, "objects": [
+        {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+         "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1]}]},
+        {"name": "Cursor", "transform": {"scale": [1, 1, 1]},
+         "components": [{"type": "SpriteRenderer", "sprite": "square", "color": [0, 1, 0, 1]},
+           {"type": "Fsm", "name": "Follow", "variables": {"screen": {"vector3": [0, 0, 0]}, "world": {"vector3": [0, 0, 0]}},
+            "states": [{"name": "Follow", "actions": [
+              {"type": "GetMousePosition", "storeResult": {"var": "screen"}, "everyFrame": true},
+              {"type": "ScreenToWorldPoint", "screenPoint": {"var": "screen"}, "storeWorldPoint": {"var": "world"}, "everyFrame": true},
+              {"type": "SetPosition", "vector": {"var": "world"}, "space": "World", "everyFrame": true}]}]}]}]})",
+            R"({"firstScene": "Cursor", "screen": {"width": 180, "height": 320}})");
+    // 32 pixels a unit: the pointer 64 pixels right of and 64 above the centre is (2, 2).
+    c.write("pointer.jsonl", std::string(line) + "\n");
+    const std::string binary = KESTRANE_BINARY, window = c.path("window.png"), headless = c.path("headless.png");
+    ASSERT_EQ(shell("ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 640x480x24' " + binary +
+                    " play --content " + c.dir() + " --input " + c.path("pointer.jsonl") + " --frames 5 --screenshot " +
+                    window + " > " + c.path("play.log") + " 2>&1"),
+              0)
+        << std::ifstream(c.path("play.log")).rdbuf();
+    ASSERT_EQ(shell(binary + " run --content " + c.dir() + " --input " + c.path("pointer.jsonl") +
+                    " --frames 5 --screenshot " + headless + " > /dev/null"),
+              0);
+    const Image shown = readImage(window), drawn = readImage(headless);
+    ASSERT_EQ(shown.pixels.size(), drawn.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.pixels.size(); ++i) differing += shown.pixels[i] != drawn.pixels[i];
+    EXPECT_EQ(differing, 0u);
+    // The cursor's square is centred 64 pixels right of and 64 above the centre (y down in the image).
+    const uint8_t* at = &shown.pixels[((160 - 64) * 180 + 90 + 64) * 4];
+    EXPECT_EQ(at[1], 255) << "green cursor under the scripted pointer";
+    const uint8_t* centre = &shown.pixels[(160 * 180 + 90) * 4];
+    EXPECT_EQ(centre[1], 0) << "nothing at the centre";
+    std::stringstream log;
+    log << std::ifstream(c.path("play.log")).rdbuf();
+    EXPECT_NE(log.str().find("F2 shows where the pointer is"), std::string::npos) << log.str();
+  }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The page in headless Chromium, as a player on a phone meets it: it loads, a touch on Play
 // starts the game, content/Play.input played as a finger (each line in the frame the native
 // `run --input` feels it in) wins the first level with the same log and result as natively, the
-// canvas equals the native run's screenshot of the same frame, the sound runs, and after a
-// reload the stores are there as committed: the progress store with the win, the leaderboard
-// with the won level's row (both read back by the native command). Then the links and the share
-// sheet in their browser form.
+// canvas equals the native run's screenshots of the same frames (the menu, the level select, the
+// level with the ball in flight), the sound runs, and a page closed the moment the score is
+// acknowledged loses nothing: a new page has the stores as committed, the progress store with the
+// win, the leaderboard with the won level's row (both read back by the native command). Then the
+// links and the share sheet in their browser form.
 //
 // usage: node browser_test.mjs NATIVE_KESTRANE BUILD_WEB CONTENT_DIR
 import {execFileSync, spawn} from 'node:child_process';
@@ -172,17 +173,57 @@ try {
   };
 
   // The frames compared with the native screenshots: the menu's, just before the touch on Play,
-  // and the level select's, a few frames after it. A level's frames can differ in the last bit
-  // of a float sine or cosine, which the two builds' maths libraries compute differently, and a
-  // beam drawn from them moves a pixel.
+  // the level select's, a few frames after it, and the level's with the ball in flight, a few
+  // frames after the script's last line (the release of the shot).
   const menuLines = events.filter(e => e.scene === firstScene);
   const shotFrames = menuLines.length
     ? [Math.min(...menuLines.map(e => e.frame)) - 1, Math.max(...menuLines.map(e => e.frame)) + 3] : [3];
+  const lastLine = events[events.length - 1];
+  const inFlightFrame = () => {
+    const s = lastLine.scene === undefined ? {since: 1} : scenes.find(x => x.scene === lastLine.scene);
+    return s ? s.since - 1 + lastLine.frame + 11 : -1;
+  };
   const shots = new Map();
+  // IndexedDB made slow: every write of the data folder starts 1.5 s late, so that a commit
+  // acknowledged before its write has finished would be lost when the page closes at once.
+  await page.evaluate(() => {
+    const FS = kestrane.module.FS, sync = FS.syncfs.bind(FS);
+    FS.syncfs = (populate, done) => populate ? sync(populate, done) : setTimeout(() => sync(populate, done), 1500);
+  });
   const won = await playScriptUntil(async () => /^result: won$/m.test(await page.evaluate(() => kestrane.summary())), 1800,
-    async frame => { if (shotFrames.includes(frame)) shots.set(frame, await canvasRgb(page)); });
+    async frame => {
+      if (frame === inFlightFrame() && !shotFrames.includes(frame)) shotFrames.push(frame);
+      if (shotFrames.includes(frame)) shots.set(frame, await canvasRgb(page));
+    });
   const wonAt = await frameNow();
   const summary = await page.evaluate(() => kestrane.summary());
+  const logAtWin = pageLog.slice();
+  check(await page.waitForFunction(() => kestrane.audioState() === 'running', null, {timeout: 10000}).then(() => true, () => false),
+    `the sound runs after the touch (it was ${audioBefore} before)`);
+
+  // The won level's score goes to its leaderboard; the answer comes through the services once
+  // the stores are written through, so the page runs on until the summary reports it.
+  const reported = async () => /^score reports: [1-9].*: successfully/m.test(await page.evaluate(() => kestrane.summary()));
+  const reportFrom = Date.now();
+  while (Date.now() - reportFrom < 20000 && !(await reported())) await step(5);
+  const finalSummary = await page.evaluate(() => kestrane.summary());
+  const level = summaryLine(finalSummary, 'level'), score = summaryLine(finalSummary, 'score');
+  const board = (/^score reports: \d+, last \d+ to ([^:]+):/m.exec(finalSummary) || [])[1];
+
+  // Acknowledged means kept: the page is closed the moment the score is acknowledged (its write
+  // to IndexedDB made slow above), and a new page finds the stores as they were committed.
+  const stores = await readStores(page);
+  await page.close();
+  const reopened = await context.newPage();
+  reopened.on('pageerror', e => pageErrors.push(String(e)));
+  await reopened.goto(url + '&hold');
+  await reopened.waitForFunction(() => window.kestrane && window.kestrane.firstFrameAt !== null, null, {timeout: 60000});
+  const reloaded = await readStores(reopened);
+  await reopened.close();
+  const names = Object.keys(stores);
+  const same = (a, b) => a && b && a.length === b.length && a.every((x, i) => x === b[i]);
+  check(names.includes('progress.db') && names.includes('leaderboard.db') && names.every(n => same(stores[n], reloaded[n])),
+    `closed the moment the score was acknowledged, a new page has the stores byte for byte as committed: ${names.map(n => n + (same(stores[n], reloaded[n]) ? '' : ' (lost)')).join(', ') || 'none'}`);
 
   // The menu waits for the player: natively, with no input, it is still there after a while.
   const idle = path.join(tmp, 'idle.json');
@@ -192,13 +233,11 @@ try {
   const afterMenu = scenes.length > 1 ? scenes[1].scene : null;
   check(waits && afterMenu !== null && afterMenu !== firstScene,
     `a touch on Play starts the game (the menu ${waits ? 'waits' : 'does not wait'} for the player; the page played ${played})`);
-  check(await page.waitForFunction(() => kestrane.audioState() === 'running', null, {timeout: 10000}).then(() => true, () => false),
-    `the sound runs after the touch (it was ${audioBefore} before)`);
 
   // The same run natively: the same script, as many frames. Its log has the same lines in the
   // same frames (the win is logged in the frame it happened), and its summary the same result.
   const nativeOut = nativeRun(['run', '--seed', '0', '--frames', String(wonAt), '--input', playScript], path.join(tmp, 'native'));
-  const nativeLog = logLines(nativeOut.split('\n')), webLog = logLines(pageLog);
+  const nativeLog = logLines(nativeOut.split('\n')), webLog = logLines(logAtWin);
   const game = text => ['level', 'result', 'stars', 'score'].map(k => `${k}: ${summaryLine(text, k)}`).join(', ');
   check(won && felt.length === new Set(felt.map(f => f.line)).size && felt.length === events.length,
     `${path.basename(playScript)} wins the first level in the page: every line felt once (${felt.length} of ${events.length}), ${summaryLine(summary, 'result')} at frame ${wonAt}`);
@@ -232,24 +271,6 @@ try {
       `the canvas at frame ${shotFrame} (${scene ? scene.scene : '?'}) equals the native screenshot (${shots.has(shotFrame) ? differing + ' pixels differ' : 'the page never drew it'})`);
   }
 
-  // The won level's score goes to its leaderboard; the answer comes through the services, so
-  // the page runs on until the summary reports it.
-  const reported = async () => /^score reports: [1-9].*: successfully/m.test(await page.evaluate(() => kestrane.summary()));
-  for (let n = 0; n < 60 && !(await reported()); n++) await step(5);
-  const finalSummary = await page.evaluate(() => kestrane.summary());
-  const level = summaryLine(finalSummary, 'level'), score = summaryLine(finalSummary, 'score');
-  const board = (/^score reports: \d+, last \d+ to ([^:]+):/m.exec(finalSummary) || [])[1];
-
-  // What the stores committed is written through to IndexedDB: it is there after a reload.
-  await page.waitForFunction(() => kestrane.persisted > 0 && !kestrane.persisting(), null, {timeout: 10000}).catch(() => {});
-  const stores = await readStores(page);
-  await page.reload();
-  await page.waitForFunction(() => window.kestrane && window.kestrane.firstFrameAt !== null, null, {timeout: 60000});
-  const reloaded = await readStores(page);
-  const names = Object.keys(stores);
-  const same = (a, b) => a && b && a.length === b.length && a.every((x, i) => x === b[i]);
-  check(names.includes('progress.db') && names.includes('leaderboard.db') && names.every(n => same(stores[n], reloaded[n])),
-    `after a reload the stores are there byte for byte as committed: ${names.join(', ') || 'none'}`);
   // The reloaded stores, read by the native command: the level's win and its leaderboard row.
   const data = path.join(tmp, 'reloaded');
   fs.mkdirSync(path.join(data, 'kestrane'), {recursive: true});
@@ -257,13 +278,13 @@ try {
   const levels = reloaded['progress.db'] ? nativeRun(['levels'], data) : '';
   const levelLine = levels.split('\n').find(l => new RegExp(`^\\S+ \\d+ ${level} `).test(l)) || '';
   check(level && score && new RegExp(`best ${score} stars`).test(levelLine),
-    `after the reload the progress store still shows the win: ${levelLine.trim() || 'no line for ' + level}`);
+    `in the new page the progress store still shows the win: ${levelLine.trim() || 'no line for ' + level}`);
   const player = (project.services && project.services.gameServices && project.services.gameServices.player) || 'Player';
   const scores = reloaded['leaderboard.db'] ? nativeRun(['scores'], data) : '';
   const boardAt = board ? scores.indexOf(board + ' ') : -1;
   const row = boardAt >= 0 ? (scores.slice(boardAt).split('\n').slice(1).find(l => /^\s+\d+\. /.test(l)) || '') : '';
   check(board && new RegExp(`^\\s+1\\. ${score}\\s+${player}\\s`).test(row),
-    `after the reload the won level's leaderboard row is there: ${board || 'no board reported'}: ${row.trim() || 'none'}`);
+    `in the new page the won level's leaderboard row is there: ${board || 'no board reported'}: ${row.trim() || 'none'}`);
   // The services in their browser form, on a fresh page: a link opens by window.open (seen by a
   // stand-in that records it), and the share sheet hands the screenshot to the Web Share API as a
   // PNG file (a stand-in for the browser's sheet records what it was given).

@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/fsm/variables.h"
+#include "platform/services/data_folder.h"
 #include "platform/services/progress_store.h"
 
 namespace kestrane {
@@ -317,7 +318,7 @@ void ArcadeLevel::Update() {
 
   if (finishing_) {
     finishDelay_ -= real;
-    if (finishDelay_ <= 0) {
+    if (finishDelay_ <= 0 && !(keeping_ && *keeping_)) {
       finishing_ = false;
       showResult();
     }
@@ -361,6 +362,14 @@ void ArcadeLevel::finish(bool won, const std::string& why) {
     else
       engine().log.warning("Progress not saved: " + error);
     setSetting(store, "wins", settingInt(store, "wins") + 1);
+    // The result panel tells the player the win is kept, so it waits until it is: at once
+    // natively, in the browser once IndexedDB has it (the frames go on meanwhile).
+    auto keeping = std::make_shared<bool>(true);
+    keeping_ = keeping;
+    whenDataKept([keeping](bool kept, const std::string& error) {
+      *keeping = false;
+      if (!kept) engine().log.warning("Progress not saved: " + error);
+    });
   }
   // The score goes to the board of the mode and difficulty played.
   services_->ScoreNumber = std::to_string(score);

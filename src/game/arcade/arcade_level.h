@@ -10,6 +10,7 @@
 // in the progress store (which unlocks the next level) and its score goes to the leaderboard of
 // the mode and difficulty played. Between levels an interstitial advertisement shows now and
 // then: never before the player's first win, never on two changes of level in a row.
+#include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -123,6 +124,7 @@ class ArcadeLevel : public Component {
   PlayGameServices* services_ = nullptr;
   bool finishing_ = false;
   float finishDelay_ = 0;
+  std::shared_ptr<bool> keeping_;  // true while the win's progress is still being written through
   bool shotSeen_ = false;
   bool videoForShot_ = false;
   bool videoUsed_ = false;

@@ -44,6 +44,40 @@ EM_JS(void, kestrane_canvas_rect, (double* out), {
   HEAPF64[(out >> 3) + 3] = r.height;
 });
 
+// The mouse and the fingers, heard on the page with their CSS pixels as the browser gives them,
+// fractions and all: emscripten's own event records keep whole CSS pixels only, and on a canvas
+// scaled to the window a CSS pixel spans more than one frame pixel, so a whole one can land in
+// the frame pixel beside the one touched. The mouse is heard through pointer events (its mouse
+// events carry whole pixels); a touch's default (the mouse events made up from it) is prevented.
+// Kinds: 0 press, 1 release, 2 move of the mouse; 3 start, 4 move, 5 end of a touch.
+EM_JS(void, kestrane_listen_pointer, (), {
+  var canvas = Module.canvas || document.getElementById("canvas");
+  var send = function(kind, id, x, y, button) { Module._kestrane_pointer(kind, id, x, y, button); };
+  var mouse = function(kind) {
+    return function(e) {
+      if (e.pointerType !== "mouse") return;
+      send(kind, 0, e.clientX, e.clientY, kind === 2 ? -1 : e.button);
+      if (kind === 0) e.preventDefault();
+    };
+  };
+  canvas.addEventListener("pointerdown", mouse(0), true);
+  document.addEventListener("pointerup", mouse(1), true);
+  canvas.addEventListener("pointermove", mouse(2), true);
+  var touch = function(kind) {
+    return function(e) {
+      for (var i = 0; i < e.changedTouches.length; i++) {
+        var t = e.changedTouches[i];
+        send(kind, t.identifier, t.clientX, t.clientY, 0);
+      }
+      e.preventDefault();
+    };
+  };
+  canvas.addEventListener("touchstart", touch(3), {capture: true, passive: false});
+  canvas.addEventListener("touchmove", touch(4), {capture: true, passive: false});
+  canvas.addEventListener("touchend", touch(5), {capture: true, passive: false});
+  canvas.addEventListener("touchcancel", touch(5), {capture: true, passive: false});
+});
+
 // Whether the page asked for the loop to start held (after its first frame), for a test that
 // must feel a touch in an early frame.
 EM_JS(int, kestrane_start_held, (), { return Module.kestraneStartHeld ? 1 : 0; });
@@ -90,7 +124,7 @@ Vector2 toScreen(double clientX, double clientY) {
   return {static_cast<float>(px), static_cast<float>(play->height - 1 - py)};
 }
 
-int buttonIndex(unsigned short b) {
+int buttonIndex(int b) {
   switch (b) {
     case 0: return 0;  // left
     case 1: return 2;  // middle
@@ -99,37 +133,29 @@ int buttonIndex(unsigned short b) {
   }
 }
 
-EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
-  if (!play) return EM_FALSE;
-  const Vector2 at = toScreen(e->clientX, e->clientY);
+void onMouse(int kind, double clientX, double clientY, int button) {
+  const Vector2 at = toScreen(clientX, clientY);
   play->queue.push_back({QueuedEvent::Move, at, {}});
-  const int b = buttonIndex(e->button);
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && b >= 0) play->queue.push_back({QueuedEvent::Press, at, std::to_string(b)});
-  if (type == EMSCRIPTEN_EVENT_MOUSEUP && b >= 0) play->queue.push_back({QueuedEvent::Release, at, std::to_string(b)});
-  return EM_TRUE;
+  const int b = buttonIndex(button);
+  if (kind == 0 && b >= 0) play->queue.push_back({QueuedEvent::Press, at, std::to_string(b)});
+  if (kind == 1 && b >= 0) play->queue.push_back({QueuedEvent::Release, at, std::to_string(b)});
 }
 
 // The first finger down is the pointer, its touch the left button; other fingers are ignored.
-EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-  if (!play) return EM_FALSE;
-  for (int i = 0; i < e->numTouches; ++i) {
-    const EmscriptenTouchPoint& t = e->touches[i];
-    if (!t.isChanged) continue;
-    const Vector2 at = toScreen(t.clientX, t.clientY);
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !play->touchDown) {
-      play->touchDown = true;
-      play->touchId = t.identifier;
-      play->queue.push_back({QueuedEvent::Move, at, {}});
-      play->queue.push_back({QueuedEvent::Press, at, "0"});
-    } else if (play->touchDown && t.identifier == play->touchId) {
-      play->queue.push_back({QueuedEvent::Move, at, {}});
-      if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-        play->touchDown = false;
-        play->queue.push_back({QueuedEvent::Release, at, "0"});
-      }
+void onTouch(int kind, long id, double clientX, double clientY) {
+  const Vector2 at = toScreen(clientX, clientY);
+  if (kind == 3 && !play->touchDown) {
+    play->touchDown = true;
+    play->touchId = id;
+    play->queue.push_back({QueuedEvent::Move, at, {}});
+    play->queue.push_back({QueuedEvent::Press, at, "0"});
+  } else if (play->touchDown && id == play->touchId) {
+    play->queue.push_back({QueuedEvent::Move, at, {}});
+    if (kind == 5) {
+      play->touchDown = false;
+      play->queue.push_back({QueuedEvent::Release, at, "0"});
     }
   }
-  return EM_TRUE;  // no mouse events made up from the touch as well
 }
 
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
@@ -237,14 +263,7 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
   RenderSystem& rs = renderSystem();
   rs.drawEveryFrame = true;
   rs.pointerEachFrame = true;
-  const char* canvas = "#canvas";
-  emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, onMouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onMouse);
-  emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, onMouse);
-  emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, onTouch);
-  emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, onTouch);
-  emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, onTouch);
-  emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, onTouch);
+  kestrane_listen_pointer();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
   // Never returns: the page's frames call oneFrame from now on.
   emscripten_set_main_loop(oneFrame, 0, 1);
@@ -259,6 +278,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestrane_hold(int hold) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void kestrane_advance(int frames) {
   if (kestrane::play) kestrane::play->advance += frames;
+}
+// The page's mouse and fingers (kestrane_listen_pointer), queued for the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestrane_pointer(int kind, int id, double clientX, double clientY, int button) {
+  if (!kestrane::play) return;
+  if (kind < 3) kestrane::onMouse(kind, clientX, clientY, button);
+  else kestrane::onTouch(kind, id, clientX, clientY);
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int kestrane_frame() { return kestrane::play ? kestrane::play->frame : 0; }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kestrane_scene() { return kestrane::engine().scenes.activeScene().c_str(); }

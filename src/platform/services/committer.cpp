@@ -20,15 +20,32 @@ Committer::~Committer() {
   thread_.join();
 }
 
+void Committer::afterDurable(std::function<void()> hook) {
+  afterDurable([hook = std::move(hook)](const Acknowledge& done) {
+    if (hook) hook();
+    done(true, {});
+  });
+}
+
 void Committer::submit(Commit commit, Acknowledge acknowledge) {
   // The loop is looked up here, on the main thread: the committer's thread only gives to it.
   ServiceLoop& loop = serviceLoop();
   std::shared_ptr<ServiceLoop::Answer> answer = loop.expect(0, kCommitWaitSeconds);
-  // The acknowledgement, on the main thread, once the commit has run.
+  // The acknowledgement, on the main thread, once the commit has run and what follows a durable
+  // one is done: in the same frame when that is done at once, else in the first frame after.
   auto finish = [&loop, answer, hook = afterDurable_, acknowledge = std::move(acknowledge)](bool ok, std::string error) {
-    loop.give(answer, [ok, error = std::move(error), hook, acknowledge] {
-      if (ok && hook) hook();
-      if (acknowledge) acknowledge(ok, error);
+    loop.give(answer, [&loop, ok, error = std::move(error), hook, acknowledge] {
+      if (!ok || !hook) {
+        if (acknowledge) acknowledge(ok, error);
+        return;
+      }
+      auto landing = std::make_shared<bool>(true);
+      hook([&loop, landing, acknowledge](bool kept, const std::string& why) {
+        if (!acknowledge) return;
+        if (*landing) acknowledge(kept, why);
+        else loop.post([acknowledge, kept, why] { acknowledge(kept, why); });
+      });
+      *landing = false;
     });
   };
   if (!threaded_) {

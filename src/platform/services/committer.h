@@ -8,7 +8,9 @@
 //
 // Any store can use one: the commit is a function that does the store's work and says whether
 // it is durable; afterDurable() is the one place called, on the main thread, after each commit
-// that is (before its acknowledgement), for whatever must follow durable data.
+// that is (before its acknowledgement), for whatever must follow durable data. When that takes
+// time of its own (the browser writing its storage through), the acknowledgement waits for it
+// and the frames do not: it lands in the first frame after it is done.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -25,6 +27,9 @@ class Committer {
   using Commit = std::function<bool(std::string& error)>;
   // Runs on the main thread after the commit: its outcome.
   using Acknowledge = std::function<void(bool ok, const std::string& error)>;
+  // What follows a durable commit, on the main thread: it calls `done` once, at once or later
+  // (on the main thread), with whether the data is kept; the acknowledgement says so.
+  using AfterDurable = std::function<void(Acknowledge done)>;
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   static constexpr bool kThreads = false;
@@ -41,7 +46,8 @@ class Committer {
   // Main thread.
   void submit(Commit commit, Acknowledge acknowledge);
   // Main thread: called after each durable commit, before its acknowledgement.
-  void afterDurable(std::function<void()> hook) { afterDurable_ = std::move(hook); }
+  void afterDurable(AfterDurable hook) { afterDurable_ = std::move(hook); }
+  void afterDurable(std::function<void()> hook);
   // Waits until every commit submitted so far has run.
   void drain();
   bool threaded() const { return threaded_; }
@@ -53,7 +59,7 @@ class Committer {
     std::function<void(bool, std::string)> finish;
   };
   bool threaded_;
-  std::function<void()> afterDurable_;
+  AfterDurable afterDurable_;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> jobs_;

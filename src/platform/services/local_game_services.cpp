@@ -133,7 +133,11 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboar
   ++reports_;
   if (!committer_) {
     committer_ = std::make_unique<Committer>();
-    committer_->afterDurable(afterDurableCommit);  // the browser writes the data folder through
+    // The browser writes the data folder through; the score is acknowledged once it is kept.
+    committer_->afterDurable([](const Committer::Acknowledge& done) {
+      afterDurableCommit();
+      whenDataKept(done);
+    });
     writer_ = std::make_shared<Writer>();
   }
   const bool refused = serviceString("gameServices", "reportScore", "success") != "success";

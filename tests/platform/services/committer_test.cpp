@@ -78,5 +78,28 @@ TEST_F(CommitterTest, UnpacedFramesDoNotWaitForTheDisk) {
   EXPECT_TRUE(acknowledged);
 }
 
+// What follows a durable commit can take time of its own (the browser writing its storage
+// through): the acknowledgement waits for it while the frames go on, and lands in the first
+// frame after it is done, saying whether the data was kept.
+TEST_F(CommitterTest, AnAcknowledgementWaitsForTheDataToBeKept) {
+  serviceLoop().setPacedByGameTime(false);
+  for (bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "kept" : "not kept");
+    Committer committer(false);
+    std::vector<Committer::Acknowledge> writes;
+    committer.afterDurable([&](Committer::Acknowledge done) { writes.push_back(std::move(done)); });
+    std::vector<std::string> acks;
+    committer.submit([](std::string&) { return true; },
+                     [&](bool ok, const std::string& error) { acks.push_back(ok ? "kept" : error); });
+    frames(3);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_TRUE(acks.empty()) << "acknowledged before the data was kept";
+    writes[0](kept, kept ? "" : "the storage is full");  // between frames, as the page answers
+    EXPECT_TRUE(acks.empty()) << "acknowledged outside a frame";
+    frames(1);
+    EXPECT_EQ(acks, std::vector<std::string>{kept ? "kept" : "the storage is full"});
+  }
+}
+
 }  // namespace
 }  // namespace kestrane
