@@ -945,30 +945,59 @@ template <bool kWhite, bool kOpaque>
 inline void turnedRows(const RasterTarget& fb, const TextureDraw& d, const Mapping& m, const HullClip& hull,
                        const Ink& ink, Ahead& ahead) {
   const Texture& tex = *d.texture;
-  for (int y = m.y0; y <= m.y1; ++y, ahead.fetch()) {
-    int xs, xe;
-    m.quickRowSpan(y, xs, xe);
-    if (xs >= xe) continue;
-    int from = xs, to = xe;
-    hull.narrow(y, from, to);
-    if (from >= to) continue;
-    double u, v;
-    m.rowStart(y, xs, d, u, v);
-    if (d.wrap) {
-      TexelStep<true> cu(u, m.ia, tex.width()), cv(v, m.ic, tex.height());
+  if (d.wrap) {
+    for (int y = m.y0; y <= m.y1; ++y, ahead.fetch()) {
+      int xs, xe;
+      m.quickRowSpan(y, xs, xe);
+      if (xs >= xe) continue;
+      double u, v;
+      m.rowStart(y, xs, d, u, v);
+      rowPicked(fb.row(y), tex, xs, xe, TexelStep<true>(u, m.ia, tex.width()), TexelStep<true>(v, m.ic, tex.height()),
+                ink);
+    }
+    return;
+  }
+  // The rows' spans and first coordinates are worked out a few rows at a time before those rows
+  // are drawn, so that the one does not wait on the other.
+  struct Row {
+    int y, from, to;
+    int64_t u, v;  // at pixel `from`
+  };
+  constexpr int kRows = 64;
+  Row rows[kRows];
+  const TexelStep<false> stepU(0, m.ia, tex.width()), stepV(0, m.ic, tex.height());
+  for (int first = m.y0; first <= m.y1; first += kRows) {
+    const int last = std::min(m.y1, first + kRows - 1);
+    int count = 0;
+    for (int y = first; y <= last; ++y) {
+      int xs, xe;
+      m.quickRowSpan(y, xs, xe);
+      if (xs >= xe) continue;
+      int from = xs, to = xe;
+      hull.narrow(y, from, to);
+      if (from >= to) continue;
+      double u, v;
+      m.rowStart(y, xs, d, u, v);
+      TexelStep<false> cu = stepU, cv = stepV;
+      cu.at = static_cast<int64_t>(std::floor(u * kFixedOne));
+      cv.at = static_cast<int64_t>(std::floor(v * kFixedOne));
       cu.skip(from - xs);
       cv.skip(from - xs);
-      rowPicked(fb.row(y), tex, from, to, cu, cv, ink);
-      continue;
+      rows[count++] = {y, from, to, cu.at, cv.at};
     }
-    TexelStep<false> cu(u, m.ia, tex.width()), cv(v, m.ic, tex.height());
-    cu.skip(from - xs);
-    cv.skip(from - xs);
-    const int n = to - from;
-    if (n >= 16 && ink.vector && cu.inside(n) && cv.inside(n))
-      rowSixteens<kWhite, kOpaque>(fb.row(y) + from * 3, tex, n, cu.at, cu.by, cv.at, cv.by, ink);
-    else
-      rowPicked(fb.row(y), tex, from, to, cu, cv, ink);
+    for (int i = 0; i < count; ++i) {
+      const Row& r = rows[i];
+      TexelStep<false> cu = stepU, cv = stepV;
+      cu.at = r.u;
+      cv.at = r.v;
+      const int n = r.to - r.from;
+      if (n >= 16 && ink.vector && cu.inside(n) && cv.inside(n))
+        rowSixteens<kWhite, kOpaque>(fb.row(r.y) + r.from * 3, tex, n, cu.at, cu.by, cv.at, cv.by, ink);
+      else
+        rowPicked(fb.row(r.y), tex, r.from, r.to, cu, cv, ink);
+      ahead.fetch();
+    }
+    for (int i = count; i <= last - first; ++i) ahead.fetch();
   }
 }
 
