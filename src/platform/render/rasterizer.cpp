@@ -619,18 +619,13 @@ inline uint32_t texelAt(const Rgba8* texels, size_t w, int64_t u, int64_t v) {
 
 // Four pixels' texels from (u, v) on; the coordinates are moved on past them.
 inline Texels4 gatherFour(const Rgba8* texels, size_t w, int64_t& u, int64_t& v, int64_t du, int64_t dv) {
-  const uint32_t t0 = texelAt(texels, w, u, v);
-  u += du;
-  v += dv;
-  const uint32_t t1 = texelAt(texels, w, u, v);
-  u += du;
-  v += dv;
-  const uint32_t t2 = texelAt(texels, w, u, v);
-  u += du;
-  v += dv;
-  const uint32_t t3 = texelAt(texels, w, u, v);
-  u += du;
-  v += dv;
+  const auto next = [&] {
+    const uint32_t t = texelAt(texels, w, u, v);
+    u += du;
+    v += dv;
+    return t;
+  };
+  const uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
   return Texels4{t0, t1, t2, t3};
 }
 
