@@ -7,8 +7,8 @@
 // Also prints the sprite frame with this machine's helpers, with every sprite turned, and the
 // heap allocations per frame once everything is loaded (none are allowed). A third figure is
 // the sprite frame with every sprite turned against the same frame upright, one thread, the
-// two alternating in one scene; with KESTRANE_BENCH_STRICT=1 the bench fails when it is over
-// kTurnedTarget.
+// two alternating in one scene; with KESTRANE_BENCH_STRICT=1 the bench exits non-zero when it
+// is over kTurnedTarget (bench_env.h).
 #include <algorithm>
 #include <chrono>
 
@@ -29,6 +29,7 @@
 #include "platform/render/sprite_renderer.h"
 
 #include "alloc_counter.h"
+#include "bench_env.h"
 
 namespace kestrane {
 namespace {
@@ -154,8 +155,15 @@ void printRatio(const char* what, const Sides& s) {
               s.ratios.front(), s.ratios.back());
 }
 
-// Returns whether the turned sprites are within their target.
-bool spriteFrames() {
+// The same with the figure's target, which `targets` holds it to.
+void printRatio(const char* what, const Sides& s, double target, bench::Targets& targets) {
+  std::printf("ratio: %s: %.2f (median of %d rounds, range %.2f-%.2f; target <= %.1f)\n", what, s.median(s.ratios),
+              kRounds, s.ratios.front(), s.ratios.back(), target);
+  targets.check(what, s.median(s.ratios), target);
+}
+
+// The turned sprites' figure goes to `targets`.
+void spriteFrames(bench::Targets& targets) {
   Framebuffer fb;
   fb.resize(kWidth, kHeight);
   const Rgba8 bg = toRgba8({0.19f, 0.3f, 0.47f, 1});
@@ -187,10 +195,9 @@ bool spriteFrames() {
   std::printf("%d sprites, one thread: turned %.3f ms, upright %.3f ms, allocations per frame %.2f (target <= %.1f)\n",
               kSprites, turned.median(turned.first) * 1e3, turned.median(turned.second) * 1e3,
               static_cast<double>(turned.allocations) / turned.frames, kTurnedTarget);
-  printRatio("turned sprites / upright sprites, one thread", turned);
+  printRatio("turned sprites / upright sprites, one thread", turned, kTurnedTarget, targets);
   std::fflush(stdout);
   engine().reset();
-  return turned.median(turned.ratios) <= kTurnedTarget;
 }
 
 void level1Frames() {
@@ -220,12 +227,8 @@ void level1Frames() {
 }  // namespace kestrane
 
 int main() {
-  const bool turnedWithin = kestrane::spriteFrames();
+  bench::Targets targets;
+  kestrane::spriteFrames(targets);
   kestrane::level1Frames();
-  const char* strict = std::getenv("KESTRANE_BENCH_STRICT");
-  if (strict && std::string(strict) == "1" && !turnedWithin) {
-    std::printf("turned sprites over their target\n");
-    return 1;
-  }
-  return 0;
+  return targets.exitCode();
 }

@@ -603,69 +603,72 @@ inline void blendGathered(uint8_t* d, Gathered& g, int n, const Ink& ink) {
 
 // Sixteen texels of a row gathered straight into vectors, four texels to a vector as they lie
 // in memory, and the forty-eight bytes they put over the frame. Going through memory instead
-// would have each sixteen-byte load wait for the four-byte stores it reads to leave the core.
+// would have each sixteen-byte load wait for the four-byte stores it read to leave the core.
+// Everything here is written out in plain values rather than arrays of vectors, and the
+// coordinates step one texel at a time, so that the loop keeps its values in registers.
 using Texels4 = uint32_t __attribute__((vector_size(16)));
 using Pair64 = uint64_t __attribute__((vector_size(16)));
+constexpr uint64_t kTwoAlphas = 0xff000000ff000000u;
 
-struct Sixteen {
-  Texels4 q[4];
-  // Every texel of alpha 0, or of alpha 255.
-  bool clear() const {
-    const Pair64 any = reinterpret_cast<Pair64>(q[0] | q[1] | q[2] | q[3]);
-    return ((any[0] | any[1]) & kAlphas) == 0;
-  }
-  bool opaque() const {
-    const Pair64 all = reinterpret_cast<Pair64>(q[0] & q[1] & q[2] & q[3]);
-    return (all[0] & all[1] & kAlphas) == kAlphas;
-  }
-  static constexpr uint64_t kAlphas = 0xff000000ff000000u;
-};
+// The texel at fixed-point (u, v), which lies inside the texture.
+inline uint32_t texelAt(const Rgba8* texels, size_t w, int64_t u, int64_t v) {
+  uint32_t t;
+  std::memcpy(&t, texels + static_cast<size_t>(v >> 32) * w + static_cast<size_t>(u >> 32), 4);
+  return t;
+}
 
-// The texels of pixels k, k + 1, ... k + 15 of a row whose coordinates start at (u, v) and step
-// by (du, dv), none of them outside the texture.
-inline void gatherSixteen(const Rgba8* texels, size_t w, int64_t u, int64_t v, int64_t du, int64_t dv, int k,
-                          Sixteen& out) {
-  u += k * du;
-  v += k * dv;
-  const auto at = [&] {
-    uint32_t t;
-    std::memcpy(&t, texels + static_cast<size_t>(v >> 32) * w + static_cast<size_t>(u >> 32), 4);
+// Four pixels' texels from (u, v) on; the coordinates are moved on past them.
+inline Texels4 gatherFour(const Rgba8* texels, size_t w, int64_t& u, int64_t& v, int64_t du, int64_t dv) {
+  const auto next = [&] {
+    const uint32_t t = texelAt(texels, w, u, v);
     u += du;
     v += dv;
     return t;
   };
-  for (Texels4& q : out.q) {
-    const uint32_t t0 = at(), t1 = at(), t2 = at(), t3 = at();
-    q = Texels4{t0, t1, t2, t3};
-  }
+  const uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
+  return Texels4{t0, t1, t2, t3};
 }
 
-// The packed rgb and alpha bytes of sixteen texels, as packTexels makes them.
-inline void packSixteen(const Sixteen& s, Bytes16 (&rgb)[3], Bytes16 (&alpha)[3]) {
-  const Bytes16 a = reinterpret_cast<Bytes16>(s.q[0]), b = reinterpret_cast<Bytes16>(s.q[1]),
-                c = reinterpret_cast<Bytes16>(s.q[2]), d = reinterpret_cast<Bytes16>(s.q[3]);
-  rgb[0] = __builtin_shufflevector(a, b, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20);
-  rgb[1] = __builtin_shufflevector(b, c, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25);
-  rgb[2] = __builtin_shufflevector(c, d, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 29, 30);
-  alpha[0] = __builtin_shufflevector(a, b, 3, 3, 3, 7, 7, 7, 11, 11, 11, 15, 15, 15, 19, 19, 19, 23);
-  alpha[1] = __builtin_shufflevector(b, c, 7, 7, 11, 11, 11, 15, 15, 15, 19, 19, 19, 23, 23, 23, 27, 27);
-  alpha[2] = __builtin_shufflevector(c, d, 11, 15, 15, 15, 19, 19, 19, 23, 23, 23, 27, 27, 27, 31, 31, 31);
-}
-
-// What sixteen texels make of the forty-eight bytes of frame at d (which start on a pixel, so
-// the three vectors start on red, green and blue): false when they leave it as it is.
+// What sixteen texels (four in each of q0..q3, in pixel order) make of the forty-eight bytes of
+// frame at d, which start on a pixel, so that the three vectors start on red, green and blue:
+// false when they leave it as it is. All opaque under an opaque tint, they replace it.
 template <bool kWhite, bool kOpaque>
-inline bool overSixteen(const uint8_t* d, const Sixteen& s, const Ink& ink, Bytes16 (&out)[3]) {
-  if (s.clear()) return false;
-  Bytes16 rgb[3], alpha[3];
-  packSixteen(s, rgb, alpha);
-  if (kOpaque && s.opaque()) {
-    for (int j = 0; j < 3; ++j) out[j] = kWhite ? rgb[j] : scale(rgb[j], ink.tints[j].lo, ink.tints[j].hi);
-    return true;
+inline bool overSixteen(const uint8_t* d, Texels4 q0, Texels4 q1, Texels4 q2, Texels4 q3, const Ink& ink,
+                        Bytes16& o0, Bytes16& o1, Bytes16& o2) {
+  const Pair64 any = reinterpret_cast<Pair64>(q0 | q1 | q2 | q3);
+  if (((any[0] | any[1]) & kTwoAlphas) == 0) return false;
+  const Bytes16 a = reinterpret_cast<Bytes16>(q0), b = reinterpret_cast<Bytes16>(q1),
+                c = reinterpret_cast<Bytes16>(q2), e = reinterpret_cast<Bytes16>(q3);
+  // The packed rgb bytes and each byte's alpha, as packTexels makes them.
+  const Bytes16 r0 = __builtin_shufflevector(a, b, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20);
+  const Bytes16 r1 = __builtin_shufflevector(b, c, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25);
+  const Bytes16 r2 = __builtin_shufflevector(c, e, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 29, 30);
+  if constexpr (kOpaque) {
+    const Pair64 all = reinterpret_cast<Pair64>(q0 & q1 & q2 & q3);
+    if ((all[0] & all[1] & kTwoAlphas) == kTwoAlphas) {
+      if constexpr (kWhite) {
+        o0 = r0;
+        o1 = r1;
+        o2 = r2;
+      } else {
+        o0 = scale(r0, ink.tints[0].lo, ink.tints[0].hi);
+        o1 = scale(r1, ink.tints[1].lo, ink.tints[1].hi);
+        o2 = scale(r2, ink.tints[2].lo, ink.tints[2].hi);
+      }
+      return true;
+    }
   }
-  for (int j = 0; j < 3; ++j) {
-    if constexpr (kWhite) out[j] = overWhite(load16(d + 16 * j), rgb[j], alpha[j]);
-    else out[j] = overTinted<kOpaque>(load16(d + 16 * j), rgb[j], alpha[j], ink.tints[j], ink.alpha);
+  const Bytes16 a0 = __builtin_shufflevector(a, b, 3, 3, 3, 7, 7, 7, 11, 11, 11, 15, 15, 15, 19, 19, 19, 23);
+  const Bytes16 a1 = __builtin_shufflevector(b, c, 7, 7, 11, 11, 11, 15, 15, 15, 19, 19, 19, 23, 23, 23, 27, 27);
+  const Bytes16 a2 = __builtin_shufflevector(c, e, 11, 15, 15, 15, 19, 19, 19, 23, 23, 23, 27, 27, 27, 31, 31, 31);
+  if constexpr (kWhite) {
+    o0 = overWhite(load16(d), r0, a0);
+    o1 = overWhite(load16(d + 16), r1, a1);
+    o2 = overWhite(load16(d + 32), r2, a2);
+  } else {
+    o0 = overTinted<kOpaque>(load16(d), r0, a0, ink.tints[0], ink.alpha);
+    o1 = overTinted<kOpaque>(load16(d + 16), r1, a1, ink.tints[1], ink.alpha);
+    o2 = overTinted<kOpaque>(load16(d + 32), r2, a2, ink.tints[2], ink.alpha);
   }
   return true;
 }
@@ -678,18 +681,31 @@ void rowSixteens(uint8_t* d, const Texture& tex, int n, int64_t u, int64_t du, i
                  const Ink& ink) {
   const Rgba8* texels = tex.row(0);
   const size_t w = static_cast<size_t>(tex.width());
-  Sixteen s;
-  Bytes16 tail[3], out[3];
+  // Sixteen pixels from `at`, their coordinates moved on past them.
+  const auto sixteen = [&](const uint8_t* at, int64_t& cu, int64_t& cv, Bytes16& o0, Bytes16& o1, Bytes16& o2) {
+    const Texels4 q0 = gatherFour(texels, w, cu, cv, du, dv);
+    const Texels4 q1 = gatherFour(texels, w, cu, cv, du, dv);
+    const Texels4 q2 = gatherFour(texels, w, cu, cv, du, dv);
+    const Texels4 q3 = gatherFour(texels, w, cu, cv, du, dv);
+    return overSixteen<kWhite, kOpaque>(at, q0, q1, q2, q3, ink, o0, o1, o2);
+  };
   uint8_t* tailAt = d + (n - 16) * 3;
-  gatherSixteen(texels, w, u, v, du, dv, n - 16, s);
-  const bool tailShows = overSixteen<kWhite, kOpaque>(tailAt, s, ink, tail);
-  for (int k = 0; k < n - 16; k += 16) {
-    gatherSixteen(texels, w, u, v, du, dv, k, s);
-    if (overSixteen<kWhite, kOpaque>(d + k * 3, s, ink, out))
-      for (int j = 0; j < 3; ++j) store16(d + k * 3 + 16 * j, out[j]);
+  int64_t tu = u + (n - 16) * du, tv = v + (n - 16) * dv;
+  Bytes16 t0, t1, t2;
+  const bool tailShows = sixteen(tailAt, tu, tv, t0, t1, t2);
+  for (int k = 0; k < n - 16; k += 16, d += 48) {
+    Bytes16 o0, o1, o2;
+    if (sixteen(d, u, v, o0, o1, o2)) {
+      store16(d, o0);
+      store16(d + 16, o1);
+      store16(d + 32, o2);
+    }
   }
-  if (tailShows)
-    for (int j = 0; j < 3; ++j) store16(tailAt + 16 * j, tail[j]);
+  if (tailShows) {
+    store16(tailAt, t0);
+    store16(tailAt + 16, t1);
+    store16(tailAt + 32, t2);
+  }
 }
 
 // A row whose texels are picked pixel by pixel (scaled, mirrored or turned: u and v step along
@@ -917,6 +933,81 @@ void drawRow(uint8_t* dst, const Texture& tex, int texY, bool wrap, int xs, int 
   rowPicked(dst, tex, wrap, xs, xe, u, du, texY + 0.5, 0, ink);
 }
 
+// The rows of a turned draw: each row's span inside the drawn part, narrowed to what shows,
+// its texels gathered along it. The texels are stepped to from the span's start, as if every
+// pixel of it were drawn.
+template <bool kWhite, bool kOpaque>
+inline void turnedRows(const RasterTarget& fb, const TextureDraw& d, const Mapping& m, const HullClip& hull,
+                       const Ink& ink, Ahead& ahead) {
+  const Texture& tex = *d.texture;
+  if (d.wrap) {
+    for (int y = m.y0; y <= m.y1; ++y, ahead.fetch()) {
+      int xs, xe;
+      m.quickRowSpan(y, xs, xe);
+      if (xs >= xe) continue;
+      double u, v;
+      m.rowStart(y, xs, d, u, v);
+      rowPicked(fb.row(y), tex, xs, xe, TexelStep<true>(u, m.ia, tex.width()), TexelStep<true>(v, m.ic, tex.height()),
+                ink);
+    }
+    return;
+  }
+  // The rows' spans and first coordinates are worked out a few rows at a time before those rows
+  // are drawn, so that the one does not wait on the other.
+  struct Row {
+    int y, from, to;
+    int64_t u, v;  // at pixel `from`
+  };
+  constexpr int kRows = 64;
+  Row rows[kRows];
+  const TexelStep<false> stepU(0, m.ia, tex.width()), stepV(0, m.ic, tex.height());
+  for (int first = m.y0; first <= m.y1; first += kRows) {
+    const int last = std::min(m.y1, first + kRows - 1);
+    int count = 0;
+    for (int y = first; y <= last; ++y) {
+      int xs, xe;
+      m.quickRowSpan(y, xs, xe);
+      if (xs >= xe) continue;
+      int from = xs, to = xe;
+      hull.narrow(y, from, to);
+      if (from >= to) continue;
+      double u, v;
+      m.rowStart(y, xs, d, u, v);
+      TexelStep<false> cu = stepU, cv = stepV;
+      cu.at = static_cast<int64_t>(std::floor(u * kFixedOne));
+      cv.at = static_cast<int64_t>(std::floor(v * kFixedOne));
+      cu.skip(from - xs);
+      cv.skip(from - xs);
+      rows[count++] = {y, from, to, cu.at, cv.at};
+    }
+    for (int i = 0; i < count; ++i) {
+      const Row& r = rows[i];
+      TexelStep<false> cu = stepU, cv = stepV;
+      cu.at = r.u;
+      cv.at = r.v;
+      const int n = r.to - r.from;
+      if (n >= 16 && ink.vector && cu.inside(n) && cv.inside(n))
+        rowSixteens<kWhite, kOpaque>(fb.row(r.y) + r.from * 3, tex, n, cu.at, cu.by, cv.at, cv.by, ink);
+      else
+        rowPicked(fb.row(r.y), tex, r.from, r.to, cu, cv, ink);
+      ahead.fetch();
+    }
+    for (int i = count; i <= last - first; ++i) ahead.fetch();
+  }
+}
+
+// A turned draw, built on its own rather than inlined into drawTexture with the upright paths:
+// in one body with them, the row loop kept too few of its values in registers.
+KESTRANE_PIXEL_LOOPS __attribute__((noinline)) void drawTurned(const RasterTarget& fb, const TextureDraw& d,
+                                                               const Mapping& m, Ahead& ahead) {
+  const HullClip hull(*d.texture, m, d);
+  if (hull.nothing) return;
+  const Ink ink(d.tint);
+  if (ink.white) turnedRows<true, true>(fb, d, m, hull, ink, ahead);
+  else if (ink.t.opaque()) turnedRows<false, true>(fb, d, m, hull, ink, ahead);
+  else turnedRows<false, false>(fb, d, m, hull, ink, ahead);
+}
+
 }  // namespace
 
 void setWideVectors(bool allowed) { wideAllowed = allowed; }
@@ -993,29 +1084,7 @@ KESTRANE_PIXEL_LOOPS void drawTexture(const RasterTarget& fb, const TextureDraw&
       drawRow(fb.row(y), tex, texRow(vf), d.wrap, xs, xe, u, ia, ink);
     return;
   }
-  // Turned: each row's span inside the drawn part, narrowed to what shows, its texels gathered
-  // along it.
-  const HullClip hull(tex, m, d);
-  if (hull.nothing) return;
-  const Ink ink(d.tint);
-  for (int y = y0; y <= y1; ++y, ahead.fetch()) {
-    int xs, xe;
-    m.quickRowSpan(y, xs, xe);
-    if (xs >= xe) continue;
-    int from = xs, to = xe;
-    hull.narrow(y, from, to);
-    if (from >= to) continue;
-    // The texels are stepped to from the span's start, as if every pixel of it were drawn.
-    double u, v;
-    m.rowStart(y, xs, d, u, v);
-    const auto row = [&](auto cu, auto cv) {
-      cu.skip(from - xs);
-      cv.skip(from - xs);
-      rowPicked(fb.row(y), tex, from, to, cu, cv, ink);
-    };
-    if (d.wrap) row(TexelStep<true>(u, ia, tex.width()), TexelStep<true>(v, m.ic, tex.height()));
-    else row(TexelStep<false>(u, ia, tex.width()), TexelStep<false>(v, m.ic, tex.height()));
-  }
+  drawTurned(fb, d, m, ahead);
 }
 
 bool drawTextureTurnedPlain(const RasterTarget& fb, const TextureDraw& d) {
