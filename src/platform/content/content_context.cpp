@@ -125,15 +125,15 @@ bool ContentLoadContext::spriteExists(const std::string& name) {
 
 std::string ContentLoadContext::checkSprite(const std::string& name) {
   if (name == "circle" || name == "square") return {};
-  auto known = spriteChecks_.find(name);
-  if (known != spriteChecks_.end()) return known->second;
+  auto known = spriteChecks_->find(name);
+  if (known != spriteChecks_->end()) return known->second;
   // Decoded whole by the layer that draws sprites (found through the registry), as the renderer
   // will: a truncated file fails only past its header.
   const std::string file = "sprites/" + name + ".png";
   std::string error;
   const auto load = TypeRegistry::instance().resourceLoader("sprite");
   std::string why = !load || load(contentDir_, name, error) ? std::string() : file + ": " + error;
-  spriteChecks_.emplace(name, why);
+  spriteChecks_->emplace(name, why);
   return why;
 }
 

@@ -75,6 +75,11 @@ class ContentLoadContext : public LoadContext {
   // The scene document being read: messages name the object, machine and state of their path.
   void setDocument(const nlohmann::json* scene) { document_ = scene; }
   void setCurrentObject(GameObject* o) { current_ = o; }
+  // What checkSprite found, by sprite name ("" when it can be drawn): kept by the context itself
+  // unless the builds of one content folder share theirs, so that a sprite many scenes name is
+  // decoded once.
+  using SpriteChecks = std::unordered_map<std::string, std::string>;
+  void shareSpriteChecks(SpriteChecks* checks) { spriteChecks_ = checks; }
   // Runs the deferred checks in the order they were deferred, each at its own JSON path.
   // Returns false once `budget` checks ran and more wait.
   bool runDeferred(size_t& budget);
@@ -104,7 +109,8 @@ class ContentLoadContext : public LoadContext {
   bool keepWarnings_ = false;
   std::vector<std::string> warnings_;
   size_t nextDeferred_ = 0;
-  std::unordered_map<std::string, std::string> spriteChecks_;  // name -> why it cannot be drawn
+  SpriteChecks ownSpriteChecks_;
+  SpriteChecks* spriteChecks_ = &ownSpriteChecks_;
 };
 
 // A name for a sprite or clip file: no folder steps out of the content folder.

@@ -68,6 +68,7 @@ std::unique_ptr<SceneBuild> ContentFolder::startBuild(const std::string& name) {
   auto build = std::make_unique<SceneBuild>(document(name), sceneFile(name), name, project_.settings, dir_, budget_);
   build->setSceneCheck([this](const std::string& scene) { return hasScene(scene); });
   build->setSceneNames([this] { return names_; });
+  build->shareSpriteChecks(&spriteChecks_);
   return build;
 }
 
