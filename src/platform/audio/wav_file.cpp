@@ -40,6 +40,24 @@ float sampleAt(const unsigned char* p, const Format& f) {
   }
 }
 
+// The samples of one format, known before the loop: a clip holds up to millions of them. Only
+// float samples can be other than finite numbers.
+template <uint16_t Tag, uint16_t Bits>
+void convert(const unsigned char* data, std::vector<float>& samples) {
+  constexpr Format f{Tag, 1, Bits, 1};
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = sampleAt(data + i * (Bits / 8u), f);
+}
+
+void convert(const unsigned char* data, const Format& f, std::vector<float>& samples) {
+  if (f.tag == kFloat) return convert<kFloat, 32>(data, samples);
+  switch (f.bits) {
+    case 8: return convert<kPcm, 8>(data, samples);
+    case 16: return convert<kPcm, 16>(data, samples);
+    case 24: return convert<kPcm, 24>(data, samples);
+    default: return convert<kPcm, 32>(data, samples);
+  }
+}
+
 }  // namespace
 
 bool readWav(const std::string& path, AudioClip& out, std::string& error) {
@@ -118,10 +136,11 @@ bool readWavBytes(const std::string& file, AudioClip& out, std::string& error) {
     return false;
   }
   std::vector<float> samples(count);
-  for (size_t i = 0; i < count; ++i) {
-    samples[i] = sampleAt(data + i * bytesPerSample, f);
-    if (!std::isfinite(samples[i])) {
-      error = "sample " + std::to_string(i) + " is not a finite number";
+  convert(data, f, samples);
+  if (flt) {
+    auto bad = std::find_if(samples.begin(), samples.end(), [](float v) { return !std::isfinite(v); });
+    if (bad != samples.end()) {
+      error = "sample " + std::to_string(bad - samples.begin()) + " is not a finite number";
       return false;
     }
   }
