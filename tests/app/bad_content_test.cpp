@@ -345,6 +345,22 @@ TEST(BadContent, SpritesAndClipsThatCannotBeReadAreRefused) {
   EXPECT_EQ(kestraneCommand({"check", "--content", c.dir()}).status, 0);
 }
 
+// A sprite is decoded once for all the scenes of a folder; each scene that names a broken one is
+// still told so.
+TEST(BadContent, ABrokenSpriteIsRefusedInEveryScene) {
+  const std::string sprite = R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "s"}]}]})";
+  TempContent c;
+  c.scene("Main", sprite);
+  c.scene("Other", sprite);
+  c.write("sprites/s.png", "GIF89a");
+  CommandResult r = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(r.status, 2);
+  for (const char* scene : {"scenes/Main.json", "scenes/Other.json"})
+    EXPECT_NE(r.err.find(c.path(scene) + ": objects[0].components[0].sprite: expected a sprite that can be read (sprites/s.png: "),
+              std::string::npos)
+        << r.err;
+}
+
 // A pipe or a folder where a file should be is a file that is not there: nothing waits on it.
 TEST(BadContent, APipeOrFolderWhereAFileShouldBeIsMissing) {
   TempContent c;
