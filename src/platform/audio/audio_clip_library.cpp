@@ -24,8 +24,10 @@ const AudioClip* AudioClipLibrary::find(const std::string& contentDir, const std
 }
 
 AudioClipLibrary& audioClips() {
-  static AudioClipLibrary library;
-  return library;
+  // Never freed: a program's clips live as long as it does, and freeing megabytes of samples
+  // on the way out costs a short command (check) a good share of its time.
+  static AudioClipLibrary* const library = new AudioClipLibrary;
+  return *library;
 }
 
 }  // namespace kestrane
