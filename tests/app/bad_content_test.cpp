@@ -324,6 +324,9 @@ TEST(BadContent, SpritesAndClipsThatCannotBeReadAreRefused) {
       {"no channels", clip, "audio/c.wav",
        std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\0\0\x40\x1f\0\0\0\0\0\0\0\0\x10\0data\0\0\0\0", 44),
        "an audio clip that can be read (audio/c.wav: it has 0 channels (mono or stereo only))"},
+      {"a float sample that is not a number", clip, "audio/c.wav",
+       std::string("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x03\0\x01\0\x40\x1f\0\0\0\x7d\0\0\x04\0\x20\0data\x04\0\0\0\0\0\xc0\x7f", 48),
+       "an audio clip that can be read (audio/c.wav: sample 0 is not a finite number)"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.kind);

@@ -164,10 +164,11 @@ bool ContentLoadContext::audioExists(const std::string& name) {
   return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav", ec);
 }
 
-// The clip is read by the layer that plays clips, found through the registry.
+// The clip is read by the layer that plays clips, found through the registry; a build that is
+// dropped has it checked, not decoded.
 std::string ContentLoadContext::loadAudioClip(const std::string& name) {
   std::string error;
-  const auto load = TypeRegistry::instance().resourceLoader("audio");
+  const auto load = TypeRegistry::instance().resourceLoader(keepNoResources_ ? "audio check" : "audio");
   if (load && !load(contentDir_, name, error)) return error;
   return {};
 }

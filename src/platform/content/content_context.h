@@ -79,6 +79,9 @@ class ContentLoadContext : public LoadContext {
   // unless the builds of one content folder share theirs, so that a sprite many scenes name is
   // decoded once.
   using SpriteChecks = std::unordered_map<std::string, std::string>;
+  // The build is checked and then dropped (validate, check): resources are read and checked
+  // as a build that runs reads them, but nothing is kept of them.
+  void keepNoResources() { keepNoResources_ = true; }
   void shareSpriteChecks(SpriteChecks* checks) { spriteChecks_ = checks; }
   // Runs the deferred checks in the order they were deferred, each at its own JSON path.
   // Returns false once `budget` checks ran and more wait.
@@ -109,6 +112,7 @@ class ContentLoadContext : public LoadContext {
   bool keepWarnings_ = false;
   std::vector<std::string> warnings_;
   size_t nextDeferred_ = 0;
+  bool keepNoResources_ = false;
   SpriteChecks ownSpriteChecks_;
   SpriteChecks* spriteChecks_ = &ownSpriteChecks_;
 };
