@@ -6,7 +6,6 @@
 #include "app/commands.h"
 #include "app/content_session.h"
 #include "app/scene_lint.h"
-#include "platform/content/json_file.h"
 
 namespace kestrane {
 
@@ -40,7 +39,8 @@ int check(const CheckOptions& o, CommandIO& io) {
     if (!loads[i]) continue;
     const std::string& name = names[i];
     const std::string file = folder.sceneFile(name);
-    const json scene = readJsonFile(file);
+    const std::shared_ptr<const json> document = folder.document(name);  // as the build read it
+    const json& scene = *document;
     std::vector<LintWarning> found = lintScene(scene, file, folder.project().settings.tags);
     for (LintWarning& w : lintBeamTargets(scene, file, folder.project().settings.layers)) found.push_back(std::move(w));
     for (LintWarning& w : lintActions(scene, file)) found.push_back(std::move(w));

@@ -324,6 +324,9 @@ TEST(BadContent, SpritesAndClipsThatCannotBeReadAreRefused) {
       {"no channels", clip, "audio/c.wav",
        std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\0\0\x40\x1f\0\0\0\0\0\0\0\0\x10\0data\0\0\0\0", 44),
        "an audio clip that can be read (audio/c.wav: it has 0 channels (mono or stereo only))"},
+      {"a float sample that is not a number", clip, "audio/c.wav",
+       std::string("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x03\0\x01\0\x40\x1f\0\0\0\x7d\0\0\x04\0\x20\0data\x04\0\0\0\0\0\xc0\x7f", 48),
+       "an audio clip that can be read (audio/c.wav: sample 0 is not a finite number)"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.kind);
@@ -343,6 +346,22 @@ TEST(BadContent, SpritesAndClipsThatCannotBeReadAreRefused) {
   c.scene("Main", sprite);
   c.write("sprites/s.png", good);
   EXPECT_EQ(kestraneCommand({"check", "--content", c.dir()}).status, 0);
+}
+
+// A sprite is decoded once for all the scenes of a folder; each scene that names a broken one is
+// still told so.
+TEST(BadContent, ABrokenSpriteIsRefusedInEveryScene) {
+  const std::string sprite = R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "s"}]}]})";
+  TempContent c;
+  c.scene("Main", sprite);
+  c.scene("Other", sprite);
+  c.write("sprites/s.png", "GIF89a");
+  CommandResult r = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(r.status, 2);
+  for (const char* scene : {"scenes/Main.json", "scenes/Other.json"})
+    EXPECT_NE(r.err.find(c.path(scene) + ": objects[0].components[0].sprite: expected a sprite that can be read (sprites/s.png: "),
+              std::string::npos)
+        << r.err;
 }
 
 // A pipe or a folder where a file should be is a file that is not there: nothing waits on it.

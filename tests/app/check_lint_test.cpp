@@ -2,6 +2,9 @@
 // path and what is wrong, and the check still passes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/kestrane_in_process.h"
 #include "support/temp_content.h"
 
@@ -46,6 +49,32 @@ TEST(CheckWarnings, DeadLevelsAreNamedWithFileAndPath) {
     EXPECT_NE(r.out.find("warning: " + c.path("scenes/Main.json") + ": " + k.warning), std::string::npos)
         << "expected: " << k.warning << "\ngot:\n" << r.out;
   }
+}
+
+// The actions' own checks speak at each action's place, in state and list order, machine after
+// machine.
+TEST(CheckWarnings, SetUpChecksSpeakAtTheirActionsInOrder) {
+  const std::string shake = R"({"type": "GameObjectShake2D"})";
+  const std::string send = R"({"type": "SendEvent", "sendEvent": "GO"})";
+  TempContent c;
+  c.scene("Main", machineScene("[{\"name\": \"S\", \"actions\": [" + shake + "], \"transitions\": {\"GO\": \"T\"}}, "
+                               "{\"name\": \"T\", \"actions\": [" + send + ", " + shake + ", " + shake + "]}]",
+                               R"({"name": "B", "components": [{"type": "Fsm", "states": [{"name": "S", "actions": [)" + send +
+                                   ", " + shake + "]}]}]},"));
+  CommandResult r = kestraneCommand({"check", "--content", c.dir()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> said;
+  for (size_t at = r.out.find("warning: "); at != std::string::npos; at = r.out.find("warning: ", at + 1)) {
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    if (line.find("Need GameObject") != std::string::npos) said.push_back(line);
+  }
+  const std::string file = "warning: " + c.path("scenes/Main.json") + ": objects[";
+  const std::string need = ": GameObjectShake2D: Need GameObject";
+  EXPECT_EQ(said, (std::vector<std::string>{file + "0].components[0].states[0].actions[1]" + need,
+                                            file + "1].components[0].states[0].actions[0]" + need,
+                                            file + "1].components[0].states[1].actions[1]" + need,
+                                            file + "1].components[0].states[1].actions[2]" + need}))
+      << r.out;
 }
 
 TEST(CheckWarnings, ALiveLevelHasNone) {

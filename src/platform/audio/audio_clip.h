@@ -27,5 +27,7 @@ constexpr size_t kMaxClipSamples = size_t{1} << 24;
 bool readWav(const std::string& path, AudioClip& out, std::string& error);
 // The same from the file's bytes.
 bool readWavBytes(const std::string& bytes, AudioClip& out, std::string& error);
+// Whether readWav would read the file, with the same reason when not, without decoding it.
+bool checkWav(const std::string& path, std::string& error);
 
 }  // namespace kestrane

@@ -16,6 +16,14 @@ const AudioClip* AudioClipLibrary::load(const std::string& contentDir, const std
   return slot.get();
 }
 
+bool AudioClipLibrary::check(const std::string& contentDir, const std::string& name, std::string& error) const {
+  if (find(contentDir, name)) return true;
+  std::string why;
+  if (checkWav(contentDir + "/" + fileOf(name), why)) return true;
+  error = fileOf(name) + ": " + why;
+  return false;
+}
+
 const AudioClip* AudioClipLibrary::find(const std::string& contentDir, const std::string& name) const {
   auto folder = folders_.find(contentDir);
   if (folder == folders_.end()) return nullptr;
@@ -24,8 +32,10 @@ const AudioClip* AudioClipLibrary::find(const std::string& contentDir, const std
 }
 
 AudioClipLibrary& audioClips() {
-  static AudioClipLibrary library;
-  return library;
+  // Never freed: a program's clips live as long as it does, and freeing megabytes of samples
+  // on the way out costs a short command (check) a good share of its time.
+  static AudioClipLibrary* const library = new AudioClipLibrary;
+  return *library;
 }
 
 }  // namespace kestrane

@@ -14,6 +14,9 @@ class AudioClipLibrary {
   // Decodes the clip once; later calls give the same clip. Null with the reason (naming the
   // file) in `error` when it cannot be read.
   const AudioClip* load(const std::string& contentDir, const std::string& name, std::string& error);
+  // Whether load() would give a clip (the same reason in `error` when not), without decoding
+  // or keeping it: for content that is checked and dropped.
+  bool check(const std::string& contentDir, const std::string& name, std::string& error) const;
   // A clip loaded before, or null.
   const AudioClip* find(const std::string& contentDir, const std::string& name) const;
   static std::string fileOf(const std::string& name) { return "audio/" + name + ".wav"; }

@@ -13,6 +13,10 @@ void registerAudioTypes() {
   r.addResourceLoader("audio", [](const std::string& contentDir, const std::string& name, std::string& error) {
     return audioClips().load(contentDir, name, error) != nullptr;
   });
+  // Content that is only checked and then dropped has its clips read but not decoded or kept.
+  r.addResourceLoader("audio check", [](const std::string& contentDir, const std::string& name, std::string& error) {
+    return audioClips().check(contentDir, name, error);
+  });
 }
 
 }  // namespace kestrane

@@ -40,10 +40,31 @@ float sampleAt(const unsigned char* p, const Format& f) {
   }
 }
 
+// The samples of one format, known before the loop: a clip holds up to millions of them. Only
+// float samples can be other than finite numbers.
+template <uint16_t Tag, uint16_t Bits>
+void convert(const unsigned char* data, std::vector<float>& samples) {
+  constexpr Format f{Tag, 1, Bits, 1};
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = sampleAt(data + i * (Bits / 8u), f);
+}
+
+void convert(const unsigned char* data, const Format& f, std::vector<float>& samples) {
+  if (f.tag == kFloat) return convert<kFloat, 32>(data, samples);
+  switch (f.bits) {
+    case 8: return convert<kPcm, 8>(data, samples);
+    case 16: return convert<kPcm, 16>(data, samples);
+    case 24: return convert<kPcm, 24>(data, samples);
+    default: return convert<kPcm, 32>(data, samples);
+  }
+}
+
 }  // namespace
 
-bool readWav(const std::string& path, AudioClip& out, std::string& error) {
-  OutsideFile f = readOutsideFile(path, kMaxClipFileBytes);
+namespace {
+
+// The file's bytes, or false with the reason.
+bool readClipFile(const std::string& path, OutsideFile& f, std::string& error) {
+  f = readOutsideFile(path, kMaxClipFileBytes);
   if (f.status == OutsideFile::Status::TooLarge) {
     error = "expected a file of at most " + byteLimitText(kMaxClipFileBytes) + " (it has " + std::to_string(f.size) +
             " bytes)";
@@ -53,16 +74,24 @@ bool readWav(const std::string& path, AudioClip& out, std::string& error) {
     error = "cannot be opened (" + f.why + ")";
     return false;
   }
-  return readWavBytes(f.bytes, out, error);
+  return true;
 }
 
-bool readWavBytes(const std::string& file, AudioClip& out, std::string& error) {
+// Where a WAVE file's samples are and how they are written.
+struct WavSamples {
+  Format f;
+  const unsigned char* data = nullptr;
+  size_t count = 0;  // all channels together
+};
+
+// Everything but the samples' values: false with the reason when the file cannot be played.
+bool parseWav(const std::string& file, WavSamples& out, std::string& error) {
   const std::string_view bytes(file);
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF WAVE file";
     return false;
   }
-  Format f;
+  Format& f = out.f;
   bool hasFormat = false;
   const unsigned char* data = nullptr;
   size_t dataBytes = 0;
@@ -117,18 +146,47 @@ bool readWavBytes(const std::string& file, AudioClip& out, std::string& error) {
             ", all channels together)";
     return false;
   }
-  std::vector<float> samples(count);
-  for (size_t i = 0; i < count; ++i) {
-    samples[i] = sampleAt(data + i * bytesPerSample, f);
-    if (!std::isfinite(samples[i])) {
+  out.data = data;
+  out.count = count;
+  return true;
+}
+
+// Float samples must be finite numbers (integers always are): false naming the first that is not.
+bool finiteSamples(const WavSamples& w, std::string& error) {
+  if (w.f.tag != kFloat) return true;
+  for (size_t i = 0; i < w.count; ++i) {
+    float v;
+    std::memcpy(&v, w.data + i * 4, 4);
+    if (!std::isfinite(v)) {
       error = "sample " + std::to_string(i) + " is not a finite number";
       return false;
     }
   }
-  out.sampleRate = static_cast<int>(f.rate);
-  out.channels = f.channels;
+  return true;
+}
+
+}  // namespace
+
+bool readWav(const std::string& path, AudioClip& out, std::string& error) {
+  OutsideFile f;
+  return readClipFile(path, f, error) && readWavBytes(f.bytes, out, error);
+}
+
+bool readWavBytes(const std::string& file, AudioClip& out, std::string& error) {
+  WavSamples w;
+  if (!parseWav(file, w, error) || !finiteSamples(w, error)) return false;
+  std::vector<float> samples(w.count);
+  convert(w.data, w.f, samples);
+  out.sampleRate = static_cast<int>(w.f.rate);
+  out.channels = w.f.channels;
   out.samples = std::move(samples);
   return true;
+}
+
+bool checkWav(const std::string& path, std::string& error) {
+  OutsideFile f;
+  WavSamples w;
+  return readClipFile(path, f, error) && parseWav(f.bytes, w, error) && finiteSamples(w, error);
 }
 
 }  // namespace kestrane

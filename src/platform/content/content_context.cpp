@@ -125,15 +125,15 @@ bool ContentLoadContext::spriteExists(const std::string& name) {
 
 std::string ContentLoadContext::checkSprite(const std::string& name) {
   if (name == "circle" || name == "square") return {};
-  auto known = spriteChecks_.find(name);
-  if (known != spriteChecks_.end()) return known->second;
+  auto known = spriteChecks_->find(name);
+  if (known != spriteChecks_->end()) return known->second;
   // Decoded whole by the layer that draws sprites (found through the registry), as the renderer
   // will: a truncated file fails only past its header.
   const std::string file = "sprites/" + name + ".png";
   std::string error;
   const auto load = TypeRegistry::instance().resourceLoader("sprite");
   std::string why = !load || load(contentDir_, name, error) ? std::string() : file + ": " + error;
-  spriteChecks_.emplace(name, why);
+  spriteChecks_->emplace(name, why);
   return why;
 }
 
@@ -164,10 +164,11 @@ bool ContentLoadContext::audioExists(const std::string& name) {
   return safeResourceName(name) && std::filesystem::is_regular_file(contentDir_ + "/audio/" + name + ".wav", ec);
 }
 
-// The clip is read by the layer that plays clips, found through the registry.
+// The clip is read by the layer that plays clips, found through the registry; a build that is
+// dropped has it checked, not decoded.
 std::string ContentLoadContext::loadAudioClip(const std::string& name) {
   std::string error;
-  const auto load = TypeRegistry::instance().resourceLoader("audio");
+  const auto load = TypeRegistry::instance().resourceLoader(keepNoResources_ ? "audio check" : "audio");
   if (load && !load(contentDir_, name, error)) return error;
   return {};
 }

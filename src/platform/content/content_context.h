@@ -75,6 +75,14 @@ class ContentLoadContext : public LoadContext {
   // The scene document being read: messages name the object, machine and state of their path.
   void setDocument(const nlohmann::json* scene) { document_ = scene; }
   void setCurrentObject(GameObject* o) { current_ = o; }
+  // What checkSprite found, by sprite name ("" when it can be drawn): kept by the context itself
+  // unless the builds of one content folder share theirs, so that a sprite many scenes name is
+  // decoded once.
+  using SpriteChecks = std::unordered_map<std::string, std::string>;
+  // The build is checked and then dropped (validate, check): resources are read and checked
+  // as a build that runs reads them, but nothing is kept of them.
+  void keepNoResources() { keepNoResources_ = true; }
+  void shareSpriteChecks(SpriteChecks* checks) { spriteChecks_ = checks; }
   // Runs the deferred checks in the order they were deferred, each at its own JSON path.
   // Returns false once `budget` checks ran and more wait.
   bool runDeferred(size_t& budget);
@@ -104,7 +112,9 @@ class ContentLoadContext : public LoadContext {
   bool keepWarnings_ = false;
   std::vector<std::string> warnings_;
   size_t nextDeferred_ = 0;
-  std::unordered_map<std::string, std::string> spriteChecks_;  // name -> why it cannot be drawn
+  bool keepNoResources_ = false;
+  SpriteChecks ownSpriteChecks_;
+  SpriteChecks* spriteChecks_ = &ownSpriteChecks_;
 };
 
 // A name for a sprite or clip file: no folder steps out of the content folder.

@@ -68,6 +68,7 @@ std::unique_ptr<SceneBuild> ContentFolder::startBuild(const std::string& name) {
   auto build = std::make_unique<SceneBuild>(document(name), sceneFile(name), name, project_.settings, dir_, budget_);
   build->setSceneCheck([this](const std::string& scene) { return hasScene(scene); });
   build->setSceneNames([this] { return names_; });
+  build->shareSpriteChecks(&spriteChecks_);
   return build;
 }
 
@@ -81,6 +82,7 @@ std::unique_ptr<SceneBuildJob> ContentFolder::beginBuild(const std::string& name
 
 void ContentFolder::validate(const std::string& name) {
   std::unique_ptr<SceneBuild> build = startBuild(name);
+  build->keepNoResources();
   build->buildAll();
   engine().discardStaged();
 }
@@ -93,6 +95,7 @@ std::vector<std::string> ContentFolder::check(const std::string& name, std::vect
     return {e.what()};  // the file itself cannot be read
   }
   build->gatherErrors();
+  build->keepNoResources();
   if (warnings) build->keepWarnings();
   try {
     build->buildAll();

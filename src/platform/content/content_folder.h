@@ -37,17 +37,21 @@ class ContentFolder : public SceneSource {
   // `warnings` (if given) receives what its actions' own set-up checks say, "file: path: text".
   std::vector<std::string> check(const std::string& name, std::vector<std::string>* warnings = nullptr);
 
+  // The scene's file as read; each file is read once: a scene loaded during the run is the
+  // document that was checked. ContentError when it cannot be read.
+  std::shared_ptr<const json> document(const std::string& name);
+
   // Steps of building per frame of an asynchronous load.
   void setBuildBudget(size_t steps) { budget_ = steps; }
 
  private:
-  // Each file is read once: a scene loaded during the run is the document that was checked.
-  std::shared_ptr<const json> document(const std::string& name);
-
   std::string dir_;
   Project project_;
   std::vector<std::string> names_;
   std::map<std::string, std::shared_ptr<const json>> documents_;
+  // The folder's files do not change under it (a reload reads a new folder): what a sprite
+  // check found holds for every scene.
+  ContentLoadContext::SpriteChecks spriteChecks_;
   size_t budget_ = 200;
 };
 

@@ -39,6 +39,10 @@ class SceneBuild : public SceneBuildJob {
   // Lets the fields that name scenes be checked against the content's scenes.
   void setSceneCheck(std::function<bool(const std::string&)> exists) { ctx_->setSceneCheck(std::move(exists)); }
   void setSceneNames(std::function<std::vector<std::string>()> names) { ctx_->setSceneNames(std::move(names)); }
+  // The build will be dropped, not run: see ContentLoadContext::keepNoResources.
+  void keepNoResources() { ctx_->keepNoResources(); }
+  // Sprites checked once for every build that shares `checks`.
+  void shareSpriteChecks(ContentLoadContext::SpriteChecks* checks) { ctx_->shareSpriteChecks(checks); }
   // The objects made, in file order (parents before children).
   const std::vector<GameObject*>& objects() const { return index_.objects(); }
 

@@ -7,10 +7,10 @@
 
 namespace kestrane {
 
-void* allocateLargePages(size_t bytes) {
+void* allocateLargePages(size_t bytes, bool large) {
   void* p = std::aligned_alloc(kLargePageBytes, bytes);
   if (!p) throw std::bad_alloc();
-  madvise(p, bytes, MADV_HUGEPAGE);  // only a wish: without large pages it stays as it was
+  if (large) madvise(p, bytes, MADV_HUGEPAGE);  // only a wish: without large pages it stays as it was
   return p;
 }
 
@@ -57,7 +57,7 @@ struct Arena::FreePiece {
 };
 
 Arena::Chunk* Arena::newChunk(size_t bytes) {
-  void* p = allocateLargePages(bytes);
+  void* p = allocateLargePages(bytes, chunks_ > 0);  // the first chunk in ordinary pages
   ++chunks_;
   return new (p) Chunk{this};
 }

@@ -2,7 +2,11 @@
 // The one arena the hot data lives in: pieces cut one after the other from large chunks (one
 // large page each where the system has them, aligned to their size), so that what is made one
 // after the other lies side by side and a step over thousands of objects misses far less often
-// in the caches and in the address translation cache. Two release policies:
+// in the caches and in the address translation cache. An arena's first chunk takes ordinary
+// pages, touched only as far as it is cut: a large page is cleared whole when it is first
+// touched, which costs small content (a check, a menu) more than all it builds, and the address
+// translation cache only starts to matter once there is more than a chunk to walk. Two release
+// policies:
 // - Reuse: a piece is a whole number of cache lines; a released piece waits on a list for the
 //   next piece of its size in lines, and the chunks are kept for the life of the program (a
 //   scene that is left makes room for the next). Objects and components (object_arena.h).
@@ -27,8 +31,8 @@
 namespace kestrane {
 
 // `bytes` (a whole number of large pages) aligned to a large page, backed by large pages where
-// the system gives them; given back with std::free.
-void* allocateLargePages(size_t bytes);
+// the system gives them when `large` is asked; given back with std::free.
+void* allocateLargePages(size_t bytes, bool large = true);
 
 class Arena {
  public:

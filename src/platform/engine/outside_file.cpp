@@ -39,15 +39,17 @@ OutsideFile readOutsideFile(const std::string& path, size_t maxBytes) {
     close(fd);
     return f;
   }
-  // The file may grow while it is read: the limit holds for what is read, too.
+  // The file may grow while it is read: the limit holds for what is read, too. Past the size it
+  // had, a small read of its own asks whether it ends there, so that a file that does is not
+  // copied into a larger buffer only to find nothing more.
   f.bytes.resize(static_cast<size_t>(st.st_size));
   size_t got = 0;
+  char probe[512];
   for (;;) {
-    if (got == f.bytes.size()) {
-      if (f.bytes.size() > maxBytes) break;
-      f.bytes.resize(std::min(maxBytes + 1, f.bytes.size() + 65536));
-    }
-    ssize_t n = read(fd, f.bytes.data() + got, f.bytes.size() - got);
+    const bool past = got == f.bytes.size();
+    if (past && got > maxBytes) break;
+    ssize_t n = past ? read(fd, probe, std::min(sizeof probe, maxBytes + 1 - got))  // never past the limit's first byte
+                     : read(fd, f.bytes.data() + got, f.bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       f.status = OutsideFile::Status::Failed;
@@ -57,6 +59,7 @@ OutsideFile readOutsideFile(const std::string& path, size_t maxBytes) {
       return f;
     }
     if (n == 0) break;
+    if (past) f.bytes.append(probe, static_cast<size_t>(n));
     got += static_cast<size_t>(n);
   }
   close(fd);

@@ -61,8 +61,15 @@ void loadTransitions(Fsm& fsm, const json& t, FsmState* from, LoadContext& ctx) 
   }
 }
 
+// An action that loaded, by where content wrote it, for its own check of its set-up.
+struct SetUpCheck {
+  FsmStateAction* action;
+  uint32_t state, index;  // in the states array, and in that state's actions
+};
+using SetUpChecks = std::vector<SetUpCheck>;
+
 // One action of a state; an action whose type is unknown is left out.
-void loadAction(Fsm& fsm, FsmState* state, const json& aj, LoadContext& ctx) {
+void loadAction(Fsm& fsm, FsmState* state, const json& aj, LoadContext& ctx, SetUpCheck at, SetUpChecks* checks) {
   if (!aj.is_object() || !aj.contains("type") || !aj["type"].is_string()) ctx.fail("an action {\"type\": NAME, ...}");
   const std::string& name = aj["type"].get_ref<const std::string&>();
   const TypeInfo* t = TypeRegistry::instance().find(name);
@@ -80,23 +87,39 @@ void loadAction(Fsm& fsm, FsmState* state, const json& aj, LoadContext& ctx) {
   fsm.adopt(state, std::move(action));
   raw->Reset();
   loadDescribed(raw, *t, aj, ctx);
-  // The action's own check of its set-up, once every object and component of the scene exists:
-  // content that loads but that the action cannot work with (a target without what it needs).
-  if (ctx.keepsWarnings())
-    ctx.defer([raw, &ctx] {
-      const std::string said = raw->ErrorCheck();
-      if (!said.empty()) ctx.warn(raw->type().name + ": " + said);
-    });
+  at.action = raw;
+  if (checks) checks->push_back(at);
 }
 
-void loadActions(Fsm& fsm, FsmState* state, const json& actions, LoadContext& ctx) {
+void loadActions(Fsm& fsm, FsmState* state, uint32_t stateIndex, const json& actions, LoadContext& ctx,
+                 SetUpChecks* checks) {
   if (!actions.is_array()) ctx.fail("an array of actions");
   for (size_t a = 0; a < actions.size(); ++a) {
     ctx.attempt([&] {
       PathStep ai(ctx, a);
-      loadAction(fsm, state, actions[a], ctx);
+      loadAction(fsm, state, actions[a], ctx, {nullptr, stateIndex, static_cast<uint32_t>(a)}, checks);
     });
   }
+}
+
+// The actions' own checks of their set-up, once every object and component of the scene exists:
+// content that loads but that an action cannot work with (a target without what it needs). One
+// deferred check for the machine, from its "states", says each at its action's place, in state
+// and list order: a scene may have a hundred thousand machines.
+void deferSetUpChecks(SetUpChecks checks, LoadContext& ctx) {
+  if (checks.empty()) return;
+  checks.shrink_to_fit();
+  ctx.defer([checks = std::move(checks), &ctx] {
+    for (const SetUpCheck& c : checks) {
+      PathStep si(ctx, static_cast<size_t>(c.state));
+      PathStep as(ctx, "actions");
+      PathStep ai(ctx, static_cast<size_t>(c.index));
+      ctx.attempt([&] {
+        const std::string said = c.action->ErrorCheck();
+        if (!said.empty()) ctx.warn(c.action->type().name + ": " + said);
+      });
+    }
+  });
 }
 
 // All states are named first, so that transitions may point forward; the first is the start
@@ -120,6 +143,8 @@ void loadStates(Fsm& fsm, const json& states, LoadContext& ctx) {
   }
   void* outer = ctx.machine;
   ctx.machine = &fsm;  // actions bind their variables in this machine
+  SetUpChecks checks;
+  SetUpChecks* keep = ctx.keepsWarnings() ? &checks : nullptr;
   for (size_t i = 0; i < states.size(); ++i) {
     if (!made[i]) continue;
     PathStep si(ctx, i);
@@ -136,7 +161,7 @@ void loadStates(Fsm& fsm, const json& states, LoadContext& ctx) {
     if (st.contains("actions")) {
       ctx.attempt([&] {
         PathStep as(ctx, "actions");
-        loadActions(fsm, state, st["actions"], ctx);
+        loadActions(fsm, state, static_cast<uint32_t>(i), st["actions"], ctx, keep);
       });
     }
     if (st.contains("transitions")) {
@@ -146,6 +171,7 @@ void loadStates(Fsm& fsm, const json& states, LoadContext& ctx) {
       });
     }
   }
+  deferSetUpChecks(std::move(checks), ctx);
   ctx.machine = outer;
   if (!fsm.states().empty()) fsm.setStartState(fsm.states().front().get());
 }

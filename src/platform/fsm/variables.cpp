@@ -50,12 +50,16 @@ const std::string* internVariableName(const std::string& name) {
   return &*names->insert(name).first;
 }
 
+// A machine's variable headers come in blocks that double from a small first one: most machines
+// have a few variables, and a scene may have a hundred thousand machines.
+static constexpr size_t kFirstHeaderBlockBytes = 128;
 static constexpr size_t kHeaderBlockBytes = 512;
 
 void* VariableSet::Arena::take(size_t size, size_t align, size_t blockBytes) {
   size_t at = (used + align - 1) / align * align;
-  if (blocks.empty() || at + size > blockBytes) {
-    blocks.push_back(std::make_unique<std::byte[]>(std::max(blockBytes, size)));
+  if (blocks.empty() || at + size > capacity) {
+    capacity = std::max(blockBytes, size);
+    blocks.push_back(std::make_unique<std::byte[]>(capacity));
     at = 0;
   }
   used = at + size;
@@ -65,9 +69,13 @@ void* VariableSet::Arena::take(size_t size, size_t align, size_t blockBytes) {
 void VariableSet::Arena::release() {
   blocks.clear();
   used = 0;
+  capacity = 0;
 }
 
-void* VariableSet::allocate(size_t size, size_t align) { return headers_.take(size, align, kHeaderBlockBytes); }
+void* VariableSet::allocate(size_t size, size_t align) {
+  const size_t held = std::min<size_t>(headers_.blocks.size(), 2);
+  return headers_.take(size, align, std::min(kHeaderBlockBytes, kFirstHeaderBlockBytes << held));
+}
 void* VariableSet::allocateValue(size_t size, size_t align) { return MachineArena::allocate(size, align); }
 
 void VariableSet::clear() {

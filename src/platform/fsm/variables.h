@@ -124,7 +124,9 @@ class VariableSet {
   // The variables themselves sit in blocks of their set; their values in the machines' arena.
   struct Arena {
     std::vector<std::unique_ptr<std::byte[]>> blocks;
-    size_t used = 0;  // bytes taken in the last block
+    size_t used = 0;      // bytes taken in the last block
+    size_t capacity = 0;  // bytes of the last block
+    // From the last block, or from a new one of `blockBytes` (or `size`, when larger).
     void* take(size_t size, size_t align, size_t blockBytes);
     void release();
   };

@@ -41,6 +41,36 @@ TEST(AudioClips, AWaveFileIsDecodedToFloats) {
   EXPECT_EQ(audioClips().find(c.dir(), "beep"), clip);
 }
 
+// Every sample width reads as the same fraction of full scale: the widths of integers, unsigned
+// 8-bit around 128, and floats as they are.
+TEST(AudioClips, EverySampleWidthIsDecoded) {
+  struct Case {
+    const char* name;
+    uint16_t tag, bits;
+    std::string data;
+    std::vector<float> samples;
+  };
+  const Case cases[] = {
+      {"eight", 1, 8, std::string("\x80\xc0\x00\xff", 4), {0, 0.5f, -1, 127.0f / 128.0f}},
+      {"sixteen", 1, 16, std::string("\x00\x40\x00\x80", 4), {0.5f, -1}},
+      {"twentyfour", 1, 24, std::string("\x00\x00\x40\xff\xff\xff", 6), {0.5f, -1.0f / 8388608.0f}},
+      {"thirtytwo", 1, 32, std::string("\x00\x00\x00\xc0", 4), {-0.5f}},
+      {"float", 3, 32, std::string("\x00\x00\x40\x3f\x00\x00\x80\xbf", 8), {0.75f, -1}},
+  };
+  test::TempContent c;
+  for (const Case& k : cases) {
+    std::string file = wav16(8000, 1, {});
+    file.replace(20, 2, std::string(1, static_cast<char>(k.tag)) + '\0');
+    file.replace(34, 2, std::string(1, static_cast<char>(k.bits)) + '\0');
+    for (int i = 0; i < 4; ++i) file[file.size() - 4 + i] = static_cast<char>(k.data.size() >> (8 * i));
+    c.write(std::string("audio/") + k.name + ".wav", file + k.data);
+    std::string error;
+    const AudioClip* clip = audioClips().load(c.dir(), k.name, error);
+    ASSERT_NE(clip, nullptr) << k.name << ": " << error;
+    EXPECT_EQ(clip->samples, k.samples) << k.name;
+  }
+}
+
 TEST(AudioClips, ErrorsNameTheFileAndTheReason) {
   test::TempContent c;
   c.write("audio/text.wav", "not a sound at all");

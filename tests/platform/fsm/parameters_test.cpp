@@ -37,6 +37,26 @@ TEST(Parameters, ReferencesShareTheMachineVariable) {
   EXPECT_EQ(reader.Name(), "velocity");
 }
 
+// A machine's variable headers fill blocks of more than one size: a set past them all keeps
+// every variable where it was made, by name and value.
+TEST(Parameters, ManyVariablesOfMixedKindsKeepTheirNamesAndValues) {
+  VariableSet vars;
+  std::vector<VariableBase*> made;
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = "v" + std::to_string(i);
+    if (i % 3 == 0) made.push_back(vars.add<int>(n, i));
+    else if (i % 3 == 1) made.push_back(vars.add<Vector3>(n, {static_cast<float>(i), 1, 2}));
+    else made.push_back(vars.add<std::string>(n, "text of variable number " + std::to_string(i)));
+  }
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = "v" + std::to_string(i);
+    ASSERT_EQ(vars.find(n), made[static_cast<size_t>(i)]) << n;
+    if (i % 3 == 0) EXPECT_EQ(vars.find<int>(n)->get(), i);
+    else if (i % 3 == 1) EXPECT_EQ(vars.find<Vector3>(n)->get(), (Vector3{static_cast<float>(i), 1, 2}));
+    else EXPECT_EQ(vars.find<std::string>(n)->get(), "text of variable number " + std::to_string(i));
+  }
+}
+
 class GameObjectVariable : public test::EngineTest {};
 
 TEST_F(GameObjectVariable, NotifiesOnlyWhenADifferentObjectArrives) {
