@@ -20,11 +20,6 @@ void Collider2D::OnDisable() { Physics2DWorld::instance().changed(*this); }
 
 Collider2D::~Collider2D() { Physics2DWorld::instance().forget(*this); }
 
-uint64_t Collider2D::nextMade() {
-  static uint64_t made = 0;
-  return ++made;
-}
-
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   if (link_.built && link_.rigidbody && link_.rigidbody->alive()) return link_.rigidbody;
   return Physics2DWorld::bodyFor(gameObject());

@@ -2,6 +2,7 @@
 // The base of every 2D collider. A collider belongs to the Rigidbody2D on its object or on its
 // nearest ancestor that has one; a collider without any body is static. A collider under a
 // disabled Rigidbody2D takes no part in the physics.
+#include "platform/contacts/made_order.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/physics2d/outline2d.h"
@@ -41,11 +42,10 @@ class Collider2D : public Component {
   void checkLoaded(LoadContext& ctx) const override;
 
   Collider2D() { setHooks(0); }  // the physics system drives it, not the frame passes
-  // Colliders in the order they were made: the order contacts are reported in and ties of the
-  // queries are broken by. Not the ids: an id reuses a freed slot, so their order depends on
-  // everything made and freed before, which differs between builds of the same game.
+  // Colliders in the order they were made (made_order.h): the order contacts are reported in and
+  // ties of the queries are broken by.
   static bool madeBefore(const Collider2D& x, const Collider2D& y) { return x.made_ < y.made_; }
-  uint64_t madeOrder() const { return made_; }
+  uint64_t madeOrder() const { return made_.value(); }
   void OnEnable() override;
   void OnDisable() override;
   ~Collider2D() override;
@@ -58,9 +58,10 @@ class Collider2D : public Component {
   friend class Physics2DWorld;
   friend class ContactDispatch;
   friend class Physics2DQueries;
-  static uint64_t nextMade();
+  template <class, class>
+  friend class ContactDispatchOf;
   ColliderLink link_;
-  uint64_t made_ = nextMade();
+  MadeOrder made_;
 };
 
 }  // namespace kestrane

@@ -4,10 +4,10 @@ namespace kestrane {
 
 void ContactListener2D::OnContact(const ContactEvent& contact) {
   ContactKind2D k;
-  if (const Contact2D* c = contact.as(k)) OnContact2D(k, *c);
+  if (const Contact2D* c = contact.as(k)) OnContactKind(k, *c);
 }
 
-void ContactListener2D::OnContact2D(ContactKind2D k, const Contact2D& c) {
+void ContactListener2D::OnContactKind(ContactKind2D k, const Contact2D& c) {
   switch (k) {
     case ContactKind2D::CollisionEnter: OnCollisionEnter2D(*c.collision); break;
     case ContactKind2D::CollisionStay: OnCollisionStay2D(*c.collision); break;

@@ -1,10 +1,13 @@
 #pragma once
-// What a 2D contact looks like to the game: the record each party receives, and the interface
-// components implement to hear about contacts of their object.
+// What a 2D contact looks like to the game: the record each party receives, the family of its
+// kinds, and the interface components implement to hear about contacts of their object. The
+// records' shapes are shared with every physics family (contacts/contact_records.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/contacts/contact_listeners.h"
+#include "platform/contacts/contact_records.h"
 #include "platform/engine/contact_family.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/game_object.h"
@@ -15,7 +18,9 @@ namespace kestrane {
 
 class Collider2D;
 class Rigidbody2D;
+class ContactListener2D;
 
+// The content's contact settings, in the order of the family's kinds (contact_records.h).
 enum class Collision2DType { CollisionEnter2D, CollisionStay2D, CollisionExit2D, ParticleCollision };
 template <>
 struct EnumNames<Collision2DType> {
@@ -28,73 +33,33 @@ struct EnumNames<Trigger2DType> {
   static constexpr std::array names{"TriggerEnter2D", "TriggerStay2D", "TriggerExit2D"};
 };
 
-struct ContactPoint2D {
-  Vector2 point;
-  Vector2 normal;  // unit, from the other party towards the receiver
-  float separation = 0;
-};
-
-// One collision as the receiving party sees it.
-struct Collision2D {
+// The 2D family of contacts.
+struct Contacts2D {
+  using Collider = Collider2D;
+  using Body = Rigidbody2D;
+  using Vector = Vector2;
+  using Listener = ContactListener2D;
   static constexpr size_t kMaxContacts = 8;
-  Collider2D* collider = nullptr;      // the other party's collider
-  Collider2D* otherCollider = nullptr; // the receiver's own collider
-  GameObject* gameObject = nullptr;    // the other party's body object, or its collider's object
-  Rigidbody2D* rigidbody = nullptr;    // the other party's body, if any
-  Vector2 relativeVelocity;            // other body's velocity minus the receiver's
-  std::array<ContactPoint2D, kMaxContacts> contacts{};
-  size_t contactCount = 0;
-  const ContactPoint2D* contact(size_t i) const { return i < contactCount ? &contacts[i] : nullptr; }
 };
-
-// The 2D family of contacts: every kind a 2D contact can be, and the record they all hand over.
-enum class ContactKind2D : uint8_t {
-  CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit, Particle
-};
+// Every kind a 2D contact can be, and the record they all hand over.
+using ContactKind2D = ContactKindOf<Contacts2D>;
 template <>
-struct EnumNames<ContactKind2D> {
-  static constexpr std::array names{"CollisionEnter", "CollisionStay", "CollisionExit", "TriggerEnter",
-                                    "TriggerStay", "TriggerExit", "Particle"};
-};
-// The collision record (collision kinds), the other collider (collision and trigger kinds) and
-// the other object (collision kinds and particle collisions).
-struct Contact2D {
-  const Collision2D* collision = nullptr;
-  Collider2D* collider = nullptr;
-  GameObject* other = nullptr;
-};
-inline Contact2D contactOf(const Collision2D& c) { return {&c, c.collider, c.gameObject}; }
-inline Contact2D contactOf(Collider2D* trigger) { return {nullptr, trigger, nullptr}; }
-inline Contact2D particleContactOf(GameObject* other) { return {nullptr, nullptr, other}; }
+struct EnumNames<ContactKind2D> : PhysicsContactKindNames {};
+using ContactPoint2D = ContactPointOf<Vector2>;
+using Collision2D = CollisionOf<Contacts2D>;
+using Contact2D = ContactOf<Contacts2D>;
 template <>
 struct ContactFamily<ContactKind2D> {
   using Record = Contact2D;
   static constexpr const char* name = "2D";
 };
+inline Contact2D contactOf(Collider2D* trigger) { return {nullptr, trigger, nullptr}; }
+inline Contact2D particleContactOf(GameObject* other) { return {nullptr, nullptr, other}; }
+using ContactListeners = ContactListenersOf<Contacts2D>;
 
 // The kinds the content's contact settings name.
-constexpr ContactKind2D contactKind(Collision2DType t) {
-  switch (t) {
-    case Collision2DType::CollisionEnter2D: return ContactKind2D::CollisionEnter;
-    case Collision2DType::CollisionStay2D: return ContactKind2D::CollisionStay;
-    case Collision2DType::CollisionExit2D: return ContactKind2D::CollisionExit;
-    case Collision2DType::ParticleCollision: return ContactKind2D::Particle;
-  }
-  return ContactKind2D::CollisionEnter;
-}
-constexpr ContactKind2D contactKind(Trigger2DType t) {
-  switch (t) {
-    case Trigger2DType::TriggerEnter2D: return ContactKind2D::TriggerEnter;
-    case Trigger2DType::TriggerStay2D: return ContactKind2D::TriggerStay;
-    case Trigger2DType::TriggerExit2D: return ContactKind2D::TriggerExit;
-  }
-  return ContactKind2D::TriggerEnter;
-}
-
-// Hands a 2D contact to a receiver of any family, as the physics layer does.
-inline void reportContact(ContactReceiver& r, ContactKind2D k, const Contact2D& c) {
-  r.OnContact(ContactEvent::of(k, c));
-}
+constexpr ContactKind2D contactKind(Collision2DType t) { return collisionKindOf<Contacts2D>(t); }
+constexpr ContactKind2D contactKind(Trigger2DType t) { return triggerKindOf<Contacts2D>(t); }
 
 // Components that want their object's 2D contacts one hook per kind implement this; the physics
 // layer calls the hooks after each step, never from inside the solver. Receivers of every
@@ -125,7 +90,7 @@ class ContactListener2D : public ContactReceiver {
 
   // A contact of any family: the 2D ones go to the hook of their kind.
   void OnContact(const ContactEvent& contact) final;
-  void OnContact2D(ContactKind2D k, const Contact2D& c);
+  void OnContactKind(ContactKind2D k, const Contact2D& c);
 
  protected:
   // For listeners whose hooks do nothing for some kinds: those contacts need no report.

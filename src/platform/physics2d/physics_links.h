@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/physics2d/affine2d.h"
-#include "platform/physics2d/contact_listeners.h"
+#include "platform/physics2d/contact.h"
 #include "platform/physics2d/outline2d.h"
 #include "platform/physics2d/physics_material2d.h"
 #include "platform/physics2d/rigidbody_type2d.h"

@@ -3,6 +3,7 @@
 // nearest ancestor that has one (the body's compound shape); a collider without any body is
 // static. A collider under a disabled Rigidbody takes no part in the physics. The object's
 // scale applies to the shape.
+#include "platform/contacts/made_order.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/physics3d/physic_material.h"
@@ -29,13 +30,19 @@ class Collider : public Component {
   bool simulatedShape(Pose3D& centre, Shape3D& scaled) const;
 
   Collider() { setHooks(0); }  // the physics system drives it, not the frame passes
+  // Colliders in the order they were made (made_order.h): the order contacts are reported in.
+  static bool madeBefore(const Collider& x, const Collider& y) { return x.made_ < y.made_; }
+  uint64_t madeOrder() const { return made_.value(); }
   void OnEnable() override;
   ~Collider() override;
 
  private:
   friend class Physics3DWorld;
   friend class ContactDispatch3D;
+  template <class, class>
+  friend class ContactDispatchOf;
   ColliderLink3D link_;
+  MadeOrder made_;
 };
 
 class SphereCollider : public Collider {

@@ -4,10 +4,10 @@ namespace kestrane {
 
 void ContactListener3D::OnContact(const ContactEvent& contact) {
   ContactKind3D k;
-  if (const Contact3D* c = contact.as(k)) OnContact3D(k, *c);
+  if (const Contact3D* c = contact.as(k)) OnContactKind(k, *c);
 }
 
-void ContactListener3D::OnContact3D(ContactKind3D k, const Contact3D& c) {
+void ContactListener3D::OnContactKind(ContactKind3D k, const Contact3D& c) {
   switch (k) {
     case ContactKind3D::CollisionEnter: OnCollisionEnter(*c.collision); break;
     case ContactKind3D::CollisionStay: OnCollisionStay(*c.collision); break;

@@ -1,11 +1,14 @@
 #pragma once
-// What a 3D contact looks like to the game: the record each party receives, its family of kinds,
-// and the interface components implement to hear about contacts of their object. 2D and 3D
-// contacts never meet: they are kinds of different families.
+// What a 3D contact looks like to the game: the record each party receives, the family of its
+// kinds, and the interface components implement to hear about contacts of their object. 2D and
+// 3D contacts never meet: they are kinds of different families, whose records share their
+// shapes (contacts/contact_records.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/contacts/contact_listeners.h"
+#include "platform/contacts/contact_records.h"
 #include "platform/engine/contact_family.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/game_object.h"
@@ -15,8 +18,10 @@ namespace kestrane {
 
 class Collider;
 class Rigidbody;
+class ContactListener3D;
 
-// The machines' numbering of 3D collision kinds.
+// The machines' numbering of 3D collision kinds, in the order of the family's kinds
+// (contact_records.h).
 enum class Collision3DType { CollisionEnter, CollisionStay, CollisionExit, ParticleCollision };
 template <>
 struct EnumNames<Collision3DType> {
@@ -29,68 +34,33 @@ struct EnumNames<Trigger3DType> {
   static constexpr std::array names{"TriggerEnter", "TriggerStay", "TriggerExit"};
 };
 
-struct ContactPoint {
-  Vector3 point;
-  Vector3 normal;  // unit, from the other party towards the receiver
-  float separation = 0;
-};
-
-// One collision as the receiving party sees it.
-struct Collision {
+// The 3D family of contacts.
+struct Contacts3D {
+  using Collider = kestrane::Collider;
+  using Body = Rigidbody;
+  using Vector = Vector3;
+  using Listener = ContactListener3D;
   static constexpr size_t kMaxContacts = 4;
-  Collider* collider = nullptr;       // the other party's collider
-  Collider* otherCollider = nullptr;  // the receiver's own collider
-  GameObject* gameObject = nullptr;   // the other party's body object, or its collider's object
-  Rigidbody* rigidbody = nullptr;     // the other party's body, if any
-  Vector3 relativeVelocity;           // other body's velocity minus the receiver's
-  std::array<ContactPoint, kMaxContacts> contacts{};
-  size_t contactCount = 0;
-  const ContactPoint* contact(size_t i) const { return i < contactCount ? &contacts[i] : nullptr; }
 };
-
-// The 3D family of contacts: every kind a 3D contact can be, and the record they all hand over.
-enum class ContactKind3D : uint8_t {
-  CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit, Particle
-};
+// Every kind a 3D contact can be, and the record they all hand over.
+using ContactKind3D = ContactKindOf<Contacts3D>;
 template <>
-struct EnumNames<ContactKind3D> {
-  static constexpr std::array names{"CollisionEnter", "CollisionStay", "CollisionExit", "TriggerEnter",
-                                    "TriggerStay", "TriggerExit", "Particle"};
-};
-// The collision record (collision kinds), the other collider (collision and trigger kinds) and
-// the other object (collision kinds and particle collisions).
-struct Contact3D {
-  const Collision* collision = nullptr;
-  Collider* collider = nullptr;
-  GameObject* other = nullptr;
-};
-inline Contact3D contactOf(const Collision& c) { return {&c, c.collider, c.gameObject}; }
-inline Contact3D contactOf(Collider* trigger) { return {nullptr, trigger, nullptr}; }
-inline Contact3D particleContact3DOf(GameObject* other) { return {nullptr, nullptr, other}; }
+struct EnumNames<ContactKind3D> : PhysicsContactKindNames {};
+using ContactPoint = ContactPointOf<Vector3>;
+using Collision = CollisionOf<Contacts3D>;
+using Contact3D = ContactOf<Contacts3D>;
 template <>
 struct ContactFamily<ContactKind3D> {
   using Record = Contact3D;
   static constexpr const char* name = "3D";
 };
+inline Contact3D contactOf(Collider* trigger) { return {nullptr, trigger, nullptr}; }
+inline Contact3D particleContact3DOf(GameObject* other) { return {nullptr, nullptr, other}; }
+using ContactListeners3D = ContactListenersOf<Contacts3D>;
 
 // The kinds the content's 3D contact settings name.
-constexpr ContactKind3D contactKind(Collision3DType t) {
-  switch (t) {
-    case Collision3DType::CollisionEnter: return ContactKind3D::CollisionEnter;
-    case Collision3DType::CollisionStay: return ContactKind3D::CollisionStay;
-    case Collision3DType::CollisionExit: return ContactKind3D::CollisionExit;
-    case Collision3DType::ParticleCollision: return ContactKind3D::Particle;
-  }
-  return ContactKind3D::CollisionEnter;
-}
-constexpr ContactKind3D contactKind(Trigger3DType t) {
-  switch (t) {
-    case Trigger3DType::TriggerEnter: return ContactKind3D::TriggerEnter;
-    case Trigger3DType::TriggerStay: return ContactKind3D::TriggerStay;
-    case Trigger3DType::TriggerExit: return ContactKind3D::TriggerExit;
-  }
-  return ContactKind3D::TriggerEnter;
-}
+constexpr ContactKind3D contactKind(Collision3DType t) { return collisionKindOf<Contacts3D>(t); }
+constexpr ContactKind3D contactKind(Trigger3DType t) { return triggerKindOf<Contacts3D>(t); }
 
 // Components that want their object's 3D contacts one hook per kind implement this; the physics
 // layer calls the hooks after each step, never from inside Bullet. Receivers of every family
@@ -109,7 +79,7 @@ class ContactListener3D : public ContactReceiver {
 
   // A contact of any family: the 3D ones go to the hook of their kind.
   void OnContact(const ContactEvent& contact) final;
-  void OnContact3D(ContactKind3D k, const Contact3D& c);
+  void OnContactKind(ContactKind3D k, const Contact3D& c);
 };
 
 }  // namespace kestrane

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/physics3d/contact_listeners3d.h"
+#include "platform/physics3d/contact3d.h"
 #include "platform/physics3d/physic_material.h"
 #include "platform/physics3d/rigidbody_constraints.h"
 #include "platform/physics3d/shape3d.h"

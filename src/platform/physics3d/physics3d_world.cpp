@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/structure_changes.h"
 #include "platform/engine/transform_key.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
@@ -330,8 +331,16 @@ void Physics3DWorld::syncCollider(Collider& c) {
     owner = l.ownerBody && l.ownerBody->alive() && &l.ownerBody->gameObject() == &o ? l.ownerBody : bodyFor(o);
     if (owner && !(wantsBody(*owner) && owner->link_.body)) want = false;  // under a switched-off body
   }
+  // The body a collider belongs to decides who hears its contacts: a change of it is a change of
+  // the scene's structure.
+  auto bodyChangesWith = [&c](auto&& change) {
+    Rigidbody* before = c.attachedRigidbody();
+    change();
+    if (c.attachedRigidbody() != before) structureChanged();
+  };
   if (!want) {
-    detach(c);
+    if (l.built) bodyChangesWith([&] { detach(c); });
+    else detach(c);
     return;
   }
   Rigidbody* host = c.isTrigger ? nullptr : owner;  // triggers ride as objects of their own
@@ -340,9 +349,11 @@ void Physics3DWorld::syncCollider(Collider& c) {
                         l.ownerBody != owner;
   l.material = c.sharedMaterial;
   if (reshaped) {
-    detach(c);
-    buildShape(c, spec);
-    attach(c, host, owner);
+    bodyChangesWith([&] {
+      detach(c);
+      buildShape(c, spec);
+      attach(c, host, owner);
+    });
     return;
   }
   if (host) {
