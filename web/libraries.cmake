@@ -32,6 +32,11 @@ if(KESTRANE_WEB_EXCEPTIONS)
   add_compile_options(-fwasm-exceptions)
   add_link_options(-fwasm-exceptions)
 endif()
+# The game and Box2D are optimised across their sources at link time: the frame is many small
+# calls between them (the per-step hooks, the physics world and its bodies), and a call costs
+# more in WebAssembly than natively. The libraries of the prefix link as they are.
+add_compile_options(-flto)
+add_link_options(-flto)
 # libc++ 13 has coroutines only in their experimental form, which clang 14 calls deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
