@@ -6,6 +6,8 @@
 // Prints `ratio:` lines: the median of the rounds, with their range.
 // usage: node bench/web_ratio.mjs [FRAMES] [ROUNDS] [SCENE...]   (default 20000 7 Level1 Bumpers)
 //   KESTRANE_WARM_UP=N   untimed frames before the timed ones (default 100000)
+//   KESTRANE_BENCH_STRICT=1   exits non-zero when a loop ratio is over its target (the native
+//                             bench_web_loop --check judges the figures, as every bench does)
 import {execFileSync, spawn} from 'node:child_process';
 import path from 'node:path';
 import {createRequire} from 'node:module';
@@ -26,6 +28,8 @@ const loopMs = (cmd, scene) => {
 const median = a => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 const line = (what, r) => console.log(`ratio: ${what} ${median(r).toFixed(2)} (range ${Math.min(...r).toFixed(2)}-${Math.max(...r).toFixed(2)}, ${r.length} rounds)`);
 
+const loopTarget = 1.6;
+const checks = [];  // what, ratio, target: for bench_web_loop --check
 for (const scene of scenes) {
   const loop = [], nativeMs = [], wasmMs = [];
   for (let i = 0; i < Number(rounds); i++) {
@@ -34,7 +38,9 @@ for (const scene of scenes) {
     nativeMs.push(n); wasmMs.push(w); loop.push(w / n);
   }
   console.log(`${scene}, ${frames} frames: native ${median(nativeMs).toFixed(1)} ms, wasm ${median(wasmMs).toFixed(1)} ms (medians)`);
-  line(`wasm loop / native loop, ${scene} (target at most 1.6)`, loop);
+  const what = `wasm loop / native loop, ${scene}`;
+  line(`${what} (target at most ${loopTarget})`, loop);
+  checks.push(what, median(loop).toFixed(2), String(loopTarget));
 }
 
 const time = (cmd, n) => {
@@ -63,3 +69,10 @@ await browser.close();
 server.kill();
 console.log(`first frame: native run ${median(nativeFirst).toFixed(1)} ms, page ${median(pageMs).toFixed(1)} ms from navigation (medians)`);
 line('page first frame / native first frame', first);
+
+// Under KESTRANE_BENCH_STRICT=1 a loop ratio over its target makes this exit non-zero.
+try {
+  execFileSync(path.join(root, 'build/bench_web_loop'), ['--check', ...checks], {stdio: 'inherit'});
+} catch (e) {
+  process.exitCode = e.status || 1;
+}

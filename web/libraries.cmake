@@ -24,11 +24,19 @@ set(BULLET_INCLUDE_DIRS ${p}/include/bullet)
 set(BULLET_LIBRARIES ${p}/lib/libBulletDynamics.a ${p}/lib/libBulletCollision.a ${p}/lib/libLinearMath.a)
 
 # C++ exceptions carry bad content and usage errors to the command's exit status, as natively.
+# They are WebAssembly's own exceptions (try/catch in the wasm, which Node and every current
+# browser run): with the older JavaScript form every call that may throw, inside a function with
+# something to clean up, went out through a JavaScript trampoline (invoke_*) and back in.
 option(KESTRANE_WEB_EXCEPTIONS "C++ exceptions in the browser build (off only to measure their cost)" ON)
 if(KESTRANE_WEB_EXCEPTIONS)
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
 endif()
+# The game and Box2D are optimised across their sources at link time: the frame is many small
+# calls between them (the per-step hooks, the physics world and its bodies), and a call costs
+# more in WebAssembly than natively. The libraries of the prefix link as they are.
+add_compile_options(-flto)
+add_link_options(-flto)
 # libc++ 13 has coroutines only in their experimental form, which clang 14 calls deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 

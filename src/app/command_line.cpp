@@ -8,6 +8,7 @@
 #include "app/register_all.h"
 #include "platform/engine/describe.h"
 #include "platform/engine/engine.h"
+#include "platform/render/play_window.h"
 
 namespace kestrane {
 
@@ -21,6 +22,7 @@ constexpr CommandAdder kCommands[] = {addRunCommand,   addPlayCommand,  addCheck
 // Nothing of one command's run may reach into the next one made in the same process.
 struct EngineHooksGuard {
   ~EngineHooksGuard() {
+    if (playWindowRunsOn()) return;  // the page plays on after the command has returned
     engine().log.echo = nullptr;
     engine().trace = nullptr;
     engine().scenes.setSource(nullptr);

@@ -119,6 +119,7 @@ int play(const PlayCommandOptions& o, CommandIO& io) {
   std::string error;
   std::string stopped;
   const bool ok = runPlayWindow(window, error, &stopped);
+  if (ok && playWindowRunsOn()) return kExitDone;  // the page runs the frames: nothing is undone
   audioOutput().close();
   serviceLoop().setPacedByGameTime(true);
   e.log.echo = nullptr;

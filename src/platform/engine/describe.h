@@ -342,6 +342,10 @@ struct DescribedType {};
 template <class B>
 inline constexpr DescribedType<B> describedType{};
 
+// Told about every object a type's create makes, as its own type; a family of types that wants
+// to know (components, component.h) adds an overload for them, found where the type is described.
+inline void describedMade(Describable*) {}
+
 template <class C>
 class TypeBuilder {
  public:
@@ -349,7 +353,11 @@ class TypeBuilder {
     t_.name = name;
     t_.category = cat;
     if constexpr (!std::is_abstract_v<C>) {
-      t_.create = [] { return std::unique_ptr<Describable>(new C()); };
+      t_.create = [] {
+        C* made = new C();
+        describedMade(made);
+        return std::unique_ptr<Describable>(made);
+      };
     }
   }
   using Built = TypeInfo;

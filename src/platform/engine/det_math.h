@@ -60,11 +60,16 @@ inline double cosKernel(double r) {
   return 1 - z * series(z, c);
 }
 
+// x modulo 2 pi. fmod is exact (its result is always representable), so it is the same on every
+// target; angles this large have lost all their fraction in float anyway. Kept out of line on
+// purpose: where the compiler may treat fmod as a pure operation (WebAssembly, whose C library
+// sets no errno for it) it would otherwise compute it on every call, whatever the angle, and
+// choose the result afterwards; the library's fmod is slow there and nearly never needed.
+[[gnu::noinline]] inline double reduceLarge(double x) { return std::fmod(x, 2 * kPi); }
+
 // x = n pi/2 + r with |r| <= pi/4; returns r and n mod 4. x is finite.
 inline double reduce(double x, int& quadrant) {
-  // fmod is exact (its result is always representable), so it is the same on every target;
-  // angles this large have lost all their fraction in float anyway.
-  if (std::fabs(x) > kReduceLimit) x = std::fmod(x, 2 * kPi);
+  if (std::fabs(x) > kReduceLimit) x = reduceLarge(x);
   const double n = (x * kTwoOverPi + kToInteger) - kToInteger;
   quadrant = static_cast<int>(static_cast<int64_t>(n) & 3);
   return (x - n * kHalfPiHigh) - n * kHalfPiLow;

@@ -43,7 +43,9 @@ class GameObject : public Handled, public InObjectArena {
   Component* AddComponent(std::unique_ptr<Component> c);
   template <class T, class... A>
   T* AddComponent(A&&... args) {
-    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    Component::madeAs(*c);
+    return static_cast<T*>(AddComponent(std::move(c)));
   }
   template <class T>
   T* GetComponent() const {

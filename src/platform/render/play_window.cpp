@@ -179,4 +179,6 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
   return true;
 }
 
+bool playWindowRunsOn() { return false; }
+
 }  // namespace kestrane

@@ -29,6 +29,12 @@ struct PlayOptions {
 // `maxFrames` have run. False (with the reason in `error`) when no window could be opened or
 // the screenshot could not be written. `stopped` says why it ended: "window closed", "quit" or
 // "frames".
+// In the browser the call returns at once and the page runs the frames afterwards, one per
+// animation frame; `stopped` is left alone and playWindowRunsOn() is true until they end.
 bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* stopped = nullptr);
+
+// Whether a window's frames go on after runPlayWindow returned (the browser's page): what its
+// caller set up for the game must then stay as it is. Never natively.
+bool playWindowRunsOn();
 
 }  // namespace kestrane

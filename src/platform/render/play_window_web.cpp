@@ -253,6 +253,8 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
   // What the caller keeps on its stack is gone once the page runs the frames: the content is
   // packed (nothing to reload between frames) and why the loop stopped goes to the page.
   play->options.betweenFrames = nullptr;
+  play->options.script = nullptr;
+  play->options.runFrame = nullptr;
   (void)stopped;
   play->width = width;
   play->height = height;
@@ -265,10 +267,14 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
   rs.pointerEachFrame = true;
   kestrane_listen_pointer();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
-  // Never returns: the page's frames call oneFrame from now on.
-  emscripten_set_main_loop(oneFrame, 0, 1);
+  // The page's frames call oneFrame from now on. The call returns rather than leaving main by
+  // throwing (what an endless loop would do): with WebAssembly's own exceptions a throw would
+  // run every destructor on its way out, the command's undoing of the engine's hooks included.
+  emscripten_set_main_loop(oneFrame, 0, 0);
   return true;
 }
+
+bool playWindowRunsOn() { return play && play->running; }
 
 }  // namespace kestrane
 

@@ -1,6 +1,7 @@
 // Objects, handles, hooks and the frame loop.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,59 @@ TEST_F(Lifecycle, AFramePassKeepsTheOrderAcrossTypesAndSkipsWhatWasSwitchedOffIn
   frames(1);
   std::vector<std::string> want{"a:update", "b:update", "d:disable", "c:update", "a:late", "b:late", "c:late"};
   EXPECT_EQ(hooks, want);
+}
+
+// The passes pass by a component whose hook would be Component's empty one, and only those: a
+// body inherited from a base between the type and Component, or declared private, still runs,
+// in the order of the components, whether the component was added in code or made by its type.
+class OnlyUpdate : public Component {
+ public:
+  std::string tag = "u";
+  void Update() override { hooks.push_back(tag + ":update"); }
+};
+class InheritsUpdate : public OnlyUpdate {};
+class PrivateLate : public Component {
+  void LateUpdate() override { hooks.push_back("p:late"); }
+};
+class NoHooks : public Component {};
+
+TEST_F(Lifecycle, PassesCallEveryHookWithABodyInOrderAndPassByTheEmptyOnes) {
+  static_assert(Component::hookBodies<OnlyUpdate>() == Component::kUpdate);
+  static_assert(Component::hookBodies<InheritsUpdate>() == Component::kUpdate);
+  static_assert(Component::hookBodies<PrivateLate>() == Component::kLateUpdate);
+  static_assert(Component::hookBodies<NoHooks>() == 0);
+  static_assert(Component::hookBodies<Recorder>() == Component::kAllHooks);
+  GameObject* o = test::object("A");
+  o->AddComponent<OnlyUpdate>()->tag = "a";
+  Component* none = o->AddComponent<NoHooks>();
+  o->AddComponent<InheritsUpdate>()->tag = "b";
+  o->AddComponent<PrivateLate>();
+  o->AddComponent<Recorder>()->tag = "r";
+  EXPECT_FALSE(none->wantsHook(Component::kUpdate));
+  frames(1);
+  hooks.clear();
+  engine().settings.fixedDeltaTime = 1.0f;  // no physics step in the frame
+  frames(1);
+  std::vector<std::string> want{"a:update", "b:update", "r:update", "p:late", "r:late"};
+  EXPECT_EQ(hooks, want);
+
+  // What a type's create makes (a scene's components) knows its bodies the same way.
+  struct Case {
+    TypeInfo type;
+    bool update, late;
+  } cases[] = {
+      {TypeBuilder<NoHooks>("NoHooks", TypeCategory::Component).build(), false, false},
+      {TypeBuilder<InheritsUpdate>("InheritsUpdate", TypeCategory::Component).build(), true, false},
+      {TypeBuilder<PrivateLate>("PrivateLate", TypeCategory::Component).build(), false, true},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Describable> made = c.type.create();
+    auto* comp = dynamic_cast<Component*>(made.get());
+    ASSERT_NE(comp, nullptr) << c.type.name;
+    EXPECT_EQ(comp->wantsHook(Component::kUpdate), c.update) << c.type.name;
+    EXPECT_EQ(comp->wantsHook(Component::kLateUpdate), c.late) << c.type.name;
+    EXPECT_FALSE(comp->wantsHook(Component::kFixedUpdate)) << c.type.name;
+  }
 }
 
 TEST_F(Lifecycle, InactiveObjectsAwakeWhenFirstActivated) {
