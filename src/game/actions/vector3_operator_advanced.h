@@ -25,9 +25,17 @@ bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, 
 class Vector3OperatorAdvanced : public UpdateTypeAction {
   KESTRANE_TYPE(Vector3OperatorAdvanced)
  public:
+  // First, beside updateType and everyFrame: a step running from a record reads the choices
+  // from the action, all on one cache line.
+  Vector3Operation operation = Vector3Operation::Add;
+
+ protected:
+  // The kkk variant's choice, kept here beside the others (it offers it as its own field).
+  bool useVector2 = false;
+
+ public:
   FsmVector3 vector1;
   FsmVector3 vector2;
-  Vector3Operation operation = Vector3Operation::Add;
   FsmVector3 storeVector3Result;
   FsmFloat storeFloatResult;
 
@@ -50,13 +58,28 @@ class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
   FsmVector2 vector2A;
   FsmVector2 vector2B;
   FsmVector2 storeVector2Result;
-  bool useVector2 = false;
+  using Vector3OperatorAdvanced::useVector2;
 
+  static void* operator new(size_t size) { return allocateApart(size); }
+  static void operator delete(void* p) noexcept { releaseApart(p); }
   Vector3OperatorAdvancedkkk() { setRows(kRows); }
   void DoVector3Operator() override;
   void OnActionUpdate() final { Vector3OperatorAdvancedkkk::DoVector3Operator(); }
 
+  // The passes run from a record (pass_cells.h): the operands' and results' cells; the choices
+  // (operation, useVector2, updateType, everyFrame) are read from the action's one line of them.
+  static void prefetchAhead(const FsmRecord<Vector3OperatorAdvancedkkk>& r);
+  static void UpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
+  static void FixedUpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
+  static void LateUpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
+
  private:
+  // The operation on the action's parameters or on their cells in the record; it reads only
+  // the operands it uses.
+  template <class Parameters>
+  static void operateOn(Parameters& p, Vector3Operation op, bool useVector2);
+  template <UpdateType H>
+  static void hookFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
   static const FsmPassRows kRows;
 };
 
