@@ -1,8 +1,8 @@
-// 10,000 machines, each running one BallMoving every frame with every parameter bound to a
+// Machines, each running one BallMoving every frame with every parameter bound to a
 // machine variable, against a hand-written loop doing the same arithmetic on plain structs.
 // Prints both times, their ratio (a `ratio:` line, target 1.1) and the heap allocations per frame
-// after the first, for 10,000, 100,000 and 1,000,000 machines; KESTRANE_BENCH_MACHINES sets other
-// numbers, separated by commas (to see where the caches end). Under KESTRANE_BENCH_STRICT=1 a
+// after the first three, for 10,000, 100,000 and 1,000,000 machines; KESTRANE_BENCH_MACHINES
+// sets other numbers, separated by commas (to see where the caches end). Under KESTRANE_BENCH_STRICT=1 a
 // ratio over its target, or an allocation in a frame, makes the bench exit non-zero.
 #include <algorithm>
 #include <chrono>
@@ -86,7 +86,9 @@ double secondsPerFrame(F&& frame) {
 void measure(int machines, bench::Targets& targets) {
   engine().reset();
   buildMachines(machines);
-  engine().step();  // first frame: Start, state entry, lazy buffers
+  // The first frames: Start, state entry, and lazy buffers (the first physics step comes in the
+  // second frame).
+  for (int f = 0; f < 3; ++f) engine().step();
 
   const float dt = engine().headlessDeltaTime();
   std::vector<PlainBall> balls(static_cast<size_t>(machines));
@@ -110,13 +112,14 @@ void measure(int machines, bench::Targets& targets) {
   std::printf("%d machines, frames timed: %d in %d rounds\n", machines, kRounds * kFramesPerRound, kRounds);
   std::printf("  frame (median of rounds): framework %.3f ms, hand-written %.3f ms\n",
               frameworkTimes[kRounds / 2] * 1e3, handTimes[kRounds / 2] * 1e3);
-  std::printf("  heap allocations over %d frames after the first: %lld\n", kRounds * kFramesPerRound,
+  std::printf("  heap allocations over %d frames after the first three: %lld\n", kRounds * kFramesPerRound,
               frameworkAllocs);
   const double median = ratios[ratios.size() / 2];
   targets.check(std::to_string(machines) + " BallMoving machines / hand loop", median, kTarget);
   targets.check(std::to_string(machines) + " BallMoving machines: heap allocations per frame",
                 static_cast<double>(frameworkAllocs), 0);
-  std::printf("ratio: %d BallMoving machines / hand loop: %.2f (median of %d rounds, range %.2f-%.2f; target <= %.1f)\n",
+  std::printf("ratio: %d BallMoving machines / hand loop: %.2f (median of %d rounds, range %.2f-%.2f; "
+              "target <= %.1f)\n",
               machines, median, kRounds, ratios.front(), ratios.back(), kTarget);
   std::fflush(stdout);
   engine().reset();

@@ -16,9 +16,10 @@
 // with everyFrame (it finds its component and field by name).
 //
 // Prints the frame times, the ratio framework / hand loop (`ratio:` lines, median of rounds that
-// alternate the two sides, with the range) and the heap allocations per frame after the first.
-// KESTRANE_BENCH_MACHINES sets the counts (default 10,000, 100,000 and 1,000,000), and with
-// KESTRANE_BENCH_STRICT=1 a ratio over its target (1.5) makes the bench exit non-zero.
+// alternate the two sides, with the range) and the heap allocations per frame after the first
+// three. KESTRANE_BENCH_MACHINES sets the counts (default 10,000, 100,000 and 1,000,000), and
+// under KESTRANE_BENCH_STRICT=1 a ratio over its target (1.5), or an allocation in a frame, makes
+// the bench exit non-zero.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -131,7 +132,9 @@ double secondsPerFrame(F&& frame) {
 void measure(int machines, bench::Targets& targets) {
   engine().reset();
   buildMachines(machines);
-  engine().step();  // first frame: Start, state entry, lazy buffers
+  // The first frames: Start, state entry, and lazy buffers (the first physics step comes in the
+  // second frame).
+  for (int f = 0; f < 3; ++f) engine().step();
 
   const float dt = engine().headlessDeltaTime();
   std::vector<PlainMachine> ms(static_cast<size_t>(machines));
@@ -164,12 +167,13 @@ void measure(int machines, bench::Targets& targets) {
   std::printf("  frame (median of rounds): framework %.3f ms, hand-written %.3f ms, split by kind of work %.3f ms "
               "(waits up: %u)\n",
               frameworkTimes[kRounds / 2] * 1e3, handTimes[kRounds / 2] * 1e3, splitTimes[kRounds / 2] * 1e3, ups);
-  std::printf("  heap allocations over %d frames after the first: %lld\n", kRounds * kFramesPerRound,
+  std::printf("  heap allocations over %d frames after the first three: %lld\n", kRounds * kFramesPerRound,
               frameworkAllocs);
   const double median = ratios[ratios.size() / 2];
   const std::string what = std::to_string(machines) + " mixed machines / hand loop";
   targets.check(what, median, kTarget);
-  targets.check(std::to_string(machines) + " mixed machines: heap allocations per frame", static_cast<double>(frameworkAllocs), 0);
+  targets.check(std::to_string(machines) + " mixed machines: heap allocations per frame",
+                static_cast<double>(frameworkAllocs), 0);
   std::printf("ratio: %s: %.2f (median of %d rounds, range %.2f-%.2f; target <= %.1f)\n", what.c_str(), median,
               kRounds, ratios.front(), ratios.back(), kTarget);
   std::fflush(stdout);

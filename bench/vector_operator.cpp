@@ -2,7 +2,7 @@
 // reflection, which also hands its x and y on), against a hand-written loop doing the same
 // arithmetic on plain structs. Prints both times, their ratio (a `ratio:` line: the median of
 // rounds that alternate the sides, with the range; target 1.5) and the heap allocations per frame
-// after the first, for 10,000, 100,000 and 1,000,000 machines (KESTRANE_BENCH_MACHINES sets
+// after the first three, for 10,000, 100,000 and 1,000,000 machines (KESTRANE_BENCH_MACHINES sets
 // others). Under KESTRANE_BENCH_STRICT=1 a ratio over its target, or an allocation in a frame,
 // makes the bench exit non-zero.
 #include <algorithm>
@@ -78,7 +78,9 @@ double secondsPerFrame(F&& frame) {
 void measure(int machines, bench::Targets& targets) {
   engine().reset();
   buildMachines(machines);
-  engine().step();  // first frame: Start, state entry, lazy buffers
+  // The first frames: Start, state entry, and lazy buffers (the first physics step comes in the
+  // second frame).
+  for (int f = 0; f < 3; ++f) engine().step();
 
   std::vector<PlainReflect> rs(static_cast<size_t>(machines));
   for (int i = 0; i < machines; ++i) rs[static_cast<size_t>(i)] = {firstOperand(i), secondOperand(i), {}, {}};
@@ -101,7 +103,7 @@ void measure(int machines, bench::Targets& targets) {
   std::printf("%d machines, frames timed: %d in %d rounds\n", machines, kRounds * kFramesPerRound, kRounds);
   std::printf("  frame (median of rounds): framework %.3f ms, hand-written %.3f ms\n",
               frameworkTimes[kRounds / 2] * 1e3, handTimes[kRounds / 2] * 1e3);
-  std::printf("  heap allocations over %d frames after the first: %lld\n", kRounds * kFramesPerRound,
+  std::printf("  heap allocations over %d frames after the first three: %lld\n", kRounds * kFramesPerRound,
               frameworkAllocs);
   const double median = ratios[ratios.size() / 2];
   const std::string what = std::to_string(machines) + " Vector3OperatorAdvancedkkk machines / hand loop";

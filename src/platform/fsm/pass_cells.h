@@ -7,7 +7,8 @@
 //
 // What a record holds comes from the type's description: each field marked kFieldHot (or
 // kFieldHotValue, for parameters that are often constants) has its cell there, in description
-// order (a base's fields first, when the base is described with KESTRANE_DESCRIBE_PLANNED too), and the parameter keeps that cell equal to its own whenever it is bound anew, so it is
+// order (a base's fields first, when the base is described with KESTRANE_DESCRIBE_PLANNED
+// too), and the parameter keeps that cell equal to its own whenever it is bound anew, so it is
 // never stale. Nothing else names the hot parameters. The description is read twice: by the
 // compiler (KESTRANE_DESCRIBE_PLANNED, with RecordPlan as the builder), so that a step reads each
 // cell at a fixed place, and a read of a parameter the description does not mark hot does not
