@@ -99,7 +99,7 @@ void Vector3OperatorAdvanced::Reset() {
 
 // Inlined into both operators' steps, which the passes call directly.
 [[gnu::always_inline]] inline bool Vector3OperatorAdvanced::operate(Vector3 a, Vector3 b) {
-  const auto op = static_cast<unsigned>(operation);
+  const auto op = static_cast<unsigned>(operation.get());
   if (op > static_cast<unsigned>(Vector3Operation::Max)) return false;
   float number = 0;
   Vector3 vector;
@@ -135,17 +135,28 @@ template <class Parameters>
 
 void Vector3OperatorAdvancedkkk::DoVector3Operator() { operateOn(*this, operation, useVector2); }
 
+Vector3OperatorAdvancedkkk::Vector3OperatorAdvancedkkk() {
+  setRows(kRows);
+  Record& copies = recordValues(*static_cast<FsmRecord<Vector3OperatorAdvancedkkk>*>(passCells()));
+  operation.mirrorInto(&copies.operation);
+  updateType.mirrorInto(&copies.updateType);
+  everyFrame.mirrorInto(&copies.everyFrame);
+  useVector2.mirrorInto(&copies.useVector2);
+}
+
 void Vector3OperatorAdvancedkkk::prefetchAhead(const FsmRecord<Vector3OperatorAdvancedkkk>& r) {
-  // The address of the choices, from the record: the action itself is not read here.
-  __builtin_prefetch(&recordAction(r).everyFrame);
+  // The first operand and the result, which lie with the machine's variables.
+  using K = Vector3OperatorAdvancedkkk;
+  __builtin_prefetch(cellOf<&K::vector1>(r).cell);
+  __builtin_prefetch(cellOf<&K::storeVector3Result>(r).cell);
 }
 
 // The rule of UpdateTypeAction's hooks, on the record.
 template <UpdateType H>
 [[gnu::always_inline]] inline void Vector3OperatorAdvancedkkk::hookFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r) {
-  Vector3OperatorAdvancedkkk& a = recordAction(r);
-  if (a.updateType == H) operateOn(r, a.operation, a.useVector2);
-  if (!a.everyFrame) a.Finish();
+  const Record& c = recordValues(r);
+  if (c.updateType == H) operateOn(r, c.operation, c.useVector2);
+  if (!c.everyFrame) recordAction(r).Finish();
 }
 
 void Vector3OperatorAdvancedkkk::UpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r) {

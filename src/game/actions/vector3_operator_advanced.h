@@ -25,13 +25,12 @@ bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, 
 class Vector3OperatorAdvanced : public UpdateTypeAction {
   KESTRANE_TYPE(Vector3OperatorAdvanced)
  public:
-  // First, beside updateType and everyFrame: a step running from a record reads the choices
-  // from the action, all on one cache line.
-  Vector3Operation operation = Vector3Operation::Add;
+  // Mirrored: the kkk variant's step reads its choices from copies in its record.
+  Mirrored<Vector3Operation> operation = Vector3Operation::Add;
 
  protected:
   // The kkk variant's choice, kept here beside the others (it offers it as its own field).
-  bool useVector2 = false;
+  Mirrored<bool> useVector2 = false;
 
  public:
   FsmVector3 vector1;
@@ -62,12 +61,18 @@ class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
 
   static void* operator new(size_t size) { return allocateApart(size); }
   static void operator delete(void* p) noexcept { releaseApart(p); }
-  Vector3OperatorAdvancedkkk() { setRows(kRows); }
+  Vector3OperatorAdvancedkkk();
   void DoVector3Operator() override;
   void OnActionUpdate() final { Vector3OperatorAdvancedkkk::DoVector3Operator(); }
 
-  // The passes run from a record (pass_cells.h): the operands' and results' cells; the choices
-  // (operation, useVector2, updateType, everyFrame) are read from the action's one line of them.
+  // The passes run from a record (pass_cells.h): the operands' and results' cells, and copies
+  // of the choices, which every write of them keeps equal (mirrored.h); a step never reads the
+  // action.
+  struct Record {
+    Vector3Operation operation;
+    UpdateType updateType;
+    bool everyFrame, useVector2;
+  };
   static void prefetchAhead(const FsmRecord<Vector3OperatorAdvancedkkk>& r);
   static void UpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
   static void FixedUpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);

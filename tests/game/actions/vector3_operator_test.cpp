@@ -7,6 +7,7 @@
 
 #include "game/actions/vector3_operator_advanced.h"
 #include "game/machine_fixture.h"
+#include "platform/engine/field_writes.h"
 
 namespace kestrane {
 namespace {
@@ -150,13 +151,15 @@ TEST_F(Vector3Operator, Vector2OperandsReplaceTheVector3OnesAndAReflectionIsHand
 }
 
 // The kkk operator runs from a record; through its virtual hooks it must do the same, with
-// constants and none parameters (kept in the record), choices changed between frames, no
-// operation at all, and the work after the frame.
+// constants and none parameters (kept in the record), choices changed between frames (in code
+// or by name: the record's copies of them must follow), no operation at all, and the work after
+// the frame.
 TEST_F(Vector3Operator, TheKkkOperatorDoesTheSameFromItsRecordAsThroughItsHooks) {
   struct RecordCase {
     const char* name;
     std::function<void(Vector3OperatorAdvancedkkk&)> before, between;
     Vector3 first, second;  // out after the first and the second frame
+    bool finished = false;   // after the second frame
   };
   const RecordCase cases[] = {
       {"vector2 operands, the second none (zero)",
@@ -183,6 +186,21 @@ TEST_F(Vector3Operator, TheKkkOperatorDoesTheSameFromItsRecordAsThroughItsHooks)
        nullptr, {}, {}},
       {"after the frame",
        [](auto& op) { op.updateType = UpdateType::OnLateUpdate; }, nullptr, {5, 7, 9}, {5, 7, 9}},
+      {"the operation written by name between frames",
+       nullptr,
+       [](auto& op) {
+         const FieldInfo* f = op.type().findField("operation");
+         const V subtract = V::Subtract;
+         dynamic_cast<const WrappedFieldCodec&>(*f->codec).write(f->address(&op), &subtract);
+       },
+       {5, 7, 9}, {-3, -3, -3}},
+      {"everyFrame switched off between frames: once more, then finished",
+       nullptr,
+       [](auto& op) {
+         op.everyFrame = false;
+         op.operation = V::Multiply;
+       },
+       {5, 7, 9}, {4, 10, 18}, true},
   };
   for (const RecordCase& c : cases) {
     Vector3 outs[2][2];
@@ -199,7 +217,7 @@ TEST_F(Vector3Operator, TheKkkOperatorDoesTheSameFromItsRecordAsThroughItsHooks)
       if (c.between) c.between(*op);
       frames(1);
       outs[directRows][1] = out->value;
-      EXPECT_FALSE(op->Finished());
+      EXPECT_EQ(op->Finished(), c.finished);
       FsmStateAction::useDirectRows(true);
     }
     SCOPED_TRACE(c.name);
