@@ -100,13 +100,12 @@ template <FsmPass P, class T>
   size_t i = at;
   do {
     if constexpr (requires(const Record& r) { T::prefetchAhead(r); }) {
-      // The record that will tell what to ask for, further ahead still: all of it, to the
-      // action's address at its end, which the ask ahead may read.
+      // The record that will tell what to ask for, further ahead still: the part a step and
+      // the ask ahead read (neither reads the action's address at its end).
       if (i + 2 * kAhead < end) {
         const uintptr_t r = reinterpret_cast<uintptr_t>(e[i + 2 * kAhead].target);
-        constexpr size_t last = pass_records::Places<T>::action + sizeof(void*) - 1;
-        for (size_t k = 0; k < last; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(r + k));
-        __builtin_prefetch(reinterpret_cast<const void*>(r + last));
+        const size_t lines = (pass_records::Places<T>::hotBytes + 63) / 64;
+        for (size_t k = 0; k < lines; ++k) __builtin_prefetch(reinterpret_cast<const void*>(r + 64 * k));
       }
       if (i + kAhead < end && e[i + kAhead].row == self) T::prefetchAhead(*static_cast<const Record*>(e[i + kAhead].target));
     }
