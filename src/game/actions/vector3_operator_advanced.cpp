@@ -144,13 +144,6 @@ Vector3OperatorAdvancedkkk::Vector3OperatorAdvancedkkk() {
   useVector2.mirrorInto(&copies.useVector2);
 }
 
-void Vector3OperatorAdvancedkkk::prefetchAhead(const FsmRecord<Vector3OperatorAdvancedkkk>& r) {
-  // The first operand and the result, which lie with the machine's variables.
-  using K = Vector3OperatorAdvancedkkk;
-  __builtin_prefetch(cellOf<&K::vector1>(r).cell);
-  __builtin_prefetch(cellOf<&K::storeVector3Result>(r).cell);
-}
-
 // The rule of UpdateTypeAction's hooks, on the record.
 template <UpdateType H>
 [[gnu::always_inline]] inline void Vector3OperatorAdvancedkkk::hookFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r) {

@@ -73,7 +73,6 @@ class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
     UpdateType updateType;
     bool everyFrame, useVector2;
   };
-  static void prefetchAhead(const FsmRecord<Vector3OperatorAdvancedkkk>& r);
   static void UpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
   static void FixedUpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
   static void LateUpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
