@@ -66,8 +66,8 @@ class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
   void OnActionUpdate() final { Vector3OperatorAdvancedkkk::DoVector3Operator(); }
 
   // The passes run from a record (pass_cells.h): the operands' and results' cells, and copies
-  // of the choices, which every write of them keeps equal (mirrored.h); a step never reads the
-  // action.
+  // of the choices, which every write of them keeps equal (mirrored.h); a step reads the action
+  // only to finish it (without everyFrame).
   struct Record {
     Vector3Operation operation;
     UpdateType updateType;
