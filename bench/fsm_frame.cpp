@@ -1,8 +1,9 @@
-// 10,000 machines, each running one BallMoving every frame with every parameter bound to a
+// Machines, each running one BallMoving every frame with every parameter bound to a
 // machine variable, against a hand-written loop doing the same arithmetic on plain structs.
-// Prints both times, their ratio and the heap allocations per frame after the first, for 10,000
-// and 100,000 machines; KESTRANE_BENCH_MACHINES sets other numbers, separated by commas (to see
-// where the caches end).
+// Prints both times, their ratio (a `ratio:` line, target 1.1) and the heap allocations per frame
+// after the first three, for 10,000, 100,000 and 1,000,000 machines; KESTRANE_BENCH_MACHINES
+// sets other numbers, separated by commas (to see where the caches end). Under KESTRANE_BENCH_STRICT=1 a
+// ratio over its target, or an allocation in a frame, makes the bench exit non-zero.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kRounds = 41;
 constexpr int kFramesPerRound = 10;
+constexpr double kTarget = 1.1;
 
 struct PlainBall {
   Vector3 newVelocity, nextFrameForce, current;
@@ -81,10 +83,12 @@ double secondsPerFrame(F&& frame) {
   return std::chrono::duration<double>(Clock::now() - t0).count() / kFramesPerRound;
 }
 
-void measure(int machines) {
+void measure(int machines, bench::Targets& targets) {
   engine().reset();
   buildMachines(machines);
-  engine().step();  // first frame: Start, state entry, lazy buffers
+  // The first frames: Start, state entry, and lazy buffers (the first physics step comes in the
+  // second frame).
+  for (int f = 0; f < 3; ++f) engine().step();
 
   const float dt = engine().headlessDeltaTime();
   std::vector<PlainBall> balls(static_cast<size_t>(machines));
@@ -108,10 +112,15 @@ void measure(int machines) {
   std::printf("%d machines, frames timed: %d in %d rounds\n", machines, kRounds * kFramesPerRound, kRounds);
   std::printf("  frame (median of rounds): framework %.3f ms, hand-written %.3f ms\n",
               frameworkTimes[kRounds / 2] * 1e3, handTimes[kRounds / 2] * 1e3);
-  std::printf("  heap allocations over %d frames after the first: %lld\n", kRounds * kFramesPerRound,
+  std::printf("  heap allocations over %d frames after the first three: %lld\n", kRounds * kFramesPerRound,
               frameworkAllocs);
-  std::printf("ratio: %d BallMoving machines / hand loop: %.2f (median of %d rounds, range %.2f-%.2f)\n", machines,
-              ratios[ratios.size() / 2], kRounds, ratios.front(), ratios.back());
+  const double median = ratios[ratios.size() / 2];
+  targets.check(std::to_string(machines) + " BallMoving machines / hand loop", median, kTarget);
+  targets.check(std::to_string(machines) + " BallMoving machines: heap allocations per frame",
+                static_cast<double>(frameworkAllocs), 0);
+  std::printf("ratio: %d BallMoving machines / hand loop: %.2f (median of %d rounds, range %.2f-%.2f; "
+              "target <= %.1f)\n",
+              machines, median, kRounds, ratios.front(), ratios.back(), kTarget);
   std::fflush(stdout);
   engine().reset();
 }
@@ -119,7 +128,7 @@ void measure(int machines) {
 }  // namespace
 
 int main() {
-  const std::vector<int> counts = bench::counts("KESTRANE_BENCH_MACHINES", {10000, 100000});
-  for (int n : counts) measure(n);
-  return 0;
+  bench::Targets targets;
+  for (int n : bench::counts("KESTRANE_BENCH_MACHINES", {10000, 100000, 1000000})) measure(n, targets);
+  return targets.exitCode();
 }

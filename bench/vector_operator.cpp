@@ -1,15 +1,18 @@
-// 10,000 machines, each running one Vector3OperatorAdvancedkkk every frame on machine variables
-// (a reflection, which also hands its x and y on), against a hand-written loop doing the same
-// arithmetic on plain structs. Prints both times, their ratio and the heap allocations per frame
-// after the first. KESTRANE_BENCH_MACHINES sets another number of machines.
+// Machines each running one Vector3OperatorAdvancedkkk every frame on machine variables (a
+// reflection, which also hands its x and y on), against a hand-written loop doing the same
+// arithmetic on plain structs. Prints both times, their ratio (a `ratio:` line: the median of
+// rounds that alternate the sides, with the range; target 1.5) and the heap allocations per frame
+// after the first three, for 10,000, 100,000 and 1,000,000 machines (KESTRANE_BENCH_MACHINES sets
+// others). Under KESTRANE_BENCH_STRICT=1 a ratio over its target, or an allocation in a frame,
+// makes the bench exit non-zero.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "bench_env.h"
 #include "game/actions/vector3_operator_advanced.h"
 #include "platform/engine/engine.h"
 #include "platform/fsm/fsm.h"
@@ -18,9 +21,9 @@ using namespace kestrane;
 
 namespace {
 
-int kMachines = 10000;
 constexpr int kRounds = 41;
 constexpr int kFramesPerRound = 10;
+constexpr double kTarget = 1.5;
 
 struct PlainReflect {
   Vector3 a, b, out;
@@ -41,9 +44,9 @@ void handWrittenFrame(std::vector<PlainReflect>& rs) {
 Vector3 firstOperand(int i) { return {1.0f + i % 5, -2.0f, 0.5f}; }
 Vector3 secondOperand(int i) { return {0, 1.0f + (i % 3) * 0.0f, 0}; }
 
-void buildMachines() {
+void buildMachines(int machines) {
   engine().beginStaging();
-  for (int i = 0; i < kMachines; ++i) {
+  for (int i = 0; i < machines; ++i) {
     GameObject* o = engine().createObject("Calc" + std::to_string(i));
     Fsm* fsm = o->AddComponent<Fsm>();
     fsm->name = "Calc";
@@ -72,39 +75,51 @@ double secondsPerFrame(F&& frame) {
   return std::chrono::duration<double>(Clock::now() - t0).count() / kFramesPerRound;
 }
 
-}  // namespace
-
-int main() {
-  if (const char* n = std::getenv("KESTRANE_BENCH_MACHINES")) kMachines = std::max(1, std::atoi(n));
+void measure(int machines, bench::Targets& targets) {
   engine().reset();
-  buildMachines();
-  engine().step();  // first frame: Start, state entry, lazy buffers
+  buildMachines(machines);
+  // The first frames: Start, state entry, and lazy buffers (the first physics step comes in the
+  // second frame).
+  for (int f = 0; f < 3; ++f) engine().step();
 
-  std::vector<PlainReflect> rs(static_cast<size_t>(kMachines));
-  for (int i = 0; i < kMachines; ++i) rs[static_cast<size_t>(i)] = {firstOperand(i), secondOperand(i), {}, {}};
+  std::vector<PlainReflect> rs(static_cast<size_t>(machines));
+  for (int i = 0; i < machines; ++i) rs[static_cast<size_t>(i)] = {firstOperand(i), secondOperand(i), {}, {}};
 
   // Short rounds alternate, so that both meet the same machine load; the ratio is the median of
   // the rounds' ratios, which a noisy round does not tip over.
-  std::vector<double> ratios;
-  double framework = 1e9, hand = 1e9;
+  std::vector<double> ratios, frameworkTimes, handTimes;
   long long frameworkAllocs = 0;
   for (int r = 0; r < kRounds; ++r) {
-    long long before = bench::allocations.load();
-    double f = secondsPerFrame([] { engine().step(); });
+    const long long before = bench::allocations.load();
+    const double f = secondsPerFrame([] { engine().step(); });
     frameworkAllocs += bench::allocations.load() - before;
-    double h = secondsPerFrame([&] { handWrittenFrame(rs); });
-    framework = std::min(framework, f);
-    hand = std::min(hand, h);
+    const double h = secondsPerFrame([&] { handWrittenFrame(rs); });
+    frameworkTimes.push_back(f);
+    handTimes.push_back(h);
     ratios.push_back(f / h);
   }
-  std::sort(ratios.begin(), ratios.end());
+  for (auto* v : {&ratios, &frameworkTimes, &handTimes}) std::sort(v->begin(), v->end());
 
-  std::printf("machines: %d, frames timed: %d in %d rounds\n", kMachines, kRounds * kFramesPerRound, kRounds);
-  std::printf("framework frame (best round):    %.3f ms\n", framework * 1e3);
-  std::printf("hand-written frame (best round): %.3f ms\n", hand * 1e3);
-  std::printf("ratio: %.2f (median of %d rounds; range %.2f to %.2f; best rounds %.2f; target <= 3)\n",
-              ratios[ratios.size() / 2], kRounds, ratios.front(), ratios.back(), framework / hand);
-  std::printf("heap allocations over %d frames after the first: %lld\n", kRounds * kFramesPerRound,
+  std::printf("%d machines, frames timed: %d in %d rounds\n", machines, kRounds * kFramesPerRound, kRounds);
+  std::printf("  frame (median of rounds): framework %.3f ms, hand-written %.3f ms\n",
+              frameworkTimes[kRounds / 2] * 1e3, handTimes[kRounds / 2] * 1e3);
+  std::printf("  heap allocations over %d frames after the first three: %lld\n", kRounds * kFramesPerRound,
               frameworkAllocs);
-  return 0;
+  const double median = ratios[ratios.size() / 2];
+  const std::string what = std::to_string(machines) + " Vector3OperatorAdvancedkkk machines / hand loop";
+  targets.check(what, median, kTarget);
+  targets.check(std::to_string(machines) + " Vector3OperatorAdvancedkkk machines: heap allocations per frame",
+                static_cast<double>(frameworkAllocs), 0);
+  std::printf("ratio: %s: %.2f (median of %d rounds, range %.2f-%.2f; target <= %.1f)\n", what.c_str(), median,
+              kRounds, ratios.front(), ratios.back(), kTarget);
+  std::fflush(stdout);
+  engine().reset();
+}
+
+}  // namespace
+
+int main() {
+  bench::Targets targets;
+  for (int n : bench::counts("KESTRANE_BENCH_MACHINES", {10000, 100000, 1000000})) measure(n, targets);
+  return targets.exitCode();
 }

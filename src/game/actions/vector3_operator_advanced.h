@@ -25,9 +25,16 @@ bool vector3Operation(Vector3Operation op, Vector3 a, Vector3 b, float& number, 
 class Vector3OperatorAdvanced : public UpdateTypeAction {
   KESTRANE_TYPE(Vector3OperatorAdvanced)
  public:
+  // Mirrored: the kkk variant's step reads its choices from copies in its record.
+  Mirrored<Vector3Operation> operation = Vector3Operation::Add;
+
+ protected:
+  // The kkk variant's choice, kept here beside the others (it offers it as its own field).
+  Mirrored<bool> useVector2 = false;
+
+ public:
   FsmVector3 vector1;
   FsmVector3 vector2;
-  Vector3Operation operation = Vector3Operation::Add;
   FsmVector3 storeVector3Result;
   FsmFloat storeFloatResult;
 
@@ -50,13 +57,33 @@ class Vector3OperatorAdvancedkkk final : public Vector3OperatorAdvanced {
   FsmVector2 vector2A;
   FsmVector2 vector2B;
   FsmVector2 storeVector2Result;
-  bool useVector2 = false;
+  using Vector3OperatorAdvanced::useVector2;
 
-  Vector3OperatorAdvancedkkk() { setRows(kRows); }
+  static void* operator new(size_t size) { return allocateApart(size); }
+  static void operator delete(void* p) noexcept { releaseApart(p); }
+  Vector3OperatorAdvancedkkk();
   void DoVector3Operator() override;
   void OnActionUpdate() final { Vector3OperatorAdvancedkkk::DoVector3Operator(); }
 
+  // The passes run from a record (pass_cells.h): the operands' and results' cells, and copies
+  // of the choices, which every write of them keeps equal (mirrored.h); a step reads the action
+  // only to finish it (without everyFrame).
+  struct Record {
+    Vector3Operation operation;
+    UpdateType updateType;
+    bool everyFrame, useVector2;
+  };
+  static void UpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
+  static void FixedUpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
+  static void LateUpdateFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
+
  private:
+  // The operation on the action's parameters or on their cells in the record; it reads only
+  // the operands it uses.
+  template <class Parameters>
+  static void operateOn(Parameters& p, Vector3Operation op, bool useVector2);
+  template <UpdateType H>
+  static void hookFrom(FsmRecord<Vector3OperatorAdvancedkkk>& r);
   static const FsmPassRows kRows;
 };
 

@@ -17,8 +17,7 @@ FsmStateAction::~FsmStateAction() { MachineArena::release(cells_); }
 
 // A subclass's constructor may set rows of its own after its base's. Rows without records keep
 // the base's record (its working values live there); rows with records replace it. A record
-// keeps the hot fields of its own type's description (a base's marked hot are refused when the
-// records are laid out).
+// keeps the hot fields of its type's description, its bases' included.
 void FsmStateAction::setRows(const FsmPassRows& rows) {
   rows_ = &rows;
   if (!rows.makeCells) return;

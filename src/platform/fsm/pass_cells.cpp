@@ -40,9 +40,6 @@ FsmRecordLayout layOut(const TypeInfo& t, size_t extrasBytes, size_t extrasAlign
     align = std::max(align, a);
     return at;
   };
-  for (const TypeInfo* b = t.base; b; b = b->base)
-    for (const FieldInfo& f : b->fields)
-      if (f.hot) throw std::logic_error(t.name + ": a record keeps the hot fields of its own type, not of " + b->name);
   for (const FieldInfo* f : t.allFields())
     if (f->hot) {
       if (f->offset <= 0 || f->offset > UINT16_MAX)

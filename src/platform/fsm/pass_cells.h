@@ -7,7 +7,8 @@
 //
 // What a record holds comes from the type's description: each field marked kFieldHot (or
 // kFieldHotValue, for parameters that are often constants) has its cell there, in description
-// order, and the parameter keeps that cell equal to its own whenever it is bound anew, so it is
+// order (a base's fields first, when the base is described with KESTRANE_DESCRIBE_PLANNED
+// too), and the parameter keeps that cell equal to its own whenever it is bound anew, so it is
 // never stale. Nothing else names the hot parameters. The description is read twice: by the
 // compiler (KESTRANE_DESCRIBE_PLANNED, with RecordPlan as the builder), so that a step reads each
 // cell at a fixed place, and a read of a parameter the description does not mark hot does not
@@ -127,8 +128,19 @@ struct RecordPlan {
   constexpr RecordPlan& doc(const char*) { return *this; }
   constexpr RecordPlan& runs(const char*) { return *this; }
   constexpr RecordPlan& resultsOnly() { return *this; }
+  // A base's fields come first, as at run time: a base described the same way is read here too
+  // (one that is not can mark no field hot that this plan would miss: the layouts are compared
+  // at registration).
+  int baseDepth = 0;
   template <class B>
-  constexpr RecordPlan& base(DescribedType<B>) { return *this; }
+  constexpr RecordPlan& base(DescribedType<B> b) {
+    if constexpr (requires { describeFields(*this, b); }) {
+      ++baseDepth;
+      describeFields(*this, b);
+      --baseDepth;
+    }
+    return *this;
+  }
   // The field's flags among whatever else the description gives with it (a doc line, ...).
   template <class A>
   static constexpr uint32_t flagsIn(const A& a) {
@@ -160,6 +172,7 @@ struct RecordPlan {
   constexpr RecordPlan& method(A&&...) { return *this; }
   constexpr RecordPlan& hidden() { return *this; }
   constexpr RecordPlan build() {
+    if (baseDepth > 0) return *this;  // the end of a base's description
     using R = typename RecordOf<T>::type;
     constexpr bool none = std::is_empty_v<R>;
     if constexpr (requires { R::kAlign; })

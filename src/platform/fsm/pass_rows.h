@@ -100,7 +100,8 @@ template <FsmPass P, class T>
   size_t i = at;
   do {
     if constexpr (requires(const Record& r) { T::prefetchAhead(r); }) {
-      // The record that will tell what to ask for, further ahead still.
+      // The record that will tell what to ask for, further ahead still: the part a step and
+      // the ask ahead read (neither reads the action's address at its end).
       if (i + 2 * kAhead < end) {
         const uintptr_t r = reinterpret_cast<uintptr_t>(e[i + 2 * kAhead].target);
         const size_t lines = (pass_records::Places<T>::hotBytes + 63) / 64;

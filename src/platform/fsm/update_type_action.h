@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/fsm/action.h"
+#include "platform/fsm/mirrored.h"
 
 namespace kestrane {
 
@@ -18,8 +19,9 @@ struct EnumNames<UpdateType> {
 class UpdateTypeAction : public FsmStateAction {
   KESTRANE_TYPE(UpdateTypeAction)
  public:
-  bool everyFrame = false;
-  UpdateType updateType = UpdateType::OnUpdate;
+  // Mirrored: a type whose step runs from a record may keep copies of them there.
+  Mirrored<bool> everyFrame = false;
+  Mirrored<UpdateType> updateType = UpdateType::OnUpdate;
 
   // Every hook may finish the action, so it takes part in all three passes; the machine hears
   // physics steps and after-frame passes only when some action asked for them.

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "game/actions/vector3_operator_advanced.h"
 #include "game/machine_fixture.h"
+#include "platform/engine/field_writes.h"
 
 namespace kestrane {
 namespace {
@@ -145,6 +148,84 @@ TEST_F(Vector3Operator, Vector2OperandsReplaceTheVector3OnesAndAReflectionIsHand
   op->storeVector3Result = FsmVector3::none();
   frames(1);
   EXPECT_EQ(out2->value, (Vector2{3, 28})) << "read back from the none result";
+}
+
+// The kkk operator runs from a record; through its virtual hooks it must do the same, with
+// constants and none parameters (kept in the record), choices changed between frames (in code
+// or by name: the record's copies of them must follow), no operation at all, and the work after
+// the frame.
+TEST_F(Vector3Operator, TheKkkOperatorDoesTheSameFromItsRecordAsThroughItsHooks) {
+  struct RecordCase {
+    const char* name;
+    std::function<void(Vector3OperatorAdvancedkkk&)> before, between;
+    Vector3 first, second;  // out after the first and the second frame
+    bool finished = false;   // after the second frame
+  };
+  const RecordCase cases[] = {
+      {"vector2 operands, the second none (zero)",
+       [](auto& op) {
+         op.useVector2 = true;
+         op.vector2A = Vector2{2, 3};
+         op.vector2B = FsmVector2::none();
+       },
+       nullptr, {2, 3, 0}, {2, 3, 0}},
+      {"the operation changed between frames",
+       nullptr, [](auto& op) { op.operation = V::Subtract; }, {5, 7, 9}, {-3, -3, -3}},
+      {"useVector2 switched on between frames",
+       [](auto& op) { op.vector2A = Vector2{1, 1}; },
+       [](auto& op) { op.useVector2 = true; }, {5, 7, 9}, {1, 1, 0}},
+      {"a constant second operand",
+       [](auto& op) { op.vector2 = Vector3{10, 0, 0}; }, nullptr, {11, 2, 3}, {11, 2, 3}},
+      {"no operation",
+       [](auto& op) { op.operation = static_cast<V>(12); }, nullptr, {}, {}},
+      {"a number into a none result",
+       [](auto& op) {
+         op.operation = V::DotProduct;
+         op.storeFloatResult = FsmFloat::none();
+       },
+       nullptr, {}, {}},
+      {"after the frame",
+       [](auto& op) { op.updateType = UpdateType::OnLateUpdate; }, nullptr, {5, 7, 9}, {5, 7, 9}},
+      {"the operation written by name between frames",
+       nullptr,
+       [](auto& op) {
+         const FieldInfo* f = op.type().findField("operation");
+         const V subtract = V::Subtract;
+         dynamic_cast<const WrappedFieldCodec&>(*f->codec).write(f->address(&op), &subtract);
+       },
+       {5, 7, 9}, {-3, -3, -3}},
+      {"everyFrame switched off between frames: once more, then finished",
+       nullptr,
+       [](auto& op) {
+         op.everyFrame = false;
+         op.operation = V::Multiply;
+       },
+       {5, 7, 9}, {4, 10, 18}, true},
+  };
+  for (const RecordCase& c : cases) {
+    Vector3 outs[2][2];
+    for (const bool directRows : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (directRows ? ", records" : ", virtual hooks"));
+      engine().reset();
+      FsmStateAction::useDirectRows(directRows);
+      engine().beginStaging();
+      auto* op = add<Vector3OperatorAdvancedkkk>();
+      op->everyFrame = true;
+      if (c.before) c.before(*op);
+      frames(1);
+      outs[directRows][0] = out->value;
+      if (c.between) c.between(*op);
+      frames(1);
+      outs[directRows][1] = out->value;
+      EXPECT_EQ(op->Finished(), c.finished);
+      FsmStateAction::useDirectRows(true);
+    }
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(outs[1][0], c.first);
+    EXPECT_EQ(outs[1][1], c.second);
+    EXPECT_EQ(outs[0][0], outs[1][0]);
+    EXPECT_EQ(outs[0][1], outs[1][1]);
+  }
 }
 
 }  // namespace

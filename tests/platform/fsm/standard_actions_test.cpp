@@ -1,6 +1,10 @@
 // The standard actions content can use besides the game's own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/engine/camera.h"
 #include "platform/engine/ui.h"
 #include "platform/fsm/actions/flow_actions.h"
@@ -214,6 +218,54 @@ TEST_F(StandardActions, DebugLogWritesTextThenValue) {
   ASSERT_FALSE(engine().log.entries().empty());
   EXPECT_EQ(engine().log.entries().back().text, "Lives left: 3");
   EXPECT_EQ(engine().log.entries().back().level, LogLevel::Warning);
+}
+
+// Wait and IntAdd run from records in the frame pass; through their virtual hooks they must do
+// the same: the time counted from enter, a time changed while waiting, a counter that wraps, a
+// second entry counting from zero.
+TEST_F(StandardActions, WaitAndIntAddDoTheSameFromTheirRecordsAsThroughTheirHooks) {
+  std::vector<std::string> seen[2];
+  for (const bool directRows : {true, false}) {
+    SCOPED_TRACE(directRows ? "records" : "virtual hooks");
+    engine().reset();
+    FsmStateAction::useDirectRows(directRows);
+    engine().beginStaging();
+    owner = test::object("Owner");
+    fsm = owner->AddComponent<Fsm>();
+    fsm->name = "Logic";
+    start = fsm->addState("Start");
+    done = fsm->addState("Done");
+    fsm->addTransition(start, "DONE", done);
+    fsm->addGlobalTransition("AGAIN", start);
+    auto* n = fsm->variables.add<int>("n", INT32_MAX - 2);
+    auto* w = fsm->addAction<Wait>(start);
+    w->time = 1.0f;
+    w->finishEvent = FsmEvent::named("DONE");
+    auto* add = fsm->addAction<IntAdd>(start);
+    add->variable = FsmInt::of(n);
+    add->add = 2;
+    add->everyFrame = true;
+    run(1);  // enter and the first frame: two adds
+    EXPECT_EQ(n->value, INT32_MIN + 1) << "wraps like 32-bit integers";
+    w->time = 0.1f;  // six frames of 1/60 s from enter: the change reaches the record
+    run(4);
+    EXPECT_EQ(fsm->activeStateName(), "Start");
+    EXPECT_EQ(n->value, INT32_MIN + 9);
+    run(2);
+    EXPECT_EQ(fsm->activeStateName(), "Done");
+    const int left = n->value;
+    run(3);
+    EXPECT_EQ(n->value, left) << "no add once the state is left";
+    fsm->SendEvent("AGAIN");  // entered again: the wait counts from zero
+    for (int f = 0; f < 8; ++f) {
+      run(1);
+      seen[directRows].push_back(fsm->activeStateName() + " " + std::to_string(n->value));
+    }
+    EXPECT_EQ(seen[directRows][4].substr(0, 5), "Start");
+    EXPECT_EQ(seen[directRows].back().substr(0, 4), "Done");
+    FsmStateAction::useDirectRows(true);
+  }
+  EXPECT_EQ(seen[0], seen[1]);
 }
 
 }  // namespace

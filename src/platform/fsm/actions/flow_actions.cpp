@@ -3,32 +3,48 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/fsm/fsm.h"
+#include "platform/fsm/pass_rows.h"
 
 namespace kestrane {
 
-KESTRANE_DESCRIBE(Wait, Action) {
-  return b.doc("Sends finishEvent and finishes after time seconds of frame time.").runs("Counts frame time every frame from enter; after time seconds it sends finishEvent and finishes (time 0 or less: at once, on enter).").base(FsmStateAction::Type()).field("time", &Wait::time, "Seconds to wait.").field("finishEvent", &Wait::finishEvent, "Sent when the time is up.").build();
+KESTRANE_DESCRIBE_PLANNED(Wait, Action) {
+  return b.doc("Sends finishEvent and finishes after time seconds of frame time.").runs("Counts frame time every frame from enter; after time seconds it sends finishEvent and finishes (time 0 or less: at once, on enter).").base(describedType<FsmStateAction>).field("time", &Wait::time, kFieldHotValue, "Seconds to wait.").field("finishEvent", &Wait::finishEvent, "Sent when the time is up.").build();
 }
+
+// Many machines wait at once: the passes call it directly, from its record.
+const FsmPassRows Wait::kRows = FsmPassRows::of<Wait>();
 
 void Wait::Reset() {
   time = 1.0f;
   finishEvent = {};
 }
 
+float& Wait::elapsed() const { return recordValues(*static_cast<FsmRecord<Wait>*>(passCells())).elapsed; }
+
 void Wait::OnEnter() {
-  elapsed_ = 0;
-  if (time.value() <= 0) {
-    Finish();
-    FsmStateAction::SendEvent(finishEvent);
-  }
+  elapsed() = 0;
+  if (time.value() <= 0) timeUp();
 }
 
+void Wait::timeUp() {
+  Finish();
+  FsmStateAction::SendEvent(finishEvent);
+}
+
+namespace {
+// One frame's count: true once the time is up.
+[[gnu::always_inline]] inline bool countFrame(float& elapsed, float time) {
+  elapsed += Time::deltaTime();
+  return elapsed >= time;
+}
+}  // namespace
+
 void Wait::OnUpdate() {
-  elapsed_ += Time::deltaTime();
-  if (elapsed_ >= time.value()) {
-    Finish();
-    FsmStateAction::SendEvent(finishEvent);
-  }
+  if (countFrame(elapsed(), time.value())) timeUp();
+}
+
+void Wait::UpdateFrom(FsmRecord<Wait>& r) {
+  if (countFrame(recordValues(r).elapsed, cellOf<&Wait::time>(r).value())) recordAction(r).timeUp();
 }
 
 KESTRANE_DESCRIBE(SendEvent, Action) {

@@ -11,13 +11,27 @@ class Wait : public FsmStateAction {
  public:
   FsmFloat time = 1.0f;
   FsmEvent finishEvent;
-  Wait() { setPasses(kUpdatePass); }
+  static void* operator new(size_t size) { return allocateApart(size); }
+  static void operator delete(void* p) noexcept { releaseApart(p); }
+  Wait() {
+    setPasses(kUpdatePass);
+    setRows(kRows);
+  }
   void Reset() override;
   void OnEnter() override;
   void OnUpdate() override;
 
+  // The frame pass runs from a record (pass_cells.h): the cell of `time` and the time counted
+  // since enter.
+  struct Record {
+    float elapsed;
+  };
+  static void UpdateFrom(FsmRecord<Wait>& r);
+
  private:
-  float elapsed_ = 0;
+  float& elapsed() const;
+  void timeUp();
+  static const FsmPassRows kRows;
 };
 
 // Sends at once (delay 0) or after `delay` seconds, then finishes. A delayed send is dropped

@@ -1,6 +1,7 @@
 #include "platform/fsm/actions/variable_actions.h"
 
 #include "platform/engine/time.h"
+#include "platform/fsm/pass_rows.h"
 
 namespace kestrane {
 
@@ -49,10 +50,10 @@ void BoolTest::Reset() {
 }
 void BoolTest::DoWork() { SendEvent(value.value() ? isTrue : isFalse); }
 
-KESTRANE_DESCRIBE(IntAdd, Action) {
-  return b.doc("Adds to an int variable (wrapping like 32-bit integers), once or every frame.").runs("On enter, and every frame with everyFrame. Writes variable.").base(FsmStateAction::Type())
-      .field("variable", &IntAdd::variable, kFieldWritten, "The int variable added to.")
-      .field("add", &IntAdd::add, "The amount added (may be negative).")
+KESTRANE_DESCRIBE_PLANNED(IntAdd, Action) {
+  return b.doc("Adds to an int variable (wrapping like 32-bit integers), once or every frame.").runs("On enter, and every frame with everyFrame. Writes variable.").base(describedType<FsmStateAction>)
+      .field("variable", &IntAdd::variable, kFieldWritten | kFieldHot, "The int variable added to.")
+      .field("add", &IntAdd::add, kFieldHotValue, "The amount added (may be negative).")
       .field("everyFrame", &IntAdd::everyFrame, "On: repeat every frame; off: once on enter.")
       .build();
 }
@@ -66,7 +67,17 @@ void IntAdd::Reset() {
 static int wrappingAdd(int a, int b) {
   return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
-void IntAdd::DoWork() { variable.setValue(wrappingAdd(variable.value(), add.value())); }
+
+// A counter many machines may add to every frame: the passes call it directly, from its record.
+const FsmPassRows IntAdd::kRows = FsmPassRows::of<IntAdd>();
+
+template <class Parameters>
+void IntAdd::work(Parameters& p) {
+  auto& v = cellOf<&IntAdd::variable>(p);
+  v.setValue(wrappingAdd(v.value(), cellOf<&IntAdd::add>(p).value()));
+}
+void IntAdd::DoWork() { work(*this); }
+void IntAdd::UpdateFrom(FsmRecord<IntAdd>& r) { work(r); }
 
 KESTRANE_DESCRIBE(FloatAdd, Action) {
   return b.doc("Adds to a float variable, optionally per second of frame time.").runs("On enter, and every frame with everyFrame. Writes variable.").base(FsmStateAction::Type())

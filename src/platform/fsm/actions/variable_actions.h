@@ -79,10 +79,21 @@ class IntAdd : public EveryFrameAction {
  public:
   FsmInt variable;
   FsmInt add;
+  static void* operator new(size_t size) { return allocateApart(size); }
+  static void operator delete(void* p) noexcept { releaseApart(p); }
+  IntAdd() { setRows(kRows); }
   void Reset() override;
+
+  // The frame pass runs from a record (pass_cells.h): the cells of variable and add.
+  static void UpdateFrom(FsmRecord<IntAdd>& r);
 
  protected:
   void DoWork() override;
+
+ private:
+  template <class Parameters>
+  static void work(Parameters& p);
+  static const FsmPassRows kRows;
 };
 
 // Adds `add`, or `add` per second of frame time with `perSecond`.
