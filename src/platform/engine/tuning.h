@@ -33,9 +33,23 @@ inline constexpr size_t kActionPrefetchAhead = 8;
 inline constexpr size_t kRecordPrefetchAhead = 6;
 
 // ---- 2D physics (physics2d/physics2d_world.cpp) ----------------------------------------------
-// The sync's and the write-back's prefetch distances (6 and 16), the batch of bodies pulled per
-// write-back round (kPullBatch) and the bytes of a Box2D body they read (kBodyHotBytes = 80) are
-// still beside the code that uses them, while that code is being rewritten; they belong here
-// with bench_ball_physics named beside each.
+// All four: bench_ball_physics (framework step / bare Box2D step), where every ball's velocity is
+// written every step and most balls are awake.
+
+// How many written bodies ahead the sync of what changed asks for a body's Box2D body and
+// component (its row twice as far ahead).
+inline constexpr size_t kSyncPrefetchAhead = 6;
+
+// How many rows ahead the write-back asks for a row's Box2D body, to read its flags.
+inline constexpr size_t kPullPrefetchAhead = 6;
+
+// How many moved bodies the write-back finds before it writes them back: what their write-back
+// reaches (the rest of the Box2D body, the transform, the component) is asked for as each is
+// found, and has arrived when the batch is written.
+inline constexpr size_t kPullBatch = 16;
+
+// The bytes at the front of a Box2D body that the sync and the write-back read: type, flags,
+// pose and velocities (the test of the 2D world checks that they lie there).
+inline constexpr size_t kBox2dBodyHotBytes = 80;
 
 }  // namespace kestrane

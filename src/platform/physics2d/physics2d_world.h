@@ -63,6 +63,8 @@ class Physics2DWorld : public EngineSystem {
 
   // The Rigidbody2D on the object or its nearest ancestor with one (destroyed ones skipped).
   static Rigidbody2D* bodyFor(const GameObject& o);
+  // The Box2D body made for the component; null while it has none.
+  const b2Body* box2dBody(const Rigidbody2D& rb) const;
 
   // Remakes the collider's fixtures now, from its current outline; false when that has to wait
   // for the next sync (no world yet, a step under way, the collider not built).
@@ -105,33 +107,39 @@ class Physics2DWorld : public EngineSystem {
   void pushBodyPose(Rigidbody2D& rb);
   void applyMass(Rigidbody2D& rb);
   void pullBodies();
-  void pullBody(const BodyEntry& e);
-  // Asks for what a sync reads of body i.
-  void prefetchMotion(size_t i) const;
-  static constexpr size_t kAhead = 6;
-  static constexpr size_t kPullBatch = 16;
-  // The part of a Box2D body they read: type, flags, pose, velocities.
-  static constexpr size_t kBodyHotBytes = 80;
+  void pullBody(BodyRow& r);
   void purgeDestroyed();
   bool needsFullSync() const;
   void syncChanged();
   void syncBody(Rigidbody2D& rb, bool pose, bool velocitiesWritten);
   void markChanged(SyncMark& m);
   void dirtyMass(Rigidbody2D& rb);
-  void renumber();
+  void renumberColliders();
+  void removeRow(uint32_t slot);
+  void clearChangedRows();
+  static bool registered(const Rigidbody2D& rb);
+  BodyRow& row(const Rigidbody2D& rb) { return rows_[slotOf(rb)]; }
+  const BodyRow& row(const Rigidbody2D& rb) const { return rows_[slotOf(rb)]; }
+  BodyState& state(const Rigidbody2D& rb) { return states_[slotOf(rb)]; }
+  const BodyState& state(const Rigidbody2D& rb) const { return states_[slotOf(rb)]; }
+  static uint32_t slotOf(const Rigidbody2D& rb);
   friend class SyncMark;
 
   std::unique_ptr<b2World> world_;
-  std::vector<Rigidbody2D*> bodies_;
-  std::vector<BodyEntry> entries_;  // per body, in the order of bodies_
-  std::vector<uint32_t> walkList_;  // the bodies a sync or a write-back walks, in order
+  // One row per registered body, the two vectors side by side (physics_links.h).
+  std::vector<BodyRow> rows_;
+  std::vector<BodyState> states_;
+  std::vector<uint32_t> joinOrder_;  // the rows in the order their bodies joined
+  uint64_t joins_ = 0;               // bodies that have joined: the next one's place
+  // The rows written since the last sync, each once, in the order of their first write; and
+  // room for the few of them whose sync Box2D's order depends on, sorted by joining.
+  std::vector<uint32_t> changedRows_, orderedRows_;
   std::vector<Rigidbody2D*> waiting_;  // registered, without a Box2D body: new or switched off
   std::vector<Collider2D*> colliders_;
-  // Per body and collider, in the lists' order: written since the last sync, as the marks'
-  // bits say (a body's velocities alone, or anything).
+  // Per collider, in the list's order: written since the last sync.
+  std::vector<uint8_t> colliderChanged_;
+  size_t changedColliders_ = 0;
   static constexpr uint8_t kMotionChanged = 2;
-  std::vector<uint8_t> bodyChanged_, colliderChanged_;
-  size_t changedBodies_ = 0, changedColliders_ = 0;
   bool everything_ = true;       // the next sync looks at every body and collider
   bool everyStepFull_ = false;
   uint64_t destroysSeen_ = 0;    // destroyRequests() at the last full sync
