@@ -113,7 +113,7 @@ void Physics2DWorld::markChanged(SyncMark& m) {
     return;
   }
   if (m.slot_ >= colliderChanged_.size() || (colliderChanged_[m.slot_] & m.bit_)) return;
-  if (!colliderChanged_[m.slot_]) ++changedColliders_;
+  if (!colliderChanged_[m.slot_]) changedColliders_.push_back(m.slot_);
   colliderChanged_[m.slot_] |= m.bit_;
 }
 
@@ -189,6 +189,7 @@ void Physics2DWorld::add(Collider2D& c) {
     c.link_.mark.slot_ = static_cast<uint32_t>(colliders_.size());
     colliders_.push_back(&c);
     colliderChanged_.push_back(0);
+    if (changedColliders_.capacity() < colliders_.size()) changedColliders_.reserve(2 * colliders_.size());
   }
   c.link_.mark.touch();
 }
@@ -229,7 +230,10 @@ void Physics2DWorld::forget(Collider2D& c) {
   if (!c.link_.registered) return;
   removeFixtures(c);
   const size_t slot = c.link_.mark.slot_;
-  if (colliderChanged_[slot]) --changedColliders_;
+  // The colliders after it move one place down, in the list of changed ones too.
+  std::erase(changedColliders_, static_cast<uint32_t>(slot));
+  for (uint32_t& i : changedColliders_)
+    if (i > slot) --i;
   colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(slot));
   colliderChanged_.erase(colliderChanged_.begin() + static_cast<std::ptrdiff_t>(slot));
   c.link_.registered = false;
@@ -264,6 +268,12 @@ void Physics2DWorld::simulate(float dt) {
   pullBodies();
   // The transforms the step wrote agree with the bodies: the world is still in line.
   inLineAt_ = Transform::watchedWrites();
+  stepped_ = true;
+}
+
+void Physics2DWorld::reportContacts() {
+  if (!stepped_) return;
+  stepped_ = false;
   contacts_.afterStep();
 }
 
@@ -304,7 +314,7 @@ void Physics2DWorld::sync() {
     }
     clearChangedRows();
     std::fill(colliderChanged_.begin(), colliderChanged_.end(), 0);
-    changedColliders_ = 0;
+    changedColliders_.clear();
     everything_ = false;
     destroysSeen_ = destroyRequests();
   }
@@ -324,13 +334,18 @@ bool Physics2DWorld::needsFullSync() const {
 // their velocities written, as the ball actions do every step, in the order of their writes,
 // which Box2D's results do not depend on.
 void Physics2DWorld::syncChanged() {
-  if (changedColliders_ > 0)
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-      if (!colliderChanged_[i]) continue;
+  if (!changedColliders_.empty()) {
+    // In the order they joined, which their places keep. A sync that marks another collider
+    // leaves it for the next one.
+    std::sort(changedColliders_.begin(), changedColliders_.end());
+    const size_t walked = changedColliders_.size();
+    for (size_t k = 0; k < walked; ++k) {
+      const uint32_t i = changedColliders_[k];
       colliderChanged_[i] = 0;
-      --changedColliders_;
       syncCollider(*colliders_[i]);
     }
+    changedColliders_.erase(changedColliders_.begin(), changedColliders_.begin() + static_cast<std::ptrdiff_t>(walked));
+  }
   if (changedRows_.empty()) return;
   orderedRows_.clear();
   const size_t n = changedRows_.size();
@@ -384,7 +399,7 @@ void Physics2DWorld::syncBody(Rigidbody2D& rb, bool pose, bool velocitiesWritten
 }
 
 void Physics2DWorld::syncForQueries() {
-  if (queriesInLine_ && changedColliders_ == 0 && !needsFullSync()) return;
+  if (queriesInLine_ && changedColliders_.empty() && !needsFullSync()) return;
   sync();
 }
 
@@ -849,14 +864,19 @@ void Physics2DWorld::purgeDestroyed() {
                    waiting_.end());
   }
   if (!any && !anyBody) return;
-  // Kept in order, each flag with its collider.
+  // Kept in order, each flag with its collider; the marks and the list of changed colliders take
+  // the new places.
+  uint32_t place = 0;
+  for (Collider2D* c : colliders_)
+    if (c->link_.registered) c->link_.mark.slot_ = place++;
+    else c->link_.mark.world_ = nullptr;
+  size_t listed = 0;
+  for (const uint32_t i : changedColliders_)
+    if (colliders_[i]->link_.registered) changedColliders_[listed++] = colliders_[i]->link_.mark.slot_;
+  changedColliders_.resize(listed);
   size_t kept = 0;
   for (size_t i = 0; i < colliders_.size(); ++i) {
-    if (!colliders_[i]->link_.registered) {
-      colliders_[i]->link_.mark.world_ = nullptr;
-      if (colliderChanged_[i]) --changedColliders_;
-      continue;
-    }
+    if (!colliders_[i]->link_.registered) continue;
     colliders_[kept] = colliders_[i];
     colliderChanged_[kept++] = colliderChanged_[i];
   }
@@ -881,9 +901,10 @@ void Physics2DWorld::clear() {
   waiting_.clear();
   colliders_.clear();
   colliderChanged_.clear();
-  changedColliders_ = 0;
+  changedColliders_.clear();
   everything_ = true;
   contacts_.clear();
+  stepped_ = false;
   world_.reset();
   filter_ = PairLimit{};
   boundsValid_ = false;

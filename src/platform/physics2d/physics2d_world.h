@@ -33,6 +33,7 @@ class Physics2DWorld : public EngineSystem {
   static Physics2DWorld& instance();
 
   void simulate(float dt) override;
+  void reportContacts() override;
   void beforeFree() override;
   void clear() override;
 
@@ -136,9 +137,10 @@ class Physics2DWorld : public EngineSystem {
   std::vector<uint32_t> changedRows_, orderedRows_;
   std::vector<Rigidbody2D*> waiting_;  // registered, without a Box2D body: new or switched off
   std::vector<Collider2D*> colliders_;
-  // Per collider, in the list's order: written since the last sync.
+  // Per collider, in the list's order: written since the last sync; and the places of those
+  // written, each once.
   std::vector<uint8_t> colliderChanged_;
-  size_t changedColliders_ = 0;
+  std::vector<uint32_t> changedColliders_;
   static constexpr uint8_t kMotionChanged = 2;
   bool everything_ = true;       // the next sync looks at every body and collider
   bool everyStepFull_ = false;
@@ -155,6 +157,7 @@ class Physics2DWorld : public EngineSystem {
   b2AABB bounds_{};
   bool queriesInLine_ = false;
   uint64_t inLineAt_ = 0;  // Transform::watchedWrites() when the world was last in line
+  bool stepped_ = false;  // a step ran whose contacts are not reported yet
 };
 
 }  // namespace kestrane
