@@ -106,6 +106,23 @@ class StepCounter : public Component {
   void FixedUpdate() override { ++steps; }
 };
 
+// Settings, the step counter and the walls, in a staging that the caller ends.
+void beginScene(float half) {
+  engine().settings.gravity = {0, 0};
+  engine().application.targetFrameRate = kFrameRate;
+  engine().beginStaging();
+  engine().createObject("Steps")->AddComponent<StepCounter>();
+  GameObject* group = engine().createObject("Walls");
+  for (const Wall& w : walls(half)) {
+    GameObject* o = engine().createObject("Wall", group);
+    o->tag = "Wall";
+    o->transform().setLocalPosition({w.centre.x, w.centre.y, 0});
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->size = w.size;
+    box->sharedMaterial = {0, 0};
+  }
+}
+
 // The ball's machine: drives the body every physics step, bounces off the walls.
 void addMachine(GameObject& ball) {
   GameObject* o = &ball;
@@ -154,19 +171,7 @@ void addMachine(GameObject& ball) {
 }
 
 void buildFramework(const std::vector<Start>& balls, float half) {
-  engine().settings.gravity = {0, 0};
-  engine().application.targetFrameRate = kFrameRate;
-  engine().beginStaging();
-  engine().createObject("Steps")->AddComponent<StepCounter>();
-  GameObject* group = engine().createObject("Walls");
-  for (const Wall& w : walls(half)) {
-    GameObject* o = engine().createObject("Wall", group);
-    o->tag = "Wall";
-    o->transform().setLocalPosition({w.centre.x, w.centre.y, 0});
-    auto* box = o->AddComponent<BoxCollider2D>();
-    box->size = w.size;
-    box->sharedMaterial = {0, 0};
-  }
+  beginScene(half);
   for (size_t i = 0; i < balls.size(); ++i) {
     GameObject* o = engine().createObject("Ball" + std::to_string(i));
     o->tag = "Ball";
@@ -508,19 +513,7 @@ void buildFrameworkInStages(const std::vector<Start>& balls, float half) {
     std::printf("stage %s %.0f\n", name, static_cast<double>(now - last) / n);
     last = now;
   };
-  engine().settings.gravity = {0, 0};
-  engine().application.targetFrameRate = kFrameRate;
-  engine().beginStaging();
-  engine().createObject("Steps")->AddComponent<StepCounter>();
-  GameObject* group = engine().createObject("Walls");
-  for (const Wall& w : walls(half)) {
-    GameObject* o = engine().createObject("Wall", group);
-    o->tag = "Wall";
-    o->transform().setLocalPosition({w.centre.x, w.centre.y, 0});
-    auto* box = o->AddComponent<BoxCollider2D>();
-    box->size = w.size;
-    box->sharedMaterial = {0, 0};
-  }
+  beginScene(half);
   std::vector<GameObject*> objects;
   for (size_t i = 0; i < balls.size(); ++i) {
     GameObject* o = engine().createObject("Ball" + std::to_string(i));

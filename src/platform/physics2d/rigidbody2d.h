@@ -17,6 +17,13 @@ class Rigidbody2D : public Component {
   // the world's row for it (physics_links.h), not here.
   Synced<Vector2> velocity{motionMark_};          // world units per second
   Synced<float> angularVelocity{motionMark_, 0};  // degrees per second, counter-clockwise
+
+ private:
+  // Beside the velocities, so that a write of them, which the ball actions make every step,
+  // reads no other part of the component. It carries the index of the body's row in the world.
+  SyncMark motionMark_;
+
+ public:
   BodyTypeField bodyType{mark_, isKinematic, RigidbodyType2D::Dynamic};
   KinematicFlag isKinematic{mark_, bodyType, false};  // bodyType is Kinematic; writing one sets the other
   Synced<float> mass{mark_, 1};
@@ -38,9 +45,7 @@ class Rigidbody2D : public Component {
  private:
   friend class Physics2DWorld;
   friend class ContactDispatch;
-  // Both carry the index of the body's row in the world: the velocities' writes report to the
-  // first, the other fields' to the second, so that a sync tells a write of velocities alone.
-  SyncMark motionMark_;
+  // The other fields' writes report here, so that a sync tells a write of velocities alone.
   SyncMark mark_;
 };
 
