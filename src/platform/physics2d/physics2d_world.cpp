@@ -105,11 +105,11 @@ void SyncMark::queue() { world_->markChanged(*this); }
 // for every row, so no write allocates.
 void Physics2DWorld::markChanged(SyncMark& m) {
   if (m.body_) {
-    if (m.slot_ >= rows_.size()) return;
-    BodyRow& r = rows_[m.slot_];
-    if (r.changed & m.bit_) return;
-    if (!r.changed) changedRows_.push_back(m.slot_);
-    r.changed |= m.bit_;
+    if (m.slot_ >= rowChanged_.size()) return;
+    uint8_t& changed = rowChanged_[m.slot_];
+    if (changed & m.bit_) return;
+    if (!changed) changedRows_.push_back(m.slot_);
+    changed |= m.bit_;
     return;
   }
   if (m.slot_ >= colliderChanged_.size() || (colliderChanged_[m.slot_] & m.bit_)) return;
@@ -170,6 +170,7 @@ void Physics2DWorld::add(Rigidbody2D& rb) {
   BodyState s;
   s.joined = joins_++;
   states_.push_back(s);
+  rowChanged_.push_back(0);
   joinOrder_.push_back(slot);
   // Every row can be in the changed lists at once: no write or step allocates.
   if (changedRows_.capacity() < rows_.size()) {
@@ -206,23 +207,25 @@ void Physics2DWorld::forget(Rigidbody2D& rb) {
 void Physics2DWorld::removeRow(uint32_t slot) {
   Rigidbody2D& gone = *rows_[slot].rb;
   gone.mark_.world_ = gone.motionMark_.world_ = nullptr;
-  if (rows_[slot].changed) changedRows_.erase(std::find(changedRows_.begin(), changedRows_.end(), slot));
+  if (rowChanged_[slot]) changedRows_.erase(std::find(changedRows_.begin(), changedRows_.end(), slot));
   joinOrder_.erase(std::find(joinOrder_.begin(), joinOrder_.end(), slot));
   const auto last = static_cast<uint32_t>(rows_.size() - 1);
   if (slot != last) {
     rows_[slot] = rows_[last];
     states_[slot] = states_[last];
+    rowChanged_[slot] = rowChanged_[last];
     Rigidbody2D& moved = *rows_[slot].rb;
     moved.mark_.slot_ = moved.motionMark_.slot_ = slot;
     *std::find(joinOrder_.begin(), joinOrder_.end(), last) = slot;
-    if (rows_[slot].changed) *std::find(changedRows_.begin(), changedRows_.end(), last) = slot;
+    if (rowChanged_[slot]) *std::find(changedRows_.begin(), changedRows_.end(), last) = slot;
   }
   rows_.pop_back();
   states_.pop_back();
+  rowChanged_.pop_back();
 }
 
 void Physics2DWorld::clearChangedRows() {
-  for (const uint32_t i : changedRows_) rows_[i].changed = 0;
+  for (const uint32_t i : changedRows_) rowChanged_[i] = 0;
   changedRows_.clear();
 }
 
@@ -308,7 +311,7 @@ void Physics2DWorld::sync() {
         waiting_.push_back(rb);
         continue;
       }
-      syncBody(*rb, true, r.changed & kMotionChanged);
+      syncBody(*rb, true, rowChanged_[i] & kMotionChanged);
       r.nested = rb->gameObject().parent() != nullptr;
       if (r.nested) ++nestedBodies_;
     }
@@ -362,11 +365,11 @@ void Physics2DWorld::syncChanged() {
     }
     const uint32_t i = changedRows_[k];
     BodyRow& r = rows_[i];
-    if (r.changed != kMotionChanged) {
+    if (rowChanged_[i] != kMotionChanged) {
       orderedRows_.push_back(i);
       continue;
     }
-    r.changed = 0;
+    rowChanged_[i] = 0;
     if (r.body) pushMotion(*r.rb, r.body);
   }
   changedRows_.clear();
@@ -375,8 +378,8 @@ void Physics2DWorld::syncChanged() {
             [this](uint32_t a, uint32_t b) { return states_[a].joined < states_[b].joined; });
   for (const uint32_t i : orderedRows_) {
     BodyRow& r = rows_[i];
-    const uint8_t what = r.changed;
-    r.changed = 0;
+    const uint8_t what = rowChanged_[i];
+    rowChanged_[i] = 0;
     if (!r.body) continue;
     Rigidbody2D& rb = *r.rb;
     // Switching a body's object off or destroying it makes a full sync; only its own flag,
@@ -894,6 +897,7 @@ void Physics2DWorld::clear() {
   for (Collider2D* c : colliders_) c->link_ = ColliderLink{};
   rows_.clear();
   states_.clear();
+  rowChanged_.clear();
   joinOrder_.clear();
   changedRows_.clear();
   orderedRows_.clear();

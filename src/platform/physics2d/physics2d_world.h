@@ -130,6 +130,10 @@ class Physics2DWorld : public EngineSystem {
   // One row per registered body, the two vectors side by side (physics_links.h).
   std::vector<BodyRow> rows_;
   std::vector<BodyState> states_;
+  // Per row, what the marks said was written since the last sync: apart from the rows, so that
+  // a write, which the machines' physics-step pass makes for every ball, touches one byte of a
+  // small vector and not a row.
+  std::vector<uint8_t> rowChanged_;
   std::vector<uint32_t> joinOrder_;  // the rows in the order their bodies joined
   uint64_t joins_ = 0;               // bodies that have joined: the next one's place
   // The rows written since the last sync, each once, in the order of their first write; and

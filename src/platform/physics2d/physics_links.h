@@ -32,7 +32,6 @@ struct BodyRow {
   Transform* transform = nullptr;   // the body's object's
   uint64_t transformKey = 0;        // the transform chain when transform and body last agreed
   PlanarPose pose;                  // the body's pose when last read from or given to Box2D
-  uint8_t changed = 0;              // what the marks said was written since the last sync
   bool awake = true;  // as of the last write-back: the first step after falling asleep still writes
   bool nested = false;  // the object has a parent, as of the last full sync
   // Set by each sync when colliders of other objects (children) hang on the body, for writing
