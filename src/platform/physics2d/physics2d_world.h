@@ -127,7 +127,7 @@ class Physics2DWorld : public EngineSystem {
   friend class SyncMark;
 
   std::unique_ptr<b2World> world_;
-  // One row per registered body, the two vectors side by side (physics_links.h).
+  // One row per registered body, the vectors side by side (physics_links.h).
   std::vector<BodyRow> rows_;
   std::vector<BodyState> states_;
   // Per row, what the marks said was written since the last sync: apart from the rows, so that

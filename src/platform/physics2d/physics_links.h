@@ -20,8 +20,9 @@ namespace kestrane {
 
 class Rigidbody2D;
 
-// The world keeps its bodies in rows, one per registered Rigidbody2D, in two vectors side by
-// side: the hot row that every step's sync and write-back read, and the rest. A body's component
+// The world keeps its bodies in rows, one per registered Rigidbody2D, in vectors side by side:
+// the hot row that every step's sync and write-back read, the row's change bits (in the world)
+// and the rest. A body's component
 // holds only its described fields and the index of its row (in its marks); removing a body moves
 // the last row into its place. The rows' order is therefore not the order the bodies joined:
 // where Box2D's results depend on that order (bodies made, retyped, moved or destroyed), the
