@@ -33,23 +33,14 @@ inline constexpr size_t kActionPrefetchAhead = 8;
 inline constexpr size_t kRecordPrefetchAhead = 6;
 
 // ---- 2D physics (physics2d/physics2d_world.cpp) ----------------------------------------------
-// All four: bench_ball_physics (framework step / bare Box2D step), where every ball's velocity is
-// written every step and most balls are awake.
-
-// How many written bodies ahead the sync of what changed asks for a body's Box2D body and
-// component (its row twice as far ahead).
-inline constexpr size_t kSyncPrefetchAhead = 6;
-
-// How many rows ahead the write-back asks for a row's Box2D body, to read its flags.
-inline constexpr size_t kPullPrefetchAhead = 6;
-
-// How many moved bodies the write-back finds before it writes them back: what their write-back
-// reaches (the rest of the Box2D body, the transform, the component) is asked for as each is
-// found, and has arrived when the batch is written.
-inline constexpr size_t kPullBatch = 16;
-
-// The bytes at the front of a Box2D body that the sync and the write-back read: type, flags,
-// pose and velocities (the test of the 2D world checks that they lie there).
-inline constexpr size_t kBox2dBodyHotBytes = 80;
+// None. The sync and the write-back used to ask for memory ahead of their walks (a written
+// body's Box2D body and component 6 bodies ahead in the sync, each row's Box2D body 6 rows ahead
+// in the write-back, and the rest of what a write-back reaches as the moved bodies were found in
+// batches of 16, over the first 80 bytes of a Box2D body). Measured with the body rows in place,
+// bench_ball_physics, framework step / bare Box2D step, one process each, alternating, on a
+// loaded machine: with all of it 1.112, 1.144, 1.105 (8,000 balls) and 1.222, 1.183, 1.183
+// (32,000); with none of it 1.092, 1.092 (8,000) and 1.150 (32,000); with batches of one body
+// 1.121 and 1.148. No gain to keep it for: the rows are walked in order, which the hardware
+// follows by itself.
 
 }  // namespace kestrane

@@ -11,7 +11,6 @@
 #include "platform/engine/field_writes.h"
 #include "platform/engine/float_text.h"
 #include "platform/engine/structure_changes.h"
-#include "platform/engine/tuning.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/fixture_builder.h"
 #include "platform/physics2d/physics_values.h"
@@ -353,16 +352,6 @@ void Physics2DWorld::syncChanged() {
   orderedRows_.clear();
   const size_t n = changedRows_.size();
   for (size_t k = 0; k < n; ++k) {
-    // A written body's row, its Box2D body and its component lie apart from the next one's:
-    // asked for ahead of the walk, their loads overlap.
-    if (k + 2 * kSyncPrefetchAhead < n) __builtin_prefetch(&rows_[changedRows_[k + 2 * kSyncPrefetchAhead]]);
-    if (k + kSyncPrefetchAhead < n) {
-      const BodyRow& ahead = rows_[changedRows_[k + kSyncPrefetchAhead]];
-      const char* b = reinterpret_cast<const char*>(ahead.body);
-      __builtin_prefetch(b);
-      __builtin_prefetch(b + kBox2dBodyHotBytes - 1);
-      __builtin_prefetch(&ahead.rb->velocity);
-    }
     const uint32_t i = changedRows_[k];
     BodyRow& r = rows_[i];
     if (rowChanged_[i] != kMotionChanged) {
@@ -809,11 +798,11 @@ static bool movedByStep(BodyRow& r) {
   return false;
 }
 
-// One loop, with the write-back of each body in it.
+// One loop, with the write-back of each body in it. Moving one body's object moves the objects
+// below it: where a body hangs below another object, the bodies are written back in the order
+// they joined, as every sync takes them, and bodies further down the hierarchy then take the
+// placement that all the writes left them; otherwise in the rows' order.
 [[gnu::flatten]] void Physics2DWorld::pullBodies() {
-  // Moving one body's object moves the objects below it: where a body hangs below another
-  // object, the bodies are written back in the order they joined, as every sync takes them, and
-  // bodies further down the hierarchy then take the placement that all the writes left them.
   if (nestedBodies_ > 0) {
     for (const uint32_t i : joinOrder_) {
       BodyRow& r = rows_[i];
@@ -823,25 +812,8 @@ static bool movedByStep(BodyRow& r) {
       if (r.body && r.nested) r.transformKey = nestedTransformChainKey(r.rb->gameObject());
     return;
   }
-  // Otherwise in the rows' order. The bodies Box2D moved are found from its flags alone, a
-  // batch at a time, and what their write-back reaches is asked for as each is found: it has
-  // arrived when the batch is written back, and a batch is small enough that it is still there.
-  const size_t n = rows_.size();
-  uint32_t batch[kPullBatch];
-  size_t i = 0;
-  while (i < n) {
-    size_t found = 0;
-    for (; i < n && found < kPullBatch; ++i) {
-      if (i + kPullPrefetchAhead < n) __builtin_prefetch(rows_[i + kPullPrefetchAhead].body);
-      BodyRow& r = rows_[i];
-      if (!r.body || !movedByStep(r)) continue;
-      batch[found++] = static_cast<uint32_t>(i);
-      __builtin_prefetch(reinterpret_cast<const char*>(r.body) + kBox2dBodyHotBytes - 1);
-      __builtin_prefetch(r.transform);
-      __builtin_prefetch(&r.rb->velocity);
-    }
-    for (size_t k = 0; k < found; ++k) pullBody(rows_[batch[k]]);
-  }
+  for (BodyRow& r : rows_)
+    if (r.body && movedByStep(r)) pullBody(r);
 }
 
 void Physics2DWorld::purgeDestroyed() {

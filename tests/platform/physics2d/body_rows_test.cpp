@@ -7,7 +7,6 @@
 
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/tuning.h"
 #include "platform/physics2d/physics2d_world.h"
 
 namespace kestrane::test {
@@ -56,21 +55,6 @@ TEST_F(BodyRows, BodiesLeftAfterARemovalKeepTheirOwnMotionAndTheirJoiningOrder) 
   steps(1);
   EXPECT_EQ(box2dBodies(), (std::vector<std::string>{"F", "E", "C", "A"}));
   EXPECT_EQ(Physics2DWorld::instance().outOfLine(), "");
-}
-
-// The sync and the write-back read a Box2D body's pose and velocities from its first bytes only.
-TEST(Box2dBodyLayout, PoseAndVelocitiesLieInTheBytesTheWorldReads) {
-  b2World world({0, 0});
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  const b2Body* b = world.CreateBody(&def);
-  const char* front = reinterpret_cast<const char*>(b);
-  auto end = [&](const auto& member) {
-    return static_cast<size_t>(reinterpret_cast<const char*>(&member) - front) + sizeof(member);
-  };
-  EXPECT_LE(end(b->GetTransform()), kBox2dBodyHotBytes);
-  // The spin follows the velocity.
-  EXPECT_LE(end(b->GetLinearVelocity()) + sizeof(float), kBox2dBodyHotBytes);
 }
 
 }  // namespace
