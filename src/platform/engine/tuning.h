@@ -39,8 +39,9 @@ inline constexpr size_t kRecordPrefetchAhead = 6;
 // batches of 16, over the first 80 bytes of a Box2D body). Measured with the body rows in place,
 // bench_ball_physics, framework step / bare Box2D step, one process each, alternating, on a
 // loaded machine: with all of it 1.112, 1.144, 1.105 (8,000 balls) and 1.222, 1.183, 1.183
-// (32,000); with none of it 1.092, 1.092 (8,000) and 1.150 (32,000); with batches of one body
-// 1.121 and 1.148. No gain to keep it for: the rows are walked in order, which the hardware
-// follows by itself.
+// (32,000); with none of it 1.092, 1.092 (8,000) and 1.150, 1.283 (32,000); with batches of one
+// body 1.121 and 1.148. No gain at 8,000; at 32,000 the rounds range from 0.8 to 2.3 on both
+// sides and the runs do not tell the two apart. Taken out for that: the rows are walked in order,
+// which the hardware follows by itself. Worth measuring again on a quiet machine at 32,000.
 
 }  // namespace kestrane
