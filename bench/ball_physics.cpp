@@ -18,6 +18,12 @@
 // with Box2D's own timer, started as a second process that builds the same worlds; its rounds
 // alternate with this one's, and the ratios of the two (framework with the timer over without,
 // bare Box2D the same) are printed with the framework / bare ratio with the timer.
+//
+// Memory: each side is built again alone in a process of its own ("--memory framework|bare
+// BALLS"), warmed up alike, and its peak resident memory above what the process held before
+// building is its cost; the bench prints the two per ball and their ratio. The framework's
+// process also prints where its memory goes, stage by stage as the world is built (objects,
+// bodies, colliders, machines, the first step, the warm-up), and the sizes of the records.
 #include <box2d/box2d.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +51,7 @@
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/physics2d_world.h"
 #include "platform/physics2d/rigidbody2d.h"
+#include "platform/engine/game_object.h"
 
 using namespace kestrane;
 
@@ -98,7 +106,8 @@ class StepCounter : public Component {
   void FixedUpdate() override { ++steps; }
 };
 
-void buildFramework(const std::vector<Start>& balls, float half) {
+// Settings, the step counter and the walls, in a staging that the caller ends.
+void beginScene(float half) {
   engine().settings.gravity = {0, 0};
   engine().application.targetFrameRate = kFrameRate;
   engine().beginStaging();
@@ -112,6 +121,57 @@ void buildFramework(const std::vector<Start>& balls, float half) {
     box->size = w.size;
     box->sharedMaterial = {0, 0};
   }
+}
+
+// The ball's machine: drives the body every physics step, bounces off the walls.
+void addMachine(GameObject& ball) {
+  GameObject* o = &ball;
+  Fsm* fsm = o->AddComponent<Fsm>();
+  fsm->name = "Motion";
+  auto& v = fsm->variables;
+  auto* velocity = v.add<Vector3>("velocity");
+  auto* impulse = v.add<Vector3>("impulse");
+  auto* factor = v.add<float>("factor", 1);
+  auto* bounce = v.add<Vector3>("bounce");
+  auto* speed = v.add<float>("speed");
+  auto* bounces = v.add<int>("bounces");
+  FsmState* move = fsm->addState("Move");
+  FsmState* stop = fsm->addState("Stop");
+  FsmState* kick = fsm->addState("Kick");
+  auto* drive = fsm->addAction<BallVelocityFriction>(move);
+  drive->Reset();
+  drive->everyFrame = true;
+  drive->Friction = kFriction;
+  drive->nextFrameForce = FsmVector3::of(impulse);
+  drive->FloatToMultiply = FsmFloat::of(factor);
+  drive->speed = FsmFloat::of(speed);
+  drive->CurrentVelocityV3 = FsmVector3::of(velocity);
+  auto* hit = fsm->addAction<Collision2dEventkkk>(move);
+  hit->Reset();
+  hit->collideTag = std::string("Wall");
+  hit->sendEvent = FsmEvent::named("HIT");
+  hit->VelocityFsm = FsmVector3::of(velocity);
+  hit->force = FsmVector3::of(bounce);
+  auto* zero = fsm->addAction<SetFloatValue>(stop);
+  zero->variable = FsmFloat::of(factor);
+  zero->value = 0.0f;
+  auto* halt = fsm->addAction<BallVelocityFriction>(stop);
+  halt->Reset();
+  halt->FloatToMultiply = FsmFloat::of(factor);
+  halt->noFriction = true;
+  auto* feed = fsm->addAction<SetVector3Value>(kick);
+  feed->variable = FsmVector3::of(impulse);
+  feed->value = FsmVector3::of(bounce);
+  auto* count = fsm->addAction<IntAdd>(kick);
+  count->variable = FsmInt::of(bounces);
+  count->add = 1;
+  fsm->addTransition(move, "HIT", stop);
+  fsm->addTransition(stop, "FINISHED", kick);
+  fsm->addTransition(kick, "FINISHED", move);
+}
+
+void buildFramework(const std::vector<Start>& balls, float half) {
+  beginScene(half);
   for (size_t i = 0; i < balls.size(); ++i) {
     GameObject* o = engine().createObject("Ball" + std::to_string(i));
     o->tag = "Ball";
@@ -123,48 +183,7 @@ void buildFramework(const std::vector<Start>& balls, float half) {
     c->radius = kRadius;
     c->sharedMaterial = {0, 0};
 
-    Fsm* fsm = o->AddComponent<Fsm>();
-    fsm->name = "Motion";
-    auto& v = fsm->variables;
-    auto* velocity = v.add<Vector3>("velocity");
-    auto* impulse = v.add<Vector3>("impulse");
-    auto* factor = v.add<float>("factor", 1);
-    auto* bounce = v.add<Vector3>("bounce");
-    auto* speed = v.add<float>("speed");
-    auto* bounces = v.add<int>("bounces");
-    FsmState* move = fsm->addState("Move");
-    FsmState* stop = fsm->addState("Stop");
-    FsmState* kick = fsm->addState("Kick");
-    auto* drive = fsm->addAction<BallVelocityFriction>(move);
-    drive->Reset();
-    drive->everyFrame = true;
-    drive->Friction = kFriction;
-    drive->nextFrameForce = FsmVector3::of(impulse);
-    drive->FloatToMultiply = FsmFloat::of(factor);
-    drive->speed = FsmFloat::of(speed);
-    drive->CurrentVelocityV3 = FsmVector3::of(velocity);
-    auto* hit = fsm->addAction<Collision2dEventkkk>(move);
-    hit->Reset();
-    hit->collideTag = std::string("Wall");
-    hit->sendEvent = FsmEvent::named("HIT");
-    hit->VelocityFsm = FsmVector3::of(velocity);
-    hit->force = FsmVector3::of(bounce);
-    auto* zero = fsm->addAction<SetFloatValue>(stop);
-    zero->variable = FsmFloat::of(factor);
-    zero->value = 0.0f;
-    auto* halt = fsm->addAction<BallVelocityFriction>(stop);
-    halt->Reset();
-    halt->FloatToMultiply = FsmFloat::of(factor);
-    halt->noFriction = true;
-    auto* feed = fsm->addAction<SetVector3Value>(kick);
-    feed->variable = FsmVector3::of(impulse);
-    feed->value = FsmVector3::of(bounce);
-    auto* count = fsm->addAction<IntAdd>(kick);
-    count->variable = FsmInt::of(bounces);
-    count->add = 1;
-    fsm->addTransition(move, "HIT", stop);
-    fsm->addTransition(stop, "FINISHED", kick);
-    fsm->addTransition(kick, "FINISHED", move);
+    addMachine(*o);
   }
   engine().endStaging();
   engine().commitStaged();
@@ -467,6 +486,107 @@ int serve(int balls) {
   return 0;
 }
 
+// ---- memory ----------------------------------------------------------------------------------
+
+// The process's resident memory now and at its peak, in bytes.
+struct Resident {
+  long long now = 0, peak = 0;
+};
+Resident resident() {
+  Resident r;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) r.now = std::atoll(line.c_str() + 6) * 1024;
+    if (line.rfind("VmHWM:", 0) == 0) r.peak = std::atoll(line.c_str() + 6) * 1024;
+  }
+  return r;
+}
+
+// The framework's world built as buildFramework builds it, one kind of thing at a time, with the
+// resident memory each stage adds, per ball, printed as "stage NAME BYTES".
+void buildFrameworkInStages(const std::vector<Start>& balls, float half) {
+  const double n = static_cast<double>(balls.size());
+  long long last = resident().now;
+  auto stage = [&](const char* name) {
+    const long long now = resident().now;
+    std::printf("stage %s %.0f\n", name, static_cast<double>(now - last) / n);
+    last = now;
+  };
+  beginScene(half);
+  std::vector<GameObject*> objects;
+  for (size_t i = 0; i < balls.size(); ++i) {
+    GameObject* o = engine().createObject("Ball" + std::to_string(i));
+    o->tag = "Ball";
+    o->transform().setLocalPosition({balls[i].position.x, balls[i].position.y, 0});
+    objects.push_back(o);
+  }
+  stage("objects-and-transforms");
+  for (size_t i = 0; i < balls.size(); ++i) {
+    auto* rb = objects[i]->AddComponent<Rigidbody2D>();
+    rb->gravityScale = 0;
+    rb->velocity = balls[i].velocity;
+  }
+  stage("Rigidbody2D");
+  for (GameObject* o : objects) {
+    auto* c = o->AddComponent<CircleCollider2D>();
+    c->radius = kRadius;
+    c->sharedMaterial = {0, 0};
+  }
+  stage("CircleCollider2D");
+  engine().endStaging();
+  engine().commitStaged();
+  stage("commit-bodies-and-colliders");
+  // The machines, as buildFramework makes them, on objects already live.
+  for (GameObject* o : objects) addMachine(*o);
+  stage("machine");
+  engine().step();
+  stage("first-frame");
+  for (int i = 1; i < kWarmupFrames; ++i) engine().step();
+  stage("warm-up");
+}
+
+int memory(const char* side, int balls) {
+  const std::vector<Start> s = starts(balls);
+  const long long before = resident().now;
+  std::unique_ptr<BareWorld> bare;
+  if (std::strcmp(side, "bare") == 0) {
+    bare = std::make_unique<BareWorld>(s, halfSize(balls));
+    bare->start();
+    for (int i = 0; i < kWarmupFrames * 50 / kFrameRate; ++i) bare->step();
+  } else {
+    std::printf("size GameObject %zu\nsize Transform %zu\nsize Rigidbody2D %zu\nsize CircleCollider2D %zu\n"
+                "size Fsm %zu\nsize BallVelocityFriction %zu\nsize Collision2dEventkkk %zu\n"
+                "size body-row %zu\nsize body-state %zu\n",
+                sizeof(GameObject), sizeof(Transform), sizeof(Rigidbody2D), sizeof(CircleCollider2D), sizeof(Fsm),
+                sizeof(BallVelocityFriction), sizeof(Collision2dEventkkk), sizeof(BodyRow), sizeof(BodyState));
+    buildFrameworkInStages(s, halfSize(balls));
+  }
+  std::printf("peak %lld\n", resident().peak - before);
+  return 0;
+}
+
+// Runs this program's memory mode for one side and reads its figures.
+struct MemoryRun {
+  long long peak = -1;
+  std::vector<std::string> lines;  // the framework's stages and sizes
+};
+MemoryRun memoryOf(const char* self, const char* side, int balls) {
+  MemoryRun r;
+  const std::string command = std::string(self) + " --memory " + side + " " + std::to_string(balls);
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, p)) {
+    std::string line(buffer);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (line.rfind("peak ", 0) == 0) r.peak = std::atoll(line.c_str() + 5);
+    else r.lines.push_back(line);
+  }
+  pclose(p);
+  return r;
+}
+
 Figures measure(int balls, const char* self) {
   Worlds w(balls);
   ClockSide clock(self, balls);
@@ -522,7 +642,8 @@ void print(const Figures& f) {
               " bare Box2D %.3f; all others, framework: %.3f\n",
               static_cast<double>(f.frameworkBox2d) / steps, static_cast<double>(f.bareBox2d) / steps,
               static_cast<double>(f.frameworkAllocs - f.frameworkBox2d) / steps);
-  std::printf("ratio: %d balls, framework step / bare Box2D step: %.3f (median of %d rounds, range %.3f-%.3f)\n",
+  std::printf("ratio: %d balls, framework step / bare Box2D step: %.3f (target <= 1.05; median of %d rounds, range"
+              " %.3f-%.3f)\n",
               f.balls, f.ratios[f.ratios.size() / 2], kRounds, f.ratios.front(), f.ratios.back());
   if (f.clockBare.empty()) {
     std::printf("  (no bench_ball_physics_clock beside this program: Box2D's own timer not measured)\n");
@@ -540,21 +661,55 @@ void print(const Figures& f) {
 
 }  // namespace
 
+// Peak memory of each side built alone, per ball: three processes of each, alternating.
+void printMemory(const char* self, int balls, bench::Targets& targets) {
+  std::vector<double> framework, bare;
+  MemoryRun last;
+  for (int k = 0; k < 3; ++k) {
+    last = memoryOf(self, "framework", balls);
+    const MemoryRun b = memoryOf(self, "bare", balls);
+    if (last.peak < 0 || b.peak <= 0) {
+      std::printf("  (memory not measured: the memory processes gave no figure)\n");
+      return;
+    }
+    framework.push_back(static_cast<double>(last.peak) / balls);
+    bare.push_back(static_cast<double>(b.peak) / balls);
+  }
+  std::printf("  where the framework's memory goes, per ball (resident bytes each stage of building added; sizes in"
+              " bytes):");
+  for (const std::string& line : last.lines) std::printf(" %s;", line.c_str());
+  std::printf("\n");
+  std::vector<double> ratios;
+  for (size_t k = 0; k < framework.size(); ++k) ratios.push_back(framework[k] / bare[k]);
+  std::sort(ratios.begin(), ratios.end());
+  const double ratio = ratios[ratios.size() / 2];
+  std::printf("ratio: %d balls, peak memory per ball, framework / bare Box2D: %.2f (target <= 2; framework %.0f B, bare"
+              " Box2D %.0f B; median of %zu pairs of processes, range %.2f-%.2f)\n",
+              balls, ratio, median(framework), median(bare), ratios.size(), ratios.front(), ratios.back());
+  targets.check(std::to_string(balls) + " balls, peak memory per ball", ratio, 2.0);
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) return serve(std::atoi(argv[2]));
+  if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) return memory(argv[2], std::atoi(argv[3]));
+  bench::Targets targets;
   std::vector<Figures> all;
   for (int n : bench::counts("KESTRANE_BENCH_BALLS", {1000, 2000, 8000})) {
     all.push_back(measure(n, argv[0]));
     print(all.back());
+    const Figures& f = all.back();
+    targets.check(std::to_string(n) + " balls, framework step / bare Box2D step", f.ratios[f.ratios.size() / 2], 1.05);
+    engine().reset();
+    printMemory(argv[0], n, targets);
   }
   engine().reset();
   // How the cost grows from the fewest balls to the most, against how bare Box2D's grows.
   auto [few, most] = std::minmax_element(all.begin(), all.end(), [](const Figures& a, const Figures& b) {
     return a.balls < b.balls;
   });
-  if (few->balls == most->balls) return 0;
+  if (few->balls == most->balls) return targets.exitCode();
   const double frameworkGrowth = most->framework / few->framework, bareGrowth = most->bare / few->bare;
   std::printf("ratio: cost growth %d -> %d balls, framework's / bare Box2D's: %.3f (framework %.2fx, bare Box2D %.2fx)\n",
               few->balls, most->balls, frameworkGrowth / bareGrowth, frameworkGrowth, bareGrowth);
-  return 0;
+  return targets.exitCode();
 }

@@ -234,12 +234,13 @@ void Engine::HookList::run(Component::Hook h) const {
 }
 
 // A physics step: each system's simulate (the 2D world brings itself in line with the scene,
-// steps Box2D, writes moved bodies back and reports the step's contacts; the 3D world the same on
-// Bullet, then moves its followers), then the physics-step hooks (FixedUpdate: behaviours, then
-// the machines' physics-step pass).
+// steps Box2D and writes moved bodies back; the 3D world the same on Bullet, reports its contacts
+// and moves its followers), then each system's contacts to their listeners (the 2D world's), then
+// the physics-step hooks (FixedUpdate: behaviours, then the machines' physics-step pass).
 const std::vector<Engine::Stage>& Engine::physicsStepStages() {
   static const std::vector<Stage> stages = {
-      {"simulate and report contacts", &Engine::simulate},
+      {"simulate", &Engine::simulate},
+      {"report contacts", &Engine::reportContacts},
       {"physics-step hooks", &Engine::physicsStepHooks},
   };
   return stages;
@@ -300,6 +301,10 @@ void Engine::physicsSteps() {
 
 void Engine::simulate() {
   for (EngineSystem* s : systems_) s->simulate(time.fixedDeltaTime);
+}
+
+void Engine::reportContacts() {
+  for (EngineSystem* s : systems_) s->reportContacts();
 }
 
 void Engine::physicsStepHooks() {

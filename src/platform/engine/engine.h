@@ -54,6 +54,8 @@ class EngineSystem {
   // physics step or per-frame hook.
   virtual void beginFrame() {}
   virtual void simulate(float /*dt*/) {}
+  // After every system's simulate of a physics step: the step's contacts to their listeners.
+  virtual void reportContacts() {}
   // Each frame, before the behaviours' per-frame hooks (services deliver their answers here).
   virtual void update() {}
   // After the frame's behaviour and machine hooks and routines, before the after-frame hooks
@@ -146,6 +148,7 @@ class Engine {
   void beginFrame();
   void physicsSteps();
   void simulate();
+  void reportContacts();
   void physicsStepHooks();
   void perFramePasses();
   void nextFrameRoutines();

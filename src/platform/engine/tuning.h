@@ -33,9 +33,15 @@ inline constexpr size_t kActionPrefetchAhead = 8;
 inline constexpr size_t kRecordPrefetchAhead = 6;
 
 // ---- 2D physics (physics2d/physics2d_world.cpp) ----------------------------------------------
-// The sync's and the write-back's prefetch distances (6 and 16), the batch of bodies pulled per
-// write-back round (kPullBatch) and the bytes of a Box2D body they read (kBodyHotBytes = 80) are
-// still beside the code that uses them, while that code is being rewritten; they belong here
-// with bench_ball_physics named beside each.
+// None. The sync and the write-back used to ask for memory ahead of their walks (a written
+// body's Box2D body and component 6 bodies ahead in the sync, each row's Box2D body 6 rows ahead
+// in the write-back, and the rest of what a write-back reaches as the moved bodies were found in
+// batches of 16, over the first 80 bytes of a Box2D body). Measured with the body rows in place,
+// bench_ball_physics, framework step / bare Box2D step, one process each, alternating, on a
+// loaded machine: with all of it 1.112, 1.144, 1.105 (8,000 balls) and 1.222, 1.183, 1.183
+// (32,000); with none of it 1.092, 1.092 (8,000) and 1.150, 1.283 (32,000); with batches of one
+// body 1.121 and 1.148. No gain at 8,000; at 32,000 the rounds range from 0.8 to 2.3 on both
+// sides and the runs do not tell the two apart. Taken out for that: the rows are walked in order,
+// which the hardware follows by itself. Worth measuring again on a quiet machine at 32,000.
 
 }  // namespace kestrane

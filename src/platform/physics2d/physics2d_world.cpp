@@ -100,11 +100,20 @@ Physics2DWorld& Physics2DWorld::instance() {
 
 void SyncMark::queue() { world_->markChanged(*this); }
 
+// A row joins the list of changed rows at its first mark since the last sync; the list has room
+// for every row, so no write allocates.
 void Physics2DWorld::markChanged(SyncMark& m) {
-  std::vector<uint8_t>& flags = m.body_ ? bodyChanged_ : colliderChanged_;
-  if (m.slot_ >= flags.size() || (flags[m.slot_] & m.bit_)) return;
-  if (!flags[m.slot_]) ++(m.body_ ? changedBodies_ : changedColliders_);
-  flags[m.slot_] |= m.bit_;
+  if (m.body_) {
+    if (m.slot_ >= rowChanged_.size()) return;
+    uint8_t& changed = rowChanged_[m.slot_];
+    if (changed & m.bit_) return;
+    if (!changed) changedRows_.push_back(m.slot_);
+    changed |= m.bit_;
+    return;
+  }
+  if (m.slot_ >= colliderChanged_.size() || (colliderChanged_[m.slot_] & m.bit_)) return;
+  if (!colliderChanged_[m.slot_]) changedColliders_.push_back(m.slot_);
+  colliderChanged_[m.slot_] |= m.bit_;
 }
 
 void Physics2DWorld::changed(Collider2D& c) {
@@ -116,14 +125,19 @@ void Physics2DWorld::changed(Collider2D& c) {
 void Physics2DWorld::changed(Rigidbody2D&) { changed(); }
 
 void Physics2DWorld::dirtyMass(Rigidbody2D& rb) {
-  rb.link_.massDirty = true;
-  rb.link_.mark.touch();
+  state(rb).massDirty = true;
+  rb.mark_.touch();
 }
 
-// The marks follow their components' places in the lists, and the flags with them.
-void Physics2DWorld::renumber() {
-  for (size_t i = 0; i < bodies_.size(); ++i)
-    bodies_[i]->link_.mark.slot_ = bodies_[i]->motionMark_.slot_ = static_cast<uint32_t>(i);
+bool Physics2DWorld::registered(const Rigidbody2D& rb) { return rb.mark_.world_ != nullptr; }
+uint32_t Physics2DWorld::slotOf(const Rigidbody2D& rb) { return rb.motionMark_.slot_; }
+
+const b2Body* Physics2DWorld::box2dBody(const Rigidbody2D& rb) const {
+  return registered(rb) ? row(rb).body : nullptr;
+}
+
+// The colliders' marks follow their places in the list, and the flags with them.
+void Physics2DWorld::renumberColliders() {
   for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->link_.mark.slot_ = static_cast<uint32_t>(i);
 }
 
@@ -137,26 +151,31 @@ Rigidbody2D* Physics2DWorld::bodyFor(const GameObject& o) {
 
 // A body switched on may take over colliders from the body above it: everything is looked at.
 void Physics2DWorld::add(Rigidbody2D& rb) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-  static_assert(offsetof(Rigidbody2D, motion_) + sizeof(BodyMotion) - offsetof(Rigidbody2D, velocity) <= 64,
-                "what a step reads and writes of a body shares the velocities' cache line");
-#pragma GCC diagnostic pop
   rb.transform().watch();
   queriesInLine_ = false;
   everything_ = true;
-  if (rb.link_.registered) return;
-  rb.link_.registered = true;
-  for (SyncMark* m : {&rb.link_.mark, &rb.motionMark_}) {
+  if (registered(rb)) return;
+  const auto slot = static_cast<uint32_t>(rows_.size());
+  for (SyncMark* m : {&rb.mark_, &rb.motionMark_}) {
     m->world_ = this;
     m->body_ = true;
-    m->slot_ = static_cast<uint32_t>(bodies_.size());
+    m->slot_ = slot;
   }
   rb.motionMark_.bit_ = kMotionChanged;
-  bodies_.push_back(&rb);
-  entries_.push_back({&rb, nullptr, &rb.transform()});
-  bodyChanged_.push_back(0);
-  if (walkList_.capacity() < bodies_.size()) walkList_.reserve(2 * bodies_.size());  // no step allocates
+  BodyRow r;
+  r.rb = &rb;
+  r.transform = &rb.transform();
+  rows_.push_back(r);
+  BodyState s;
+  s.joined = joins_++;
+  states_.push_back(s);
+  rowChanged_.push_back(0);
+  joinOrder_.push_back(slot);
+  // Every row can be in the changed lists at once: no write or step allocates.
+  if (changedRows_.capacity() < rows_.size()) {
+    changedRows_.reserve(2 * rows_.size());
+    orderedRows_.reserve(2 * rows_.size());
+  }
   waiting_.push_back(&rb);
 }
 
@@ -170,34 +189,58 @@ void Physics2DWorld::add(Collider2D& c) {
     c.link_.mark.slot_ = static_cast<uint32_t>(colliders_.size());
     colliders_.push_back(&c);
     colliderChanged_.push_back(0);
+    if (changedColliders_.capacity() < colliders_.size()) changedColliders_.reserve(2 * colliders_.size());
   }
   c.link_.mark.touch();
 }
 
 void Physics2DWorld::forget(Rigidbody2D& rb) {
-  if (!rb.link_.registered) return;
-  if (rb.link_.body) destroyBody(rb);
-  const size_t slot = rb.link_.mark.slot_;
-  if (bodyChanged_[slot]) --changedBodies_;
-  bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(slot));
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(slot));
-  bodyChanged_.erase(bodyChanged_.begin() + static_cast<std::ptrdiff_t>(slot));
+  if (!registered(rb)) return;
+  if (row(rb).body) destroyBody(rb);
   waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &rb), waiting_.end());
-  rb.link_.registered = false;
-  rb.link_.mark.world_ = rb.motionMark_.world_ = nullptr;
-  renumber();
+  removeRow(slotOf(rb));
+}
+
+// The last row takes the place of the one removed; only its component's marks and its places
+// in the two lists of rows change.
+void Physics2DWorld::removeRow(uint32_t slot) {
+  Rigidbody2D& gone = *rows_[slot].rb;
+  gone.mark_.world_ = gone.motionMark_.world_ = nullptr;
+  if (rowChanged_[slot]) changedRows_.erase(std::find(changedRows_.begin(), changedRows_.end(), slot));
+  joinOrder_.erase(std::find(joinOrder_.begin(), joinOrder_.end(), slot));
+  const auto last = static_cast<uint32_t>(rows_.size() - 1);
+  if (slot != last) {
+    rows_[slot] = rows_[last];
+    states_[slot] = states_[last];
+    rowChanged_[slot] = rowChanged_[last];
+    Rigidbody2D& moved = *rows_[slot].rb;
+    moved.mark_.slot_ = moved.motionMark_.slot_ = slot;
+    *std::find(joinOrder_.begin(), joinOrder_.end(), last) = slot;
+    if (rowChanged_[slot]) *std::find(changedRows_.begin(), changedRows_.end(), last) = slot;
+  }
+  rows_.pop_back();
+  states_.pop_back();
+  rowChanged_.pop_back();
+}
+
+void Physics2DWorld::clearChangedRows() {
+  for (const uint32_t i : changedRows_) rowChanged_[i] = 0;
+  changedRows_.clear();
 }
 
 void Physics2DWorld::forget(Collider2D& c) {
   if (!c.link_.registered) return;
   removeFixtures(c);
   const size_t slot = c.link_.mark.slot_;
-  if (colliderChanged_[slot]) --changedColliders_;
+  // The colliders after it move one place down, in the list of changed ones too.
+  std::erase(changedColliders_, static_cast<uint32_t>(slot));
+  for (uint32_t& i : changedColliders_)
+    if (i > slot) --i;
   colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(slot));
   colliderChanged_.erase(colliderChanged_.begin() + static_cast<std::ptrdiff_t>(slot));
   c.link_.registered = false;
   c.link_.mark.world_ = nullptr;
-  renumber();
+  renumberColliders();
 }
 
 void Physics2DWorld::ensureWorld() {
@@ -218,7 +261,7 @@ bool Physics2DWorld::PairLimit::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 void Physics2DWorld::simulate(float dt) {
-  if (!world_ && bodies_.empty() && colliders_.empty()) return;
+  if (!world_ && rows_.empty() && colliders_.empty()) return;
   if (everyStepFull_) everything_ = true;
   sync();
   contacts_.beforeStep(*world_);
@@ -227,11 +270,17 @@ void Physics2DWorld::simulate(float dt) {
   pullBodies();
   // The transforms the step wrote agree with the bodies: the world is still in line.
   inLineAt_ = Transform::watchedWrites();
+  stepped_ = true;
+}
+
+void Physics2DWorld::reportContacts() {
+  if (!stepped_) return;
+  stepped_ = false;
   contacts_.afterStep();
 }
 
 void Physics2DWorld::sync() {
-  if (!world_ && bodies_.empty() && colliders_.empty()) return;
+  if (!world_ && rows_.empty() && colliders_.empty()) return;
   ensureWorld();
   if (world_->IsLocked()) return;
   Vector2 g = engine().settings.gravity;
@@ -247,26 +296,27 @@ void Physics2DWorld::sync() {
 #endif
   } else {
     // Bodies first, so that colliders find the body they belong to; bodies that go away last,
-    // once no collider hangs on them.
+    // once no collider hangs on them. Bodies in the order they joined, which Box2D's order of
+    // contacts follows.
     createWantedBodies();
     for (Collider2D* c : colliders_) syncCollider(*c);
     nestedBodies_ = 0;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-      Rigidbody2D* rb = bodies_[i];
-      BodyLink& l = rb->link_;
-      if (!l.body) continue;
+    for (const uint32_t i : joinOrder_) {
+      BodyRow& r = rows_[i];
+      Rigidbody2D* rb = r.rb;
+      if (!r.body) continue;
       if (!wantsBody(*rb)) {
         destroyBody(*rb);
         waiting_.push_back(rb);
         continue;
       }
-      syncBody(*rb, true, bodyChanged_[i] & kMotionChanged);
-      rb->motion_.nested = rb->gameObject().parent() != nullptr;
-      if (rb->motion_.nested) ++nestedBodies_;
+      syncBody(*rb, true, rowChanged_[i] & kMotionChanged);
+      r.nested = rb->gameObject().parent() != nullptr;
+      if (r.nested) ++nestedBodies_;
     }
-    std::fill(bodyChanged_.begin(), bodyChanged_.end(), 0);
+    clearChangedRows();
     std::fill(colliderChanged_.begin(), colliderChanged_.end(), 0);
-    changedBodies_ = changedColliders_ = 0;
+    changedColliders_.clear();
     everything_ = false;
     destroysSeen_ = destroyRequests();
   }
@@ -280,42 +330,47 @@ bool Physics2DWorld::needsFullSync() const {
 }
 
 // Nothing moved but what the physics moved, nothing went away or came: only the marked bodies
-// and colliders can differ from Box2D, and they are brought in line in the order a full sync
-// takes them.
+// and colliders can differ from Box2D, and they are brought in line from the lists of what was
+// marked. Colliders, and bodies with more than their velocities written, in the order a full
+// sync takes them (Box2D's order of contacts follows what is retyped or moved); bodies with only
+// their velocities written, as the ball actions do every step, in the order of their writes,
+// which Box2D's results do not depend on.
 void Physics2DWorld::syncChanged() {
-  if (changedColliders_ > 0)
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-      if (!colliderChanged_[i]) continue;
+  if (!changedColliders_.empty()) {
+    // In the order they joined, which their places keep. A sync that marks another collider
+    // leaves it for the next one.
+    std::sort(changedColliders_.begin(), changedColliders_.end());
+    const size_t walked = changedColliders_.size();
+    for (size_t k = 0; k < walked; ++k) {
+      const uint32_t i = changedColliders_[k];
       colliderChanged_[i] = 0;
-      --changedColliders_;
       syncCollider(*colliders_[i]);
     }
-  if (changedBodies_ == 0) return;
-  // The marked bodies are a few among many: found first, so that the walk over them can ask for
-  // each one's memory a few marked bodies ahead, not a few bodies ahead (which is often the
-  // same one).
-  walkList_.clear();
-  for (size_t i = 0; i < bodies_.size(); ++i)
-    if (bodyChanged_[i]) {
-      walkList_.push_back(static_cast<uint32_t>(i));
-      __builtin_prefetch(&entries_[i]);
-    }
-  for (size_t k = 0; k < walkList_.size(); ++k) {
-    if (k + kAhead < walkList_.size()) prefetchMotion(walkList_[k + kAhead]);
-    const size_t i = walkList_[k];
-    const uint8_t what = bodyChanged_[i];
-    if (!what) continue;
-    bodyChanged_[i] = 0;
-    --changedBodies_;
-    const BodyEntry& e = entries_[i];
-    Rigidbody2D& rb = *e.rb;
-    b2Body* b = e.body;
-    if (!b) continue;
-    // Only its velocities written, as the ball actions do every step: nothing else to compare.
-    if (what == kMotionChanged) {
-      pushMotion(rb, b);
+    changedColliders_.erase(changedColliders_.begin(), changedColliders_.begin() + static_cast<std::ptrdiff_t>(walked));
+  }
+  if (changedRows_.empty()) return;
+  orderedRows_.clear();
+  const size_t n = changedRows_.size();
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t i = changedRows_[k];
+    BodyRow& r = rows_[i];
+    if (rowChanged_[i] != kMotionChanged) {
+      orderedRows_.push_back(i);
       continue;
     }
+    rowChanged_[i] = 0;
+    if (r.body) pushMotion(*r.rb, r.body);
+  }
+  changedRows_.clear();
+  if (orderedRows_.empty()) return;
+  std::sort(orderedRows_.begin(), orderedRows_.end(),
+            [this](uint32_t a, uint32_t b) { return states_[a].joined < states_[b].joined; });
+  for (const uint32_t i : orderedRows_) {
+    BodyRow& r = rows_[i];
+    const uint8_t what = rowChanged_[i];
+    rowChanged_[i] = 0;
+    if (!r.body) continue;
+    Rigidbody2D& rb = *r.rb;
     // Switching a body's object off or destroying it makes a full sync; only its own flag,
     // written past setEnabled, is left to see here (or at the next full sync). What hung on it
     // is looked at next time.
@@ -332,25 +387,26 @@ void Physics2DWorld::syncChanged() {
 void Physics2DWorld::syncBody(Rigidbody2D& rb, bool pose, bool velocitiesWritten) {
   pushBodyState(rb, velocitiesWritten);
   if (pose) pushBodyPose(rb);
-  if (rb.link_.massDirty) applyMass(rb);
+  if (state(rb).massDirty) applyMass(rb);
 }
 
 void Physics2DWorld::syncForQueries() {
-  if (queriesInLine_ && changedColliders_ == 0 && !needsFullSync()) return;
+  if (queriesInLine_ && changedColliders_.empty() && !needsFullSync()) return;
   sync();
 }
 
 // Only the bodies waiting for one can need a Box2D body; they get it in the order they joined.
 void Physics2DWorld::createWantedBodies() {
   if (std::none_of(waiting_.begin(), waiting_.end(), [](Rigidbody2D* rb) { return wantsBody(*rb); })) return;
-  for (Rigidbody2D* rb : bodies_)
-    if (!rb->link_.body && wantsBody(*rb)) createBody(*rb);
-  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](Rigidbody2D* rb) { return rb->link_.body; }),
-                 waiting_.end());
+  for (const uint32_t i : joinOrder_)
+    if (!rows_[i].body && wantsBody(*rows_[i].rb)) createBody(*rows_[i].rb);
+  waiting_.erase(
+      std::remove_if(waiting_.begin(), waiting_.end(), [this](Rigidbody2D* rb) { return row(*rb).body; }),
+      waiting_.end());
 }
 
 void Physics2DWorld::createBody(Rigidbody2D& rb) {
-  BodyLink& l = rb.link_;
+  BodyState& l = state(rb);
   GameObject& o = rb.gameObject();
   PlanarPose pose = planarPose(o.transform());
   if (!withinReach(pose)) pose = keepInReach(o, pose, PlanarPose{}, l.warnedOutOfReach);
@@ -375,9 +431,8 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
   def.gravityScale = rb.gravityScale;
   def.fixedRotation = rb.freezeRotation;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-  l.body = world_->CreateBody(&def);
-  entries_[l.mark.slot_].body = l.body;
-  BodyMotion& m = rb.motion_;
+  BodyRow& m = row(rb);
+  m.body = world_->CreateBody(&def);
   m.pose = pose;
   m.transformKey = transformChainKey(o);
   m.awake = true;
@@ -391,15 +446,17 @@ void Physics2DWorld::createBody(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
-  b2Body* b = rb.link_.body;
-  if (rb.link_.shapelessColliders > 0) {
+  BodyRow& r = row(rb);
+  b2Body* b = r.body;
+  BodyState& s = state(rb);
+  if (s.shapelessColliders > 0) {
     for (Collider2D* c : colliders_)
       if (c->link_.built && c->link_.body == b) {
         c->link_.body = nullptr;
         c->link_.rigidbody = nullptr;
         c->link_.built = false;
       }
-    rb.link_.shapelessColliders = 0;
+    s.shapelessColliders = 0;
   }
   // Box2D frees the fixtures with the body: their colliders must forget them first.
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
@@ -411,14 +468,14 @@ void Physics2DWorld::destroyBody(Rigidbody2D& rb) {
     }
   }
   world_->DestroyBody(b);
-  rb.link_.body = entries_[rb.link_.mark.slot_].body = nullptr;
+  r.body = nullptr;
   structureChanged();  // colliders left without their body
   boundsValid_ = false;
 }
 
 void Physics2DWorld::pushBodyState(Rigidbody2D& rb, bool velocitiesWritten) {
-  BodyLink& l = rb.link_;
-  b2Body* b = l.body;
+  BodyState& l = state(rb);
+  b2Body* b = row(rb).body;
   if (rb.bodyType != l.type) {
     b->SetType(toB2(rb.bodyType));
     l.massDirty = true;
@@ -449,7 +506,7 @@ void Physics2DWorld::pushMotion(Rigidbody2D& rb, b2Body* b) {
     if (withinReach(rb.velocity)) {
       b->SetLinearVelocity({rb.velocity.x, rb.velocity.y});
     } else {
-      warnOutOfReach(rb.gameObject(), rb.link_.warnedOutOfReach);
+      warnOutOfReach(rb.gameObject(), state(rb).warnedOutOfReach);
       rb.velocity.setRaw({v.x, v.y});
     }
   }
@@ -459,15 +516,15 @@ void Physics2DWorld::pushMotion(Rigidbody2D& rb, b2Body* b) {
     if (withinReach(rb.angularVelocity)) {
       b->SetAngularVelocity(rb.freezeRotation ? 0.0f : rb.angularVelocity * kDeg2Rad);
     } else {
-      warnOutOfReach(rb.gameObject(), rb.link_.warnedOutOfReach);
+      warnOutOfReach(rb.gameObject(), state(rb).warnedOutOfReach);
       rb.angularVelocity.raw() = spin;
     }
   }
 }
 
 void Physics2DWorld::pushBodyPose(Rigidbody2D& rb) {
-  BodyLink& l = rb.link_;
-  BodyMotion& m = rb.motion_;
+  BodyState& l = state(rb);
+  BodyRow& m = row(rb);
   uint64_t key = transformChainKey(rb.gameObject());
   if (key == m.transformKey) return;
   m.transformKey = key;
@@ -478,17 +535,17 @@ void Physics2DWorld::pushBodyPose(Rigidbody2D& rb) {
     m.transformKey = transformChainKey(rb.gameObject());
     return;
   }
-  l.body->SetTransform({p.x, p.y}, p.angle);
-  if (l.body->GetType() != b2_staticBody) l.body->SetAwake(true);
+  m.body->SetTransform({p.x, p.y}, p.angle);
+  if (m.body->GetType() != b2_staticBody) m.body->SetAwake(true);
   m.pose = p;
   boundsValid_ = false;
 }
 
 void Physics2DWorld::applyMass(Rigidbody2D& rb) {
-  BodyLink& l = rb.link_;
+  BodyState& l = state(rb);
   l.massDirty = false;
   l.mass = rb.mass;
-  b2Body* b = l.body;
+  b2Body* b = row(rb).body;
   if (b->GetType() != b2_dynamicBody) return;
   // The shapes give the centre and the spread of the mass; the body's field gives the amount.
   float total = 0, inertia = 0;
@@ -525,13 +582,13 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
     rb = onOwnObject ? l.rigidbody : bodyFor(o);
     onOwnObject = rb && &rb->gameObject() == &o;
   }
-  if (rb && !(wantsBody(*rb) && rb->link_.body)) want = false;  // under a switched-off body
+  if (rb && !(wantsBody(*rb) && row(*rb).body)) want = false;  // under a switched-off body
   if (!want) {
     removeFixtures(c);
     return;
   }
   if (l.built && l.rigidbody != rb) removeFixtures(c);
-  if (rb && !onOwnObject) rb->motion_.carriesChildColliders = true;
+  if (rb && !onOwnObject) row(*rb).carriesChildColliders = true;
   if (!l.built) {
     buildFixtures(c, rb);
     return;
@@ -540,7 +597,7 @@ void Physics2DWorld::syncCollider(Collider2D& c) {
   uint64_t key = transformChainKey(o);
   // On its body's own object, untouched since the physics last wrote the body's pose to it:
   // the collider moved with the body and sits where it sat on it.
-  if (onOwnObject && key == rb->motion_.transformKey) l.transformKey = key;
+  if (onOwnObject && key == row(*rb).transformKey) l.transformKey = key;
   if (!rebuild && key != l.transformKey) {
     l.transformKey = key;
     if (l.ownsBody) {
@@ -584,7 +641,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   l.rigidbody = rb;
   structureChanged();  // the collider's body, and with it who hears its contacts
   if (rb) {
-    l.body = rb->link_.body;
+    l.body = row(*rb).body;
     l.ownsBody = false;
     dirtyMass(*rb);
   } else {
@@ -614,7 +671,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c, Rigidbody2D* rb) {
   l.built = true;
   if (!l.fixtures.empty()) warnPointsOutOfReach(c, outline, l.placement, 0, outline.count, l.warnedPointOutOfReach);
   if (l.fixtures.empty()) {
-    if (rb) ++rb->link_.shapelessColliders;
+    if (rb) ++state(*rb).shapelessColliders;
     if (!l.warnedShapeless)
       engine().log.warning(c.type().name + " on " + o.path() +
                            " has no shape the physics can use (no extent, or out of reach): it touches nothing");
@@ -682,8 +739,8 @@ bool Physics2DWorld::rebuildSegments(Collider2D& c, size_t first, size_t end) {
 void Physics2DWorld::removeFixtures(Collider2D& c) {
   ColliderLink& l = c.link_;
   if (!l.built) return;
-  if (l.fixtures.empty() && l.rigidbody && l.rigidbody->link_.shapelessColliders > 0)
-    --l.rigidbody->link_.shapelessColliders;
+  if (l.fixtures.empty() && l.rigidbody && state(*l.rigidbody).shapelessColliders > 0)
+    --state(*l.rigidbody).shapelessColliders;
   if (l.body && world_) {
     if (l.ownsBody) {
       world_->DestroyBody(l.body);
@@ -703,28 +760,17 @@ void Physics2DWorld::removeFixtures(Collider2D& c) {
   boundsValid_ = false;
 }
 
-// A body's Box2D body, component and transform lie apart from the next body's: asked for a few
-// bodies ahead of a walk over them, their loads overlap.
-void Physics2DWorld::prefetchMotion(size_t i) const {
-  const BodyEntry& e = entries_[i];
-  const char* b = reinterpret_cast<const char*>(e.body);
-  __builtin_prefetch(b);
-  __builtin_prefetch(b + kBodyHotBytes - 1);
-  __builtin_prefetch(&e.rb->velocity);
-}
-
 // One moved body's pose and speeds, into its transform and component.
-void Physics2DWorld::pullBody(const BodyEntry& e) {
-  b2Body* b = e.body;
-  Rigidbody2D& rb = *e.rb;
-  BodyMotion& m = rb.motion_;
+void Physics2DWorld::pullBody(BodyRow& m) {
+  b2Body* b = m.body;
+  Rigidbody2D& rb = *m.rb;
   m.awake = b->IsAwake();
   const b2Vec2& p = b->GetPosition();
   PlanarPose now{p.x, p.y, b->GetAngle()};
   if (now != m.pose) {
-    writePlanarPose(*e.transform, m.pose, now, !m.nested);
+    writePlanarPose(*m.transform, m.pose, now, !m.nested);
     m.pose = now;
-    m.transformKey = m.nested ? nestedTransformChainKey(rb.gameObject()) : rootTransformKey(*e.transform);
+    m.transformKey = m.nested ? nestedTransformChainKey(rb.gameObject()) : rootTransformKey(*m.transform);
     // The body's colliders moved with it and still sit where they sat on it. Those on the
     // body's own object see that from the body's key at the next sync; those on children
     // take the chain as it is now.
@@ -743,42 +789,31 @@ void Physics2DWorld::pullBody(const BodyEntry& e) {
   rb.angularVelocity.raw() = b->GetAngularVelocity() * kRad2Deg;
 }
 
-// One loop, with the write-back of each body in it.
+// Whether a step can have moved the body: a body asleep since the last step is where it was, at
+// the speed it had. (Its component holds that speed too: the sync before the step gave Box2D
+// every velocity the game wrote, and nothing writes one during the step.)
+static bool movedByStep(BodyRow& r) {
+  if (r.body->IsAwake() || r.awake) return true;
+  r.carriesChildColliders = false;
+  return false;
+}
+
+// One loop, with the write-back of each body in it. Moving one body's object moves the objects
+// below it: where a body hangs below another object, the bodies are written back in the order
+// they joined, as every sync takes them, and bodies further down the hierarchy then take the
+// placement that all the writes left them; otherwise in the rows' order.
 [[gnu::flatten]] void Physics2DWorld::pullBodies() {
-  // Only bodies Box2D moved have anything new to say: a body asleep since the last step is
-  // where it was, at the speed it had. (Its component holds that speed too: the sync before the
-  // step gave Box2D every velocity the game wrote, and nothing writes one during the step.)
-  // Those are found from Box2D's flags alone, a batch at a time, and what their write-back
-  // reaches is asked for as each is found: it has arrived when the batch is written back, and a
-  // batch is small enough that it is still there.
-  const size_t n = entries_.size();
-  size_t i = 0;
-  while (i < n) {
-    walkList_.clear();
-    for (; i < n && walkList_.size() < kPullBatch; ++i) {
-      if (i + kAhead < n) __builtin_prefetch(entries_[i + kAhead].body);
-      const BodyEntry& e = entries_[i];
-      const b2Body* b = e.body;
-      if (!b) continue;
-      if (!b->IsAwake()) {
-        BodyMotion& m = e.rb->motion_;
-        if (!m.awake) {
-          if (m.carriesChildColliders) m.carriesChildColliders = false;
-          continue;
-        }
-      }
-      walkList_.push_back(static_cast<uint32_t>(i));
-      __builtin_prefetch(reinterpret_cast<const char*>(b) + kBodyHotBytes - 1);
-      __builtin_prefetch(e.transform);
-      __builtin_prefetch(&e.rb->velocity);
+  if (nestedBodies_ > 0) {
+    for (const uint32_t i : joinOrder_) {
+      BodyRow& r = rows_[i];
+      if (r.body && movedByStep(r)) pullBody(r);
     }
-    for (const uint32_t k : walkList_) pullBody(entries_[k]);
+    for (BodyRow& r : rows_)
+      if (r.body && r.nested) r.transformKey = nestedTransformChainKey(r.rb->gameObject());
+    return;
   }
-  // Moving one body's object moves the objects below it: bodies further down the hierarchy take
-  // the placement that all the writes left them.
-  if (nestedBodies_ == 0) return;
-  for (const BodyEntry& e : entries_)
-    if (e.body && e.rb->motion_.nested) e.rb->motion_.transformKey = nestedTransformChainKey(e.rb->gameObject());
+  for (BodyRow& r : rows_)
+    if (r.body && movedByStep(r)) pullBody(r);
 }
 
 void Physics2DWorld::purgeDestroyed() {
@@ -789,35 +824,40 @@ void Physics2DWorld::purgeDestroyed() {
       c->link_.registered = false;
       any = true;
     }
-  for (Rigidbody2D* rb : bodies_)
-    if (!rb->alive()) {
-      if (rb->link_.body) destroyBody(*rb);
-      rb->link_.registered = false;
-      rb->motionMark_.world_ = nullptr;
-      any = true;
+  // Box2D's bodies go in the order they joined (Box2D ends their contacts as each goes), then
+  // their rows.
+  bool anyBody = false;
+  for (const uint32_t i : joinOrder_)
+    if (!rows_[i].rb->alive()) {
+      if (rows_[i].body) destroyBody(*rows_[i].rb);
+      anyBody = true;
     }
-  if (!any) return;
-  // Kept in order, each flag with its component.
-  auto compact = [](auto& list, std::vector<uint8_t>& flags, size_t& count) {
-    size_t kept = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]->link_.registered) {
-        list[i]->link_.mark.world_ = nullptr;
-        if (flags[i]) --count;
-        continue;
-      }
-      list[kept] = list[i];
-      flags[kept++] = flags[i];
-    }
-    list.resize(kept);
-    flags.resize(kept);
-  };
-  compact(colliders_, colliderChanged_, changedColliders_);
-  std::erase_if(entries_, [](const BodyEntry& e) { return !e.rb->link_.registered; });
-  compact(bodies_, bodyChanged_, changedBodies_);
-  auto gone = [](Rigidbody2D* rb) { return !rb->link_.registered; };
-  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), gone), waiting_.end());
-  renumber();
+  if (anyBody) {
+    for (size_t i = rows_.size(); i-- > 0;)
+      if (!rows_[i].rb->alive()) removeRow(static_cast<uint32_t>(i));
+    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](Rigidbody2D* rb) { return !registered(*rb); }),
+                   waiting_.end());
+  }
+  if (!any && !anyBody) return;
+  // Kept in order, each flag with its collider; the marks and the list of changed colliders take
+  // the new places.
+  uint32_t place = 0;
+  for (Collider2D* c : colliders_)
+    if (c->link_.registered) c->link_.mark.slot_ = place++;
+    else c->link_.mark.world_ = nullptr;
+  size_t listed = 0;
+  for (const uint32_t i : changedColliders_)
+    if (colliders_[i]->link_.registered) changedColliders_[listed++] = colliders_[i]->link_.mark.slot_;
+  changedColliders_.resize(listed);
+  size_t kept = 0;
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (!colliders_[i]->link_.registered) continue;
+    colliders_[kept] = colliders_[i];
+    colliderChanged_[kept++] = colliderChanged_[i];
+  }
+  colliders_.resize(kept);
+  colliderChanged_.resize(kept);
+  renumberColliders();
   boundsValid_ = false;
 }
 
@@ -825,20 +865,22 @@ void Physics2DWorld::beforeFree() { purgeDestroyed(); }
 
 void Physics2DWorld::clear() {
   // Box2D's memory goes with the world; the components, freed right after, must not touch it.
-  for (Rigidbody2D* rb : bodies_) {
-    rb->link_ = BodyLink{};
-    rb->motion_ = BodyMotion{};
-  }
+  for (const BodyRow& r : rows_) r.rb->mark_.world_ = r.rb->motionMark_.world_ = nullptr;
   for (Collider2D* c : colliders_) c->link_ = ColliderLink{};
-  bodies_.clear();
-  entries_.clear();
+  rows_.clear();
+  states_.clear();
+  rowChanged_.clear();
+  joinOrder_.clear();
+  changedRows_.clear();
+  orderedRows_.clear();
+  joins_ = 0;
   waiting_.clear();
   colliders_.clear();
-  bodyChanged_.clear();
   colliderChanged_.clear();
-  changedBodies_ = changedColliders_ = 0;
+  changedColliders_.clear();
   everything_ = true;
   contacts_.clear();
+  stepped_ = false;
   world_.reset();
   filter_ = PairLimit{};
   boundsValid_ = false;
@@ -870,14 +912,15 @@ PlanarPose poseOf(const b2Body& b) { return {b.GetPosition().x, b.GetPosition().
 // what Box2D holds (or, where the world keeps what it last gave Box2D, against that), and each
 // transform whose chain moved against the pose its body or fixtures were placed at.
 std::string Physics2DWorld::outOfLine() const {
-  for (const Rigidbody2D* rbp : bodies_) {
-    const Rigidbody2D& rb = *rbp;
+  for (const uint32_t i : joinOrder_) {
+    const Rigidbody2D& rb = *rows_[i].rb;
     if (!rb.alive()) continue;
-    const BodyLink& l = rb.link_;
-    if (wantsBody(rb) != (l.body != nullptr))
-      return difference(rb, "enabled", text(wantsBody(rb)), "Box2D", l.body ? "a body" : "no body");
-    if (!l.body) continue;
-    const b2Body& b = *l.body;
+    const BodyRow& m = rows_[i];
+    const BodyState& l = states_[i];
+    if (wantsBody(rb) != (m.body != nullptr))
+      return difference(rb, "enabled", text(wantsBody(rb)), "Box2D", m.body ? "a body" : "no body");
+    if (!m.body) continue;
+    const b2Body& b = *m.body;
     if (b.GetType() != toB2(rb.bodyType)) return difference(rb, "bodyType", text(toB2(rb.bodyType)), "Box2D", text(b.GetType()));
     if (b.IsFixedRotation() != rb.freezeRotation)
       return difference(rb, "freezeRotation", text(rb.freezeRotation.get()), "Box2D", text(b.IsFixedRotation()));
@@ -898,7 +941,6 @@ std::string Physics2DWorld::outOfLine() const {
       if (spin != given && spin * kRad2Deg != rb.angularVelocity)
         return difference(rb, "angularVelocity", text(rb.angularVelocity.get()), "Box2D", text(spin * kRad2Deg));
     }
-    const BodyMotion& m = rb.motion_;
     if (poseOf(b) != m.pose) return difference(rb, "pose", text(m.pose), "Box2D", text(poseOf(b)));
     if (transformChainKey(rb.gameObject()) != m.transformKey) {
       const PlanarPose p = planarPose(rb.transform());
@@ -912,7 +954,7 @@ std::string Physics2DWorld::outOfLine() const {
     const GameObject& o = c.gameObject();
     bool want = c.isActiveAndEnabled();
     Rigidbody2D* rb = want ? bodyFor(o) : nullptr;
-    if (rb && !(wantsBody(*rb) && rb->link_.body)) want = false;
+    if (rb && !(wantsBody(*rb) && row(*rb).body)) want = false;
     if (want != l.built) return difference(c, "enabled", text(want), "the world", l.built ? "fixtures" : "none");
     if (!l.built) continue;
     if (l.rigidbody != rb)
@@ -930,7 +972,7 @@ std::string Physics2DWorld::outOfLine() const {
                           text(Vector2{f->GetFriction(), f->GetRestitution()}));
     const uint64_t key = transformChainKey(o);
     const bool onOwnObject = rb && &rb->gameObject() == &o;
-    if (key == l.transformKey || (onOwnObject && key == rb->motion_.transformKey)) continue;
+    if (key == l.transformKey || (onOwnObject && key == row(*rb).transformKey)) continue;
     if (l.ownsBody) {
       const PlanarPose p = planarPose(o.transform());
       if (p != l.ownPose && withinReach(p)) return difference(c, "transform", text(p), "Box2D", text(l.ownPose));

@@ -33,6 +33,7 @@ class Physics2DWorld : public EngineSystem {
   static Physics2DWorld& instance();
 
   void simulate(float dt) override;
+  void reportContacts() override;
   void beforeFree() override;
   void clear() override;
 
@@ -63,6 +64,8 @@ class Physics2DWorld : public EngineSystem {
 
   // The Rigidbody2D on the object or its nearest ancestor with one (destroyed ones skipped).
   static Rigidbody2D* bodyFor(const GameObject& o);
+  // The Box2D body made for the component; null while it has none.
+  const b2Body* box2dBody(const Rigidbody2D& rb) const;
 
   // Remakes the collider's fixtures now, from its current outline; false when that has to wait
   // for the next sync (no world yet, a step under way, the collider not built).
@@ -105,33 +108,44 @@ class Physics2DWorld : public EngineSystem {
   void pushBodyPose(Rigidbody2D& rb);
   void applyMass(Rigidbody2D& rb);
   void pullBodies();
-  void pullBody(const BodyEntry& e);
-  // Asks for what a sync reads of body i.
-  void prefetchMotion(size_t i) const;
-  static constexpr size_t kAhead = 6;
-  static constexpr size_t kPullBatch = 16;
-  // The part of a Box2D body they read: type, flags, pose, velocities.
-  static constexpr size_t kBodyHotBytes = 80;
+  void pullBody(BodyRow& r);
   void purgeDestroyed();
   bool needsFullSync() const;
   void syncChanged();
   void syncBody(Rigidbody2D& rb, bool pose, bool velocitiesWritten);
   void markChanged(SyncMark& m);
   void dirtyMass(Rigidbody2D& rb);
-  void renumber();
+  void renumberColliders();
+  void removeRow(uint32_t slot);
+  void clearChangedRows();
+  static bool registered(const Rigidbody2D& rb);
+  BodyRow& row(const Rigidbody2D& rb) { return rows_[slotOf(rb)]; }
+  const BodyRow& row(const Rigidbody2D& rb) const { return rows_[slotOf(rb)]; }
+  BodyState& state(const Rigidbody2D& rb) { return states_[slotOf(rb)]; }
+  const BodyState& state(const Rigidbody2D& rb) const { return states_[slotOf(rb)]; }
+  static uint32_t slotOf(const Rigidbody2D& rb);
   friend class SyncMark;
 
   std::unique_ptr<b2World> world_;
-  std::vector<Rigidbody2D*> bodies_;
-  std::vector<BodyEntry> entries_;  // per body, in the order of bodies_
-  std::vector<uint32_t> walkList_;  // the bodies a sync or a write-back walks, in order
+  // One row per registered body, the vectors side by side (physics_links.h).
+  std::vector<BodyRow> rows_;
+  std::vector<BodyState> states_;
+  // Per row, what the marks said was written since the last sync: apart from the rows, so that
+  // a write, which the machines' physics-step pass makes for every ball, touches one byte of a
+  // small vector and not a row.
+  std::vector<uint8_t> rowChanged_;
+  std::vector<uint32_t> joinOrder_;  // the rows in the order their bodies joined
+  uint64_t joins_ = 0;               // bodies that have joined: the next one's place
+  // The rows written since the last sync, each once, in the order of their first write; and
+  // room for the few of them whose sync Box2D's order depends on, sorted by joining.
+  std::vector<uint32_t> changedRows_, orderedRows_;
   std::vector<Rigidbody2D*> waiting_;  // registered, without a Box2D body: new or switched off
   std::vector<Collider2D*> colliders_;
-  // Per body and collider, in the lists' order: written since the last sync, as the marks'
-  // bits say (a body's velocities alone, or anything).
+  // Per collider, in the list's order: written since the last sync; and the places of those
+  // written, each once.
+  std::vector<uint8_t> colliderChanged_;
+  std::vector<uint32_t> changedColliders_;
   static constexpr uint8_t kMotionChanged = 2;
-  std::vector<uint8_t> bodyChanged_, colliderChanged_;
-  size_t changedBodies_ = 0, changedColliders_ = 0;
   bool everything_ = true;       // the next sync looks at every body and collider
   bool everyStepFull_ = false;
   uint64_t destroysSeen_ = 0;    // destroyRequests() at the last full sync
@@ -147,6 +161,7 @@ class Physics2DWorld : public EngineSystem {
   b2AABB bounds_{};
   bool queriesInLine_ = false;
   uint64_t inLineAt_ = 0;  // Transform::watchedWrites() when the world was last in line
+  bool stepped_ = false;  // a step ran whose contacts are not reported yet
 };
 
 }  // namespace kestrane

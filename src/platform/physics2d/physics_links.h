@@ -20,40 +20,38 @@ namespace kestrane {
 
 class Rigidbody2D;
 
-struct BodyLink {
-  b2Body* body = nullptr;
-  bool registered = false;
-  SyncMark mark;  // the body's fields report their writes here, but for its velocities
-  bool massDirty = false;
-  // What Box2D was last given or last reported (the pose: in BodyMotion).
-  RigidbodyType2D type = RigidbodyType2D::Dynamic;
-  float mass = 0, drag = 0, angularDrag = 0, gravityScale = 0;
-  bool freezeRotation = false;
-  // Colliders that hang on this body without a fixture (a shape without extent): Box2D does
-  // not know them, so they are told of the body's end by the world.
-  uint32_t shapelessColliders = 0;
-  bool warnedOutOfReach = false;  // the one warning for values Box2D could not be given
-};
-
-// What every step reads and writes of a body, besides its velocities, to write back where Box2D
-// moved it. It lives in the component's line with the velocities (rigidbody2d.h), so that a step
-// reaches one line of the component for a body that only moves.
-struct BodyMotion {
-  PlanarPose pose;  // the body's pose when last read from or given to Box2D
+// The world keeps its bodies in rows, one per registered Rigidbody2D, in vectors side by side:
+// the hot row that every step's sync and write-back read, the row's change bits (in the world)
+// and the rest. A body's component
+// holds only its described fields and the index of its row (in its marks); removing a body moves
+// the last row into its place. The rows' order is therefore not the order the bodies joined:
+// where Box2D's results depend on that order (bodies made, retyped, moved or destroyed), the
+// world walks its list of rows in joining order instead.
+struct BodyRow {
+  b2Body* body = nullptr;           // null while the body is switched off or not yet made
+  Rigidbody2D* rb = nullptr;
+  Transform* transform = nullptr;   // the body's object's
+  uint64_t transformKey = 0;        // the transform chain when transform and body last agreed
+  PlanarPose pose;                  // the body's pose when last read from or given to Box2D
   bool awake = true;  // as of the last write-back: the first step after falling asleep still writes
   bool nested = false;  // the object has a parent, as of the last full sync
   // Set by each sync when colliders of other objects (children) hang on the body, for writing
   // the next step's outcome back; cleared there.
   bool carriesChildColliders = false;
-  uint64_t transformKey = 0;  // the transform chain when transform and body last agreed
 };
 
-// The world's entry for a body, side by side with the others in the order of its bodies: what a
-// step's walks over them follow, without reaching the component's other fields or its object.
-struct BodyEntry {
-  Rigidbody2D* rb = nullptr;
-  b2Body* body = nullptr;  // BodyLink::body
-  Transform* transform = nullptr;  // the body's object's
+// What Box2D was last given of a body's other fields, and what only a full sync or a rare
+// event reads.
+struct BodyState {
+  uint64_t joined = 0;              // when the body joined the world: its place in joining order
+  RigidbodyType2D type = RigidbodyType2D::Dynamic;
+  float mass = 0, drag = 0, angularDrag = 0, gravityScale = 0;
+  bool freezeRotation = false;
+  bool massDirty = false;
+  bool warnedOutOfReach = false;    // the one warning for values Box2D could not be given
+  // Colliders that hang on this body without a fixture (a shape without extent): Box2D does
+  // not know them, so they are told of the body's end by the world.
+  uint32_t shapelessColliders = 0;
 };
 
 struct ColliderLink {

@@ -27,15 +27,18 @@ void Rigidbody2D::OnDisable() { Physics2DWorld::instance().changed(); }
 Rigidbody2D::~Rigidbody2D() { Physics2DWorld::instance().forget(*this); }
 
 Vector2 Rigidbody2D::position() const {
-  if (link_.body) return {link_.body->GetPosition().x, link_.body->GetPosition().y};
+  if (const b2Body* b = Physics2DWorld::instance().box2dBody(*this)) return {b->GetPosition().x, b->GetPosition().y};
   return transform().position().xy();
 }
 
 float Rigidbody2D::rotation() const {
-  if (link_.body) return link_.body->GetAngle() * kRad2Deg;
+  if (const b2Body* b = Physics2DWorld::instance().box2dBody(*this)) return b->GetAngle() * kRad2Deg;
   return planarPose(transform()).angle * kRad2Deg;
 }
 
-bool Rigidbody2D::IsSleeping() const { return link_.body && !link_.body->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const {
+  const b2Body* b = Physics2DWorld::instance().box2dBody(*this);
+  return b && !b->IsAwake();
+}
 
 }  // namespace kestrane

@@ -4,7 +4,6 @@
 // descendants without a body of their own belong to it.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
-#include "platform/physics2d/physics_links.h"
 #include "platform/physics2d/rigidbody_type2d.h"
 #include "platform/physics2d/synced_field.h"
 
@@ -14,23 +13,24 @@ class Rigidbody2D : public Component {
   KESTRANE_TYPE(Rigidbody2D)
  public:
   // Writes to these fields take effect at the next physics update; reads give the value last
-  // written, or what the last physics step left. The velocities, the mark of their writes and
-  // what the physics keeps of the body's motion share one cache line, the one that the ball
-  // actions, the sync and the write-back of every physics step read and write.
-  alignas(64) Synced<Vector2> velocity{motionMark_};          // world units per second
+  // written, or what the last physics step left. What the physics keeps of the body lives in
+  // the world's row for it (physics_links.h), not here.
+  Synced<Vector2> velocity{motionMark_};          // world units per second
   Synced<float> angularVelocity{motionMark_, 0};  // degrees per second, counter-clockwise
+
  private:
-  SyncMark motionMark_;  // the velocities' writes report here, the other fields' in link_.mark
-  BodyMotion motion_;
+  // Beside the velocities, so that a write of them, which the ball actions make every step,
+  // reads no other part of the component. It carries the index of the body's row in the world.
+  SyncMark motionMark_;
 
  public:
-  BodyTypeField bodyType{link_.mark, isKinematic, RigidbodyType2D::Dynamic};
-  KinematicFlag isKinematic{link_.mark, bodyType, false};  // bodyType is Kinematic; writing one sets the other
-  Synced<float> mass{link_.mark, 1};
-  Synced<float> drag{link_.mark, 0};            // linear damping
-  Synced<float> angularDrag{link_.mark, 0.05f};
-  Synced<float> gravityScale{link_.mark, 1};
-  Synced<bool> freezeRotation{link_.mark, false};
+  BodyTypeField bodyType{mark_, isKinematic, RigidbodyType2D::Dynamic};
+  KinematicFlag isKinematic{mark_, bodyType, false};  // bodyType is Kinematic; writing one sets the other
+  Synced<float> mass{mark_, 1};
+  Synced<float> drag{mark_, 0};            // linear damping
+  Synced<float> angularDrag{mark_, 0.05f};
+  Synced<float> gravityScale{mark_, 1};
+  Synced<bool> freezeRotation{mark_, false};
 
   // Where the body is (the transform's place until the physics has made the body).
   Vector2 position() const;
@@ -45,7 +45,8 @@ class Rigidbody2D : public Component {
  private:
   friend class Physics2DWorld;
   friend class ContactDispatch;
-  BodyLink link_;
+  // The other fields' writes report here, so that a sync tells a write of velocities alone.
+  SyncMark mark_;
 };
 
 }  // namespace kestrane
