@@ -3,8 +3,41 @@
 #include <SDL.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/system_library.h"
 
 namespace kestrane {
+
+namespace {
+
+// SDL, opened by the first sound device: a command that plays no sound never loads it.
+struct SdlSound {
+  SystemLibrary library{"libSDL2-2.0.so.0"};
+  decltype(&::SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+  decltype(&::SDL_GetError) GetError = nullptr;
+  decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+  decltype(&::SDL_LockAudioDevice) LockAudioDevice = nullptr;
+  decltype(&::SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+  decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+  decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+  decltype(&::SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
+  SdlSound() {
+    library.bind(CloseAudioDevice, "SDL_CloseAudioDevice");
+    library.bind(GetError, "SDL_GetError");
+    library.bind(InitSubSystem, "SDL_InitSubSystem");
+    library.bind(LockAudioDevice, "SDL_LockAudioDevice");
+    library.bind(OpenAudioDevice, "SDL_OpenAudioDevice");
+    library.bind(PauseAudioDevice, "SDL_PauseAudioDevice");
+    library.bind(QuitSubSystem, "SDL_QuitSubSystem");
+    library.bind(UnlockAudioDevice, "SDL_UnlockAudioDevice");
+  }
+};
+
+const SdlSound& sound() {
+  static const SdlSound s;
+  return s;
+}
+
+}  // namespace
 
 // SDL holds the device's lock while it asks for sound.
 void mixInto(void* self, unsigned char* stream, int len) {
@@ -14,17 +47,21 @@ void mixInto(void* self, unsigned char* stream, int len) {
 
 template <class F>
 void AudioOutput::locked(F&& f) {
-  SDL_LockAudioDevice(device_);
+  sound().LockAudioDevice(device_);
   f();
-  SDL_UnlockAudioDevice(device_);
+  sound().UnlockAudioDevice(device_);
 }
 
 bool AudioOutput::open() {
   if (device_) return true;
   if (tried_) return false;
   tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine().log.warning(std::string("Audio: no output device (") + SDL_GetError() + "); the game plays silently");
+  if (!sound().library.loaded()) {
+    engine().log.warning("Audio: no output device (" + sound().library.error() + "); the game plays silently");
+    return false;
+  }
+  if (sound().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    engine().log.warning(std::string("Audio: no output device (") + sound().GetError() + "); the game plays silently");
     return false;
   }
   SDL_AudioSpec want{}, have{};
@@ -34,23 +71,23 @@ bool AudioOutput::open() {
   want.samples = 512;
   want.callback = mixInto;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device_ = sound().OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!device_) {
-    engine().log.warning(std::string("Audio: no output device (") + SDL_GetError() + "); the game plays silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    engine().log.warning(std::string("Audio: no output device (") + sound().GetError() + "); the game plays silently");
+    sound().QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   rate_ = have.freq;
-  SDL_PauseAudioDevice(device_, 0);
+  sound().PauseAudioDevice(device_, 0);
   return true;
 }
 
 void AudioOutput::close() {
   if (!device_) return;
-  SDL_CloseAudioDevice(device_);
+  sound().CloseAudioDevice(device_);
   device_ = 0;
   mixer_.stopAll();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sound().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 AudioOutput::VoiceId AudioOutput::start(const AudioClip* clip, float volume, bool loop, float at) {

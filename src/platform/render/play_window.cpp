@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/system_library.h"
 #include "platform/render/png_io.h"
 #include "platform/render/render_system.h"
 
@@ -13,23 +14,82 @@ namespace kestrane {
 
 namespace {
 
+// SDL, opened by the first window: a command that opens none never loads it (nor X11, Wayland,
+// PulseAudio and the rest of what it links).
+struct SdlVideo {
+  SystemLibrary library{"libSDL2-2.0.so.0"};
+  decltype(&::SDL_CreateRenderer) CreateRenderer = nullptr;
+  decltype(&::SDL_CreateTexture) CreateTexture = nullptr;
+  decltype(&::SDL_CreateWindow) CreateWindow = nullptr;
+  decltype(&::SDL_Delay) Delay = nullptr;
+  decltype(&::SDL_DestroyRenderer) DestroyRenderer = nullptr;
+  decltype(&::SDL_DestroyTexture) DestroyTexture = nullptr;
+  decltype(&::SDL_DestroyWindow) DestroyWindow = nullptr;
+  decltype(&::SDL_GetDisplayUsableBounds) GetDisplayUsableBounds = nullptr;
+  decltype(&::SDL_GetError) GetError = nullptr;
+  decltype(&::SDL_GetKeyName) GetKeyName = nullptr;
+  decltype(&::SDL_GetPerformanceCounter) GetPerformanceCounter = nullptr;
+  decltype(&::SDL_GetPerformanceFrequency) GetPerformanceFrequency = nullptr;
+  decltype(&::SDL_GetRendererOutputSize) GetRendererOutputSize = nullptr;
+  decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+  decltype(&::SDL_PollEvent) PollEvent = nullptr;
+  decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+  decltype(&::SDL_RenderClear) RenderClear = nullptr;
+  decltype(&::SDL_RenderCopy) RenderCopy = nullptr;
+  decltype(&::SDL_RenderPresent) RenderPresent = nullptr;
+  decltype(&::SDL_RenderReadPixels) RenderReadPixels = nullptr;
+  decltype(&::SDL_RenderSetLogicalSize) RenderSetLogicalSize = nullptr;
+  decltype(&::SDL_SetRenderDrawColor) SetRenderDrawColor = nullptr;
+  decltype(&::SDL_UpdateTexture) UpdateTexture = nullptr;
+  SdlVideo() {
+    library.bind(CreateRenderer, "SDL_CreateRenderer");
+    library.bind(CreateTexture, "SDL_CreateTexture");
+    library.bind(CreateWindow, "SDL_CreateWindow");
+    library.bind(Delay, "SDL_Delay");
+    library.bind(DestroyRenderer, "SDL_DestroyRenderer");
+    library.bind(DestroyTexture, "SDL_DestroyTexture");
+    library.bind(DestroyWindow, "SDL_DestroyWindow");
+    library.bind(GetDisplayUsableBounds, "SDL_GetDisplayUsableBounds");
+    library.bind(GetError, "SDL_GetError");
+    library.bind(GetKeyName, "SDL_GetKeyName");
+    library.bind(GetPerformanceCounter, "SDL_GetPerformanceCounter");
+    library.bind(GetPerformanceFrequency, "SDL_GetPerformanceFrequency");
+    library.bind(GetRendererOutputSize, "SDL_GetRendererOutputSize");
+    library.bind(InitSubSystem, "SDL_InitSubSystem");
+    library.bind(PollEvent, "SDL_PollEvent");
+    library.bind(QuitSubSystem, "SDL_QuitSubSystem");
+    library.bind(RenderClear, "SDL_RenderClear");
+    library.bind(RenderCopy, "SDL_RenderCopy");
+    library.bind(RenderPresent, "SDL_RenderPresent");
+    library.bind(RenderReadPixels, "SDL_RenderReadPixels");
+    library.bind(RenderSetLogicalSize, "SDL_RenderSetLogicalSize");
+    library.bind(SetRenderDrawColor, "SDL_SetRenderDrawColor");
+    library.bind(UpdateTexture, "SDL_UpdateTexture");
+  }
+};
+
+const SdlVideo& video() {
+  static const SdlVideo s;
+  return s;
+}
+
 // Owns what SDL hands out, in the order it must be given back.
 struct Sdl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   ~Sdl() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (texture) video().DestroyTexture(texture);
+    if (renderer) video().DestroyRenderer(renderer);
+    if (window) video().DestroyWindow(window);
+    video().QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
 // The largest size of the screen's shape that fits nine tenths of the display.
 void windowSize(int width, int height, int& w, int& h) {
   SDL_Rect usable{0, 0, width, height};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, width, height};
+  if (video().GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, width, height};
   const double k = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
   w = std::max(1, static_cast<int>(width * k));
   h = std::max(1, static_cast<int>(height * k));
@@ -55,8 +115,8 @@ bool pumpEvents(int height, const PlayOptions& options) {
   SDL_Event e;
   bool open = true;
   std::vector<std::string> keys;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_KEYDOWN && options.onKey) keys.emplace_back(SDL_GetKeyName(e.key.keysym.sym));
+  while (video().PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && options.onKey) keys.emplace_back(video().GetKeyName(e.key.keysym.sym));
     if (options.script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
@@ -84,13 +144,13 @@ bool pumpEvents(int height, const PlayOptions& options) {
 
 bool capture(SDL_Renderer* renderer, const std::string& path, std::string& error) {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-    error = std::string("cannot read the window: ") + SDL_GetError();
+  if (video().GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+    error = std::string("cannot read the window: ") + video().GetError();
     return false;
   }
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), w * 3) != 0) {
-    error = std::string("cannot read the window: ") + SDL_GetError();
+  if (video().RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), w * 3) != 0) {
+    error = std::string("cannot read the window: ") + video().GetError();
     return false;
   }
   if (!writePng(path, pixels.data(), w, h, 3, error)) {
@@ -108,24 +168,28 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
     error = "the screen size is empty";
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+  if (!video().library.loaded()) {
+    error = "cannot open a window: " + video().library.error();
+    return false;
+  }
+  if (video().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + video().GetError();
     return false;
   }
   Sdl sdl;
   int ww, wh;
   windowSize(width, height, ww, wh);
-  sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+  sdl.window = video().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (sdl.window) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (sdl.window && !sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (sdl.window) sdl.renderer = video().CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (sdl.window && !sdl.renderer) sdl.renderer = video().CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   if (sdl.renderer) {
     // Scales the frame to the window and maps pointer events back to frame pixels.
-    SDL_RenderSetLogicalSize(sdl.renderer, width, height);
-    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
+    video().RenderSetLogicalSize(sdl.renderer, width, height);
+    sdl.texture = video().CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
   }
   if (!sdl.texture) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("cannot open a window: ") + video().GetError();
     return false;
   }
 
@@ -142,8 +206,8 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
   } everyFrame{rs, rs.drawEveryFrame, rs.pointerEachFrame};
   rs.drawEveryFrame = true;
   rs.pointerEachFrame = true;
-  const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-  Uint64 next = SDL_GetPerformanceCounter();
+  const Uint64 ticksPerSecond = video().GetPerformanceFrequency();
+  Uint64 next = video().GetPerformanceCounter();
   for (int frame = 0; options.maxFrames < 0 || frame < options.maxFrames;) {
     if (options.betweenFrames) options.betweenFrames();
     if (!pumpEvents(height, options)) {
@@ -155,15 +219,15 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
     if (runs) engine().step(1.0f / static_cast<float>(rate));
 
     const Framebuffer& f = rs.frame();
-    SDL_UpdateTexture(sdl.texture, nullptr, f.data(), static_cast<int>(f.stride()));
-    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    video().UpdateTexture(sdl.texture, nullptr, f.data(), static_cast<int>(f.stride()));
+    video().SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    video().RenderClear(sdl.renderer);
+    video().RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
     if (runs) ++frame;
     const bool last = engine().application.quitRequested || (options.maxFrames >= 0 && frame >= options.maxFrames);
     // The picture is read before it is shown: after presenting, the back buffer is undefined.
     if (last && !options.screenshot.empty() && !capture(sdl.renderer, options.screenshot, error)) return false;
-    SDL_RenderPresent(sdl.renderer);
+    video().RenderPresent(sdl.renderer);
     if (engine().application.quitRequested) {
       if (stopped) *stopped = "quit";
       return true;
@@ -171,8 +235,8 @@ bool runPlayWindow(const PlayOptions& options, std::string& error, std::string* 
 
     // Hold the target frame rate: wait out what is left of this frame's time.
     next += ticksPerSecond / static_cast<Uint64>(rate);
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / ticksPerSecond));
+    const Uint64 now = video().GetPerformanceCounter();
+    if (now < next) video().Delay(static_cast<Uint32>((next - now) * 1000 / ticksPerSecond));
     else next = now;  // running late: do not try to catch up
   }
   if (stopped) *stopped = "frames";

@@ -11,12 +11,54 @@
 
 #include "platform/engine/held_number.h"
 #include "platform/engine/outside_file.h"
+#include "platform/engine/system_library.h"
 #include "platform/services/service_loop.h"
 #include "platform/services/service_settings.h"
 
 namespace kestrane {
 
 namespace {
+
+// libcurl, opened by the first request: a command that makes none never loads it (nor TLS,
+// Kerberos, LDAP and the rest of what it links).
+struct Curl {
+  SystemLibrary library{"libcurl.so.4"};
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_poll) multi_poll = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+  Curl() {
+    library.bind(easy_cleanup, "curl_easy_cleanup");
+    library.bind(easy_getinfo, "curl_easy_getinfo");
+    library.bind(easy_init, "curl_easy_init");
+    library.bind(easy_setopt, "curl_easy_setopt");
+    library.bind(easy_strerror, "curl_easy_strerror");
+    library.bind(global_init, "curl_global_init");
+    library.bind(multi_add_handle, "curl_multi_add_handle");
+    library.bind(multi_cleanup, "curl_multi_cleanup");
+    library.bind(multi_info_read, "curl_multi_info_read");
+    library.bind(multi_init, "curl_multi_init");
+    library.bind(multi_perform, "curl_multi_perform");
+    library.bind(multi_poll, "curl_multi_poll");
+    library.bind(multi_remove_handle, "curl_multi_remove_handle");
+    library.bind(multi_wakeup, "curl_multi_wakeup");
+  }
+};
+
+const Curl& curl() {
+  static const Curl c;
+  return c;
+}
 
 // What the worker needs of a request; the request itself is touched on the main thread only.
 struct Transfer {
@@ -49,8 +91,8 @@ size_t collect(char* data, size_t size, size_t n, void* user) {
 class WebWorker {
  public:
   WebWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    curl().global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl().multi_init();
     thread_ = std::thread([this] { run(); });
   }
   ~WebWorker() {
@@ -58,9 +100,9 @@ class WebWorker {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    curl_multi_wakeup(multi_);
+    curl().multi_wakeup(multi_);
     thread_.join();
-    curl_multi_cleanup(multi_);
+    curl().multi_cleanup(multi_);
   }
 
   void submit(std::unique_ptr<Transfer> t) {
@@ -69,7 +111,7 @@ class WebWorker {
       std::lock_guard<std::mutex> lock(mutex_);
       incoming_.push_back(std::move(t));
     }
-    curl_multi_wakeup(multi_);
+    curl().multi_wakeup(multi_);
   }
   size_t inFlight() const { return inFlight_; }
   // A new run: answers to requests of the last one are not delivered.
@@ -78,35 +120,35 @@ class WebWorker {
 
  private:
   void start(std::unique_ptr<Transfer> t) {
-    CURL* e = curl_easy_init();
+    CURL* e = curl().easy_init();
     t->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->timeoutMs);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->timeoutMs);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    if (!t->caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t->caFile.c_str());
+    curl().easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, t->timeoutMs);
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->timeoutMs);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    if (!t->caFile.empty()) curl().easy_setopt(e, CURLOPT_CAINFO, t->caFile.c_str());
     if (t->post) {
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->body.size()));
+      curl().easy_setopt(e, CURLOPT_POST, 1L);
+      curl().easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
+      curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->body.size()));
     }
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_multi_add_handle(multi_, e);
+    curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl().multi_add_handle(multi_, e);
     running_.push_back(std::move(t));
   }
 
   void finish(CURL* e, CURLcode code) {
     Transfer* raw = nullptr;
-    curl_easy_getinfo(e, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+    curl().easy_getinfo(e, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
     std::unique_ptr<Transfer> t;
     for (auto it = running_.begin(); it != running_.end(); ++it)
       if (it->get() == raw) {
@@ -115,14 +157,14 @@ class WebWorker {
         break;
       }
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi_, e);
-    curl_easy_cleanup(e);
+    curl().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    curl().multi_remove_handle(multi_, e);
+    curl().easy_cleanup(e);
     if (!t) return;
     std::string error;
     if (t->tooLarge)
       error = t->url + ": expected an answer of at most " + byteLimitText(kMaxWebAnswerBytes);
-    else if (code != CURLE_OK) error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+    else if (code != CURLE_OK) error = t->errorBuffer[0] ? t->errorBuffer : curl().easy_strerror(code);
     else if (status >= 400) error = "HTTP/1.1 " + std::to_string(status);
     auto shared = std::shared_ptr<Transfer>(std::move(t));
     --inFlight_;
@@ -151,15 +193,15 @@ class WebWorker {
         }
       }
       int still = 0;
-      curl_multi_perform(multi_, &still);
+      curl().multi_perform(multi_, &still);
       int left = 0;
-      while (CURLMsg* m = curl_multi_info_read(multi_, &left))
+      while (CURLMsg* m = curl().multi_info_read(multi_, &left))
         if (m->msg == CURLMSG_DONE) finish(m->easy_handle, m->data.result);
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl().multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     for (auto& t : running_) {
-      curl_multi_remove_handle(multi_, t->easy);
-      curl_easy_cleanup(t->easy);
+      curl().multi_remove_handle(multi_, t->easy);
+      curl().easy_cleanup(t->easy);
     }
     running_.clear();
   }
@@ -188,6 +230,14 @@ std::shared_ptr<WebRequest> begin(const std::string& method, const std::string& 
   r->method = method;
   r->url = url;
   r->body = body;
+  // Without libcurl a request fails as one that found no network: done at once, with the
+  // system loader's words for what is missing.
+  if (!curl().library.loaded()) {
+    r->error = curl().library.error();
+    r->progress = 1;
+    r->isDone = true;
+    return r;
+  }
   auto t = std::make_unique<Transfer>();
   t->request = r;
   t->url = url;
