@@ -9,6 +9,7 @@
 //   KESTRANE_BENCH_STRICT=1   exits non-zero when a loop ratio is over its target (the native
 //                             bench_web_loop --check judges the figures, as every bench does)
 import {execFileSync, spawn} from 'node:child_process';
+import os from 'node:os';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 
@@ -50,7 +51,9 @@ const time = (cmd, n) => {
 };
 const native = [path.join(root, 'build/kestrane')];
 const require = createRequire(import.meta.url);
-const {chromium} = require(process.env.KESTRANE_PLAYWRIGHT || 'playwright-core');
+// playwright-core as scripts/web installed it (KESTRANE_PLAYWRIGHT names another copy).
+const webCache = process.env.KESTRANE_WEB_CACHE || path.join(os.homedir(), '.cache', 'kestrane-web');
+const {chromium} = require(process.env.KESTRANE_PLAYWRIGHT || path.join(webCache, 'npm', 'node_modules', 'playwright-core'));
 const server = spawn('python3', [path.join(root, 'web/serve.py'), path.join(root, 'build-web')], {stdio: ['ignore', 'pipe', 'inherit']});
 const port = await new Promise(r => server.stdout.on('data', d => { const m = /port: (\d+)/.exec(String(d)); if (m) r(Number(m[1])); }));
 const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
